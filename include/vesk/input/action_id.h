@@ -1,0 +1,76 @@
+// vesk/input/action_id.h
+// Action identifiers, their process-wide registry and the seventeen predefined actions.
+#pragma once
+
+#include <string>
+
+#include <vesk/input/export.h>
+
+// The library is single-threaded: every call comes from the game's thread.
+
+namespace vesk {
+namespace input {
+
+/// Names one action: a number, by which actions are compared everywhere, and a written name.
+class VESK_INPUT_API ActionId {
+public:
+    /// Stores both fields and offers the identifier to `ActionIdRegistry`, which keeps it
+    /// only when neither its name nor its number is registered yet.
+    ActionId(unsigned int id, const std::string& name);
+    ActionId(const ActionId& other);  ///< Copies both fields; registers nothing.
+    ~ActionId();
+    ActionId& operator=(const ActionId& other);
+
+    unsigned int id() const { return m_id; }
+    operator unsigned int() { return m_id; }
+    std::string getName() const { return m_name; }
+
+    /// Compare numbers only; names play no part.
+    bool operator==(const ActionId& other) const { return m_id == other.m_id; }
+    bool operator==(const ActionId& other) { return m_id == other.m_id; }
+    bool operator!=(const ActionId& other) const { return m_id != other.m_id; }
+
+protected:
+    /// Takes the name registered for `id`, or "none" when the number is not registered; registers nothing.
+    explicit ActionId(unsigned int id);
+
+private:
+    unsigned int m_id;
+    std::string m_name;
+};
+
+/// The process-wide table of registered identifiers. Registration only adds; the first
+/// identifier to take a name or a number keeps it.
+class VESK_INPUT_API ActionIdRegistry {
+public:
+    /// Registers the identifier's name and number unless either is taken; silent otherwise.
+    static void reg(const ActionId& id);
+    /// The identifier registered under exactly this name (case-sensitive), else `ACTIONID_NONE`.
+    static ActionId getByName(const std::string& name);
+    /// The identifier registered under this number, else `ACTIONID_NONE`.
+    static ActionId getById(const unsigned int& id);
+
+    ActionIdRegistry& operator=(const ActionIdRegistry&);
+};
+
+/// The predefined actions, registered when the library loads. Numbers 0 to 15 and 10000.
+VESK_INPUT_API extern const ActionId ACTIONID_NONE;          ///< 0, "none": the answer of every failed lookup
+VESK_INPUT_API extern const ActionId ACTIONID_FORWARD;       ///< 1, "forward"
+VESK_INPUT_API extern const ActionId ACTIONID_REVERSE;       ///< 2, "reverse"
+VESK_INPUT_API extern const ActionId ACTIONID_STRAFE_LEFT;   ///< 3, "strafe_left"
+VESK_INPUT_API extern const ActionId ACTIONID_STRAFE_RIGHT;  ///< 4, "strafe_right"
+VESK_INPUT_API extern const ActionId ACTIONID_ROTATE_LEFT;   ///< 5, "rotate_left"
+VESK_INPUT_API extern const ActionId ACTIONID_ROTATE_RIGHT;  ///< 6, "rotate_right"
+VESK_INPUT_API extern const ActionId ACTIONID_UP;            ///< 7, "up"
+VESK_INPUT_API extern const ActionId ACTIONID_DOWN;          ///< 8, "down"
+VESK_INPUT_API extern const ActionId ACTIONID_LEFT;          ///< 9, "left"
+VESK_INPUT_API extern const ActionId ACTIONID_RIGHT;         ///< 10, "right"
+VESK_INPUT_API extern const ActionId ACTIONID_PITCH_UP;      ///< 11, "pitch_up"
+VESK_INPUT_API extern const ActionId ACTIONID_PITCH_DOWN;    ///< 12, "pitch_down"
+VESK_INPUT_API extern const ActionId ACTIONID_USE;           ///< 13, "use"
+VESK_INPUT_API extern const ActionId ACTIONID_FIRE1;         ///< 14, "fire1"
+VESK_INPUT_API extern const ActionId ACTIONID_FIRE2;         ///< 15, "fire2"
+VESK_INPUT_API extern const ActionId ACTIONID_USER;          ///< 10000, "user"
+
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,173 @@
+// vesk/input/action_map.h
+// Bindings of conditions to actions, their evaluation once per frame, and action subscriptions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/function.hpp>
+
+#include <vesk/base/shared_ptr.h>
+#include <vesk/base/vector3.h>
+#include <vesk/input/action_conditions.h>
+#include <vesk/input/action_id.h>
+#include <vesk/input/export.h>
+#include <vesk/input/input_devices.h>
+#include <vesk/input/signals.h>
+
+// The library is single-threaded: a map, its copies and their connections belong to one thread.
+
+namespace vesk {
+namespace input {
+
+class ActionMap;
+
+namespace detail {
+struct ActionMapAccess;
+struct ActionBinding;
+struct PendingAction;
+struct UpdateFrame;
+}  // namespace detail
+
+/// The handle of one binding made by `ActionMap::reg`. Copies are independent handles for the
+/// same binding; destroying a handle leaves the binding in place.
+///
+/// A connection refers to its map without owning it: `disconnect()` may be called only while
+/// that map exists.
+struct VESK_INPUT_API ConditionConnection {
+public:
+    /// An inert connection, bound to nothing.
+    ConditionConnection();
+    ConditionConnection(const ConditionConnection& other);
+    ConditionConnection& operator=(const ConditionConnection& other);
+    ~ConditionConnection();
+
+    /// Removes the binding from its map (and so from every copy that shares the action's entry),
+    /// stopping the condition first if the map is started; then the connection is inert.
+    /// Does nothing on an inert connection. If the condition's stop notification throws, the
+    /// binding stays and so does this handle, so that the call can be repeated.
+    void disconnect();
+
+    /// False once disconnected, and for the inert connection that a refused `reg` returns.
+    bool connected() const { return map != nullptr && conditionKey != nullptr; }
+    /// The identifier passed to `reg`.
+    const ActionId& actionId() const { return id; }
+    /// The address of the bound condition, or null when inert.
+    const void* condition() const { return conditionKey; }
+
+private:
+    friend class ActionMap;
+    ConditionConnection(ActionMap* map, const ActionId& id, void* conditionKey);
+
+    ActionMap* map;
+    ActionId id;
+    void* conditionKey;
+};
+
+/// Binds conditions to actions and, once per frame, calls the subscribers of every action whose
+/// condition holds.
+///
+/// Each action number has at most one entry, which holds its conditions in binding order and its
+/// two kinds of subscribers. Copies of a map share these entries: a condition bound or unbound
+/// through one copy, for an action both hold, shows in the other. An entry lives until `clear()`,
+/// an assignment or the destruction of the last map that holds it.
+///
+/// Subscribers and conditions may bind, unbind, clear, assign to or destroy the map from inside
+/// `update`: entries and conditions stay alive until `update` returns and every result already
+/// found is still fired.
+class VESK_INPUT_API ActionMap {
+public:
+    struct ActionMapEntry;
+
+    /// What result subscribers receive: the action, as first bound, and the value of the condition that held.
+    struct ActionResult {
+        ActionId id;
+        vesk::math::Vector3 value;
+    };
+
+    using Callback = boost::function<void(const ConditionConnection&)>;
+
+    ActionMap();
+    /// Shares `other`'s entries (conditions and subscribers alike) and copies its started state.
+    ActionMap(const ActionMap& other);
+    /// Shares `other`'s entries and started state and lets go of the entries held before, without
+    /// notifying any condition.
+    ActionMap& operator=(const ActionMap& other);
+    /// Stops the map (notifying every condition if started), then lets go of its entries.
+    ~ActionMap();
+
+    /// Lets go of every entry, disconnecting their subscribers unless another map holds them.
+    /// Notifies no condition and keeps the started state.
+    void clear();
+
+    /// Binds `condition` to `id`, behind the action's earlier conditions, and starts it if the map is
+    /// started. The map shares ownership. An empty pointer binds nothing and yields an inert connection.
+    /// If the start notification throws, the binding stays and the exception passes.
+    ConditionConnection reg(const ActionId& id, SharedPtr<ActionCondition> condition);
+    /// Takes ownership of `condition` (deleting it if even that fails), then binds it as above.
+    /// Null binds nothing and yields an inert connection.
+    ConditionConnection reg(const ActionId& id, ActionCondition* condition);
+
+    /// Notifies every bound condition that processing starts, in ascending action number and
+    /// binding order. Does nothing when already started.
+    void start();
+    /// Notifies every bound condition that processing stops. Does nothing when not started.
+    void stop();
+    bool isStarted() const { return started; }
+
+    /// Evaluates every binding, in ascending action number and, within an action, in binding
+    /// order until one holds; then, once every binding has been evaluated, fires each action that
+    /// held: first its argument-less subscribers, then its result subscribers with the value of
+    /// the condition that held. Each action fires at most once per update. Runs whether or not
+    /// the map is started.
+    ///
+    /// A condition that changes the map's bindings while it is evaluated ends the walk of its
+    /// own action; evaluation goes on with the higher action numbers as the map now stands.
+    void update();
+
+    /// Subscribes `slot` to the action's argument-less signal. An action without an entry (never
+    /// bound) gives an empty connection and the slot is dropped.
+    Connection subscribeToActionIdV(const ActionId& id, const Slot<void()>& slot);
+    /// Subscribes `slot` to the action's result signal; as above for an action without an entry.
+    Connection subscribeToActionIdR(const ActionId& id, const Slot<void(const ActionResult&)>& slot);
+
+    /// Reads key bindings from a text file, one "action=key_name[,mode]" per line, and binds a
+    /// keyboard condition on `keyboard` for each valid line; `callback`, when not empty, receives
+    /// each binding's connection right after it is made, in file order. Lines that bind nothing
+    /// are skipped silently. A UTF-8 byte-order mark at the start of the file is skipped.
+    ///
+    /// @return false when the file cannot be opened or a read error ends it early (bindings made
+    ///         before the error stay); true otherwise, also when no line binds anything.
+    static bool loadFromFile(ActionMap& map, const std::string& fileName, KeyboardDevice* keyboard,
+                             boost::function<void(const ConditionConnection&)> callback);
+    /// Not supported: writes nothing and returns false.
+    static bool saveToFile(ActionMap& map, const std::string& fileName);
+
+private:
+    friend struct ConditionConnection;
+    friend struct detail::ActionMapAccess;
+    using Entries = std::vector<std::pair<ActionId, SharedPtr<ActionMapEntry>>>;
+
+    void unreg(const ActionId& id, void* conditionKey);
+
+    Entries entries;
+    bool started;
+
+    // A flat copy of every (condition, entry) pair in evaluation order, rebuilt only when the
+    // bindings change: the per-frame walk then touches one contiguous array.
+    std::vector<detail::ActionBinding> bindings;
+    // Bumped by every change of bindings; shared with the copies that share entries, so that a
+    // change made through one copy invalidates the others' flat copies too.
+    SharedPtr<std::uint64_t> stamp;
+    std::uint64_t bindingsStamp;
+    bool bindingsValid;
+    // Kept between updates so that firing allocates nothing in steady state.
+    std::vector<detail::PendingAction> pendingBuffer;
+    // The innermost `update` running on this map, or null.
+    detail::UpdateFrame* activeUpdate;
+};
+
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,12 @@
+// vesk/input/input.h
+// The umbrella header: everything the library exports.
+#pragma once
+
+#include <vesk/input/action_conditions.h>
+#include <vesk/input/action_id.h>
+#include <vesk/input/action_map.h>
+#include <vesk/input/event_generators.h>
+#include <vesk/input/export.h>
+#include <vesk/input/input_devices.h>
+#include <vesk/input/input_system.h>
+#include <vesk/input/signals.h>

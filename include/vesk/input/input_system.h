@@ -1,0 +1,58 @@
+// vesk/input/input_system.h
+// The interface of an input system and the process-wide registry where plug-ins offer theirs.
+#pragma once
+
+#include <cstddef>
+
+#include <vesk/base/registry.h>
+#include <vesk/base/shared_ptr.h>
+#include <vesk/input/export.h>
+#include <vesk/input/input_devices.h>
+
+// The library is single-threaded: the registry's first use must not race with another.
+
+namespace vesk {
+namespace input {
+
+/// An input system: the owner of a set of devices, which it refreshes once per frame. Concrete
+/// input systems come from plug-ins, which offer a creator for theirs in `getRegistry()`.
+///
+/// Call order: `initialise()` once, then each frame `update()` before the action map's and the
+/// generators' updates, and `shutdown()` at the end. Devices stay valid until `shutdown()`.
+class VESK_INPUT_API IInputSystem {
+public:
+    /// Configures the registry of input-system creators.
+    struct RegistryConfig {
+        /// Makes one kind of input system. Plug-ins register one creator per kind, by name.
+        struct ICreator {
+            virtual ~ICreator() = default;
+            /// A new, not yet initialised input system; empty when none can be made.
+            virtual vesk::SharedPtr<IInputSystem> create() = 0;
+        };
+    };
+    using Registry = vesk::templates::Registry<RegistryConfig>;
+
+    IInputSystem() = default;
+    IInputSystem(const IInputSystem&) = default;
+    IInputSystem& operator=(const IInputSystem&) = default;
+    virtual ~IInputSystem();
+
+    /// Opens the system's devices; false when it cannot.
+    virtual bool initialise() = 0;
+    /// Refreshes the state of every device.
+    virtual void update() = 0;
+    virtual std::size_t getNumDevices(InputDeviceType type) const = 0;
+    /// The device of this kind at `index`, owned by the input system; null when out of range.
+    virtual InputDevice* getDevice(InputDeviceType type, std::size_t index) = 0;
+    /// Closes the devices; the pointers handed out become invalid.
+    virtual void shutdown() = 0;
+
+    /// The one registry of the process, created empty on first use, from any module and at any
+    /// time (static construction included), and never destroyed: creators registered in it live
+    /// until the process ends. Its operations are `reg(name, creator)`, `unreg(name)`,
+    /// `get(name)` and `getIdentifiers()`; none throws of its own.
+    static Registry& getRegistry();
+};
+
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,92 @@
+// src/actions/action_id.cpp
+// Action identifiers, their registry tables and the predefined identifiers.
+#include <vesk/input/action_id.h>
+
+#include <map>
+
+namespace vesk {
+namespace input {
+namespace {
+
+// Function-local statics: the predefined identifiers below register themselves during static
+// construction, and the tables must exist by then whatever the order of that construction.
+std::map<std::string, unsigned int>& nameTable() {
+    static std::map<std::string, unsigned int> table;
+    return table;
+}
+
+std::map<unsigned int, std::string>& numberTable() {
+    static std::map<unsigned int, std::string> table;
+    return table;
+}
+
+}  // namespace
+
+ActionId::ActionId(unsigned int id, const std::string& name) : m_id(id), m_name(name) {
+    ActionIdRegistry::reg(*this);
+}
+
+ActionId::ActionId(const ActionId& other) = default;
+
+ActionId::ActionId(unsigned int id) : m_id(id), m_name(ActionIdRegistry::getById(id).m_name) {}
+
+ActionId::~ActionId() = default;
+
+ActionId& ActionId::operator=(const ActionId& other) = default;
+
+void ActionIdRegistry::reg(const ActionId& id) {
+    const std::string name = id.getName();
+    auto& names = nameTable();
+    auto& numbers = numberTable();
+    if (names.count(name) != 0 || numbers.count(id.id()) != 0) return;
+    // Insert into the number table first and undo it if the second insertion fails, so that
+    // an allocation failure leaves both tables holding the same pairs.
+    auto numberIt = numbers.emplace(id.id(), name).first;
+    try {
+        names.emplace(name, id.id());
+    } catch (...) {
+        numbers.erase(numberIt);
+        throw;
+    }
+}
+
+ActionId ActionIdRegistry::getByName(const std::string& name) {
+    const auto& names = nameTable();
+    if (names.empty()) return ACTIONID_NONE;
+    auto it = names.find(name);
+    if (it == names.end()) return ACTIONID_NONE;
+    return ActionId(it->second, it->first);
+}
+
+ActionId ActionIdRegistry::getById(const unsigned int& id) {
+    const auto& numbers = numberTable();
+    if (numbers.empty()) return ACTIONID_NONE;
+    auto it = numbers.find(id);
+    if (it == numbers.end()) return ACTIONID_NONE;
+    return ActionId(it->first, it->second);
+}
+
+ActionIdRegistry& ActionIdRegistry::operator=(const ActionIdRegistry&) = default;
+
+// Constructed in this order at load, each registering itself; destroyed in reverse at unload,
+// before the tables, which were completed during the first of these constructions.
+const ActionId ACTIONID_NONE(0, "none");
+const ActionId ACTIONID_FORWARD(1, "forward");
+const ActionId ACTIONID_REVERSE(2, "reverse");
+const ActionId ACTIONID_STRAFE_LEFT(3, "strafe_left");
+const ActionId ACTIONID_STRAFE_RIGHT(4, "strafe_right");
+const ActionId ACTIONID_ROTATE_LEFT(5, "rotate_left");
+const ActionId ACTIONID_ROTATE_RIGHT(6, "rotate_right");
+const ActionId ACTIONID_UP(7, "up");
+const ActionId ACTIONID_DOWN(8, "down");
+const ActionId ACTIONID_LEFT(9, "left");
+const ActionId ACTIONID_RIGHT(10, "right");
+const ActionId ACTIONID_PITCH_UP(11, "pitch_up");
+const ActionId ACTIONID_PITCH_DOWN(12, "pitch_down");
+const ActionId ACTIONID_USE(13, "use");
+const ActionId ACTIONID_FIRE1(14, "fire1");
+const ActionId ACTIONID_FIRE2(15, "fire2");
+const ActionId ACTIONID_USER(10000, "user");
+
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,156 @@
+// src/actions/action_map.cpp
+// Action map bindings: entries, reg and unreg, connections, copies, clear and destruction.
+#include <vesk/input/action_map.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include <boost/make_shared.hpp>
+
+#include "action_map_internal.h"
+
+namespace vesk {
+namespace input {
+
+using detail::ActionMapAccess;
+using detail::UpdateFrame;
+
+// --- ConditionConnection ---------------------------------------------------------------------
+
+ConditionConnection::ConditionConnection() : map(nullptr), id(ACTIONID_NONE), conditionKey(nullptr) {}
+
+ConditionConnection::ConditionConnection(ActionMap* map_, const ActionId& id_, void* conditionKey_)
+    : map(map_), id(id_), conditionKey(conditionKey_) {}
+
+ConditionConnection::ConditionConnection(const ConditionConnection& other) = default;
+
+ConditionConnection& ConditionConnection::operator=(const ConditionConnection& other) {
+    if (this != &other) {
+        map = other.map;
+        id = other.id;
+        conditionKey = other.conditionKey;
+    }
+    return *this;
+}
+
+ConditionConnection::~ConditionConnection() = default;
+
+void ConditionConnection::disconnect() {
+    if (map != nullptr && conditionKey != nullptr) map->unreg(id, conditionKey);
+    map = nullptr;
+    conditionKey = nullptr;
+}
+
+// --- ActionMap: construction, copies, destruction ---------------------------------------------
+
+ActionMap::ActionMap() : started(false), bindingsStamp(0), bindingsValid(false), activeUpdate(nullptr) {}
+
+ActionMap::ActionMap(const ActionMap& other)
+    : entries(other.entries), started(other.started), stamp(other.stamp), bindingsStamp(0), bindingsValid(false),
+      activeUpdate(nullptr) {}
+
+ActionMap& ActionMap::operator=(const ActionMap& other) {
+    Entries copy(other.entries);
+    SharedPtr<std::uint64_t> otherStamp = other.stamp;
+    ActionMapAccess::noteChange(*this);
+    entries.swap(copy);
+    stamp.swap(otherStamp);
+    started = other.started;
+    bindingsValid = false;
+    ActionMapAccess::retire(*this, copy);  // the pairs held before; released here unless an update still needs them
+    return *this;
+}
+
+ActionMap::~ActionMap() {
+    // A destructor cannot pass on a condition's exception; the entries are released regardless.
+    try {
+        stop();
+    } catch (...) {
+    }
+    for (UpdateFrame* frame = activeUpdate; frame != nullptr; frame = frame->outer) frame->destroyed = true;
+    ActionMapAccess::noteChange(*this);
+    ActionMapAccess::retire(*this, entries);
+}
+
+void ActionMap::clear() {
+    ActionMapAccess::noteChange(*this);
+    Entries old;
+    old.swap(entries);
+    ActionMapAccess::retire(*this, old);
+}
+
+// --- ActionMap: bindings ----------------------------------------------------------------------
+
+
+ConditionConnection ActionMap::reg(const ActionId& id, ActionCondition* condition) {
+    if (condition == nullptr) return ConditionConnection(nullptr, id, nullptr);
+    // shared_ptr deletes the condition itself when it cannot allocate its count.
+    SharedPtr<ActionCondition> owned(condition);
+    return reg(id, owned);
+}
+
+ConditionConnection ActionMap::reg(const ActionId& id, SharedPtr<ActionCondition> condition) {
+    if (!condition) return ConditionConnection(nullptr, id, nullptr);
+    if (!stamp) stamp = boost::make_shared<std::uint64_t>(0);
+    ActionMapAccess::noteChange(*this);
+    auto it = ActionMapAccess::find(*this, id.id());
+    if (it == entries.end() || it->first.id() != id.id())
+        it = entries.emplace(it, id, boost::make_shared<ActionMapEntry>(id));
+    it->second->conditions.push_back(condition);
+    if (started) condition->onStartConditionProcessing();
+    return ConditionConnection(this, id, condition.get());
+}
+
+void ActionMap::unreg(const ActionId& id, void* conditionKey) {
+    ActionMapEntry* entry = ActionMapAccess::findEntry(*this, id.id());
+    if (entry == nullptr) return;
+    auto& conditions = entry->conditions;
+    auto match = std::find_if(conditions.begin(), conditions.end(),
+                              [conditionKey](const SharedPtr<ActionCondition>& c) { return c.get() == conditionKey; });
+    if (match == conditions.end()) return;
+    if (started) (*match)->onStopConditionProcessing();
+    // The condition may be the one an update is evaluating right now: keep it alive until then.
+    if (UpdateFrame* root = ActionMapAccess::rootFrame(*this)) root->retiredConditions.push_back(*match);
+    ActionMapAccess::noteChange(*this);
+    conditions.erase(match);
+}
+
+// --- Change tracking for running updates ----------------------------------------------------
+
+namespace detail {
+
+Entries::iterator ActionMapAccess::find(ActionMap& map, unsigned int number) {
+    return std::lower_bound(map.entries.begin(), map.entries.end(), number,
+                            [](const Entries::value_type& pair, unsigned int n) { return pair.first.id() < n; });
+}
+
+Entry* ActionMapAccess::findEntry(ActionMap& map, unsigned int number) {
+    auto it = find(map, number);
+    return it == map.entries.end() || it->first.id() != number ? nullptr : it->second.get();
+}
+
+void ActionMapAccess::noteChange(ActionMap& map) {
+    if (map.stamp) ++*map.stamp;
+    for (UpdateFrame* frame = map.activeUpdate; frame != nullptr; frame = frame->outer) frame->changed = true;
+}
+
+UpdateFrame* ActionMapAccess::rootFrame(const ActionMap& map) {
+    UpdateFrame* frame = map.activeUpdate;
+    while (frame != nullptr && frame->outer != nullptr) frame = frame->outer;
+    return frame;
+}
+
+void ActionMapAccess::retire(ActionMap& map, Entries& old) {
+    UpdateFrame* root = rootFrame(map);
+    if (root == nullptr || old.empty()) return;
+    if (root->retiredEntries.empty()) {
+        root->retiredEntries.swap(old);
+        return;
+    }
+    root->retiredEntries.insert(root->retiredEntries.end(), std::make_move_iterator(old.begin()),
+                                std::make_move_iterator(old.end()));
+}
+
+}  // namespace detail
+}  // namespace input
+}  // namespace vesk

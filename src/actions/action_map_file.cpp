@@ -1,0 +1,87 @@
+// src/actions/action_map_file.cpp
+// Reading binding files: the line reader and ActionMap::loadFromFile.
+#include <vesk/input/action_map.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "binding_line.h"
+
+namespace vesk {
+namespace input {
+namespace detail {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kReadBlock = 64 * 1024;
+
+}  // namespace
+
+bool forEachLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine) {
+    std::string carry;          // the start of a line that a block boundary cut
+    std::size_t lineNumber = 0;
+    bool atStart = true;
+    bool afterCarriageReturn = false;  // a line feed right after a carriage return ends nothing new
+    // On the heap: loading may run on a game's worker thread with a small stack.
+    std::vector<char> block(kReadBlock);
+
+    auto emit = [&](std::string_view line) { onLine(line, ++lineNumber); };
+
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        std::string_view data(block.data(), static_cast<std::size_t>(in.gcount()));
+        if (data.empty()) break;
+        if (atStart) {
+            // A mark cut by the block boundary is not worth handling: blocks are far larger.
+            if (data.substr(0, kByteOrderMark.size()) == kByteOrderMark) data.remove_prefix(kByteOrderMark.size());
+            atStart = false;
+        }
+        while (!data.empty()) {
+            if (afterCarriageReturn && data.front() == '\n') data.remove_prefix(1);
+            afterCarriageReturn = false;
+            const std::size_t end = data.find_first_of("\r\n");
+            if (end == std::string_view::npos) {
+                carry.append(data);
+                break;
+            }
+            afterCarriageReturn = data[end] == '\r';
+            if (carry.empty()) {
+                emit(data.substr(0, end));
+            } else {
+                carry.append(data.substr(0, end));
+                emit(carry);
+                carry.clear();
+            }
+            data.remove_prefix(end + 1);
+        }
+    }
+    if (!carry.empty()) emit(carry);
+    return !in.bad();
+}
+
+bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
+                  const boost::function<void(const ConditionConnection&)>& callback) {
+    return forEachLine(in, [&](std::string_view text, std::size_t) {
+        // Without a keyboard no line can bind; the file is still read to its end.
+        if (keyboard == nullptr) return;
+        const BindingLine line = parseBindingLine(text);
+        if (line.outcome != LineOutcome::Binds) return;
+        const ConditionConnection connection = map.reg(line.action, new KeyboardActionCondition(keyboard, line.key, line.mode));
+        if (callback) callback(connection);
+    });
+}
+
+}  // namespace detail
+
+bool ActionMap::loadFromFile(ActionMap& map, const std::string& fileName, KeyboardDevice* keyboard,
+                             boost::function<void(const ConditionConnection&)> callback) {
+    std::ifstream in(fileName, std::ios::in | std::ios::binary);
+    if (!in.is_open()) return false;
+    return detail::loadBindings(map, in, keyboard, callback);
+}
+
+bool ActionMap::saveToFile(ActionMap&, const std::string&) { return false; }
+
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,75 @@
+// src/actions/action_map_internal.h
+// The parts of ActionMap that only its own sources see: entries, the flat binding list, updates.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include <vesk/input/action_map.h>
+
+namespace vesk {
+namespace input {
+
+/// One action's conditions, in binding order, and its two kinds of subscribers. Created only by
+/// `reg`, always held through `SharedPtr`, never copied. Members are destroyed result signal
+/// first, then the argument-less signal, then the conditions.
+struct ActionMap::ActionMapEntry {
+    explicit ActionMapEntry(const ActionId& actionId) : id(actionId) {}
+    ActionMapEntry(const ActionMapEntry&) = delete;
+    ActionMapEntry& operator=(const ActionMapEntry&) = delete;
+
+    // The identifier of the pair that holds this entry; kept here too so that a result can be
+    // fired after its pair has left the map.
+    ActionId id;
+    std::deque<SharedPtr<ActionCondition>> conditions;
+    Signal<void()> voidSignal;
+    Signal<void(const ActionResult&)> resultSignal;
+};
+
+namespace detail {
+
+using Entry = ActionMap::ActionMapEntry;
+using Entries = std::vector<std::pair<ActionId, SharedPtr<Entry>>>;
+
+/// One condition of the flat evaluation list.
+struct ActionBinding {
+    ActionCondition* condition;
+    Entry* entry;
+    std::uint32_t nextAction;  // index of the first binding of the next action
+    std::uint32_t action;      // the action number
+};
+
+/// An action that held in this update, waiting to be fired.
+struct PendingAction {
+    Entry* entry;
+    vesk::math::Vector3 value;
+};
+
+/// The record of one running `update`, on its stack. Changes made to the map while it runs mark
+/// every running update's frame; what they let go of is parked in the outermost frame, so that
+/// no condition or entry that an update still refers to is freed before that update returns.
+struct UpdateFrame {
+    explicit UpdateFrame(UpdateFrame* outerFrame) : outer(outerFrame) {}
+
+    UpdateFrame* outer;
+    bool changed = false;
+    bool destroyed = false;
+    Entries retiredEntries;
+    std::vector<SharedPtr<ActionCondition>> retiredConditions;
+};
+
+/// The map's private helpers, kept out of the exported class.
+struct ActionMapAccess {
+    static Entries::iterator find(ActionMap& map, unsigned int number);
+    static Entry* findEntry(ActionMap& map, unsigned int number);
+    static void noteChange(ActionMap& map);
+    static UpdateFrame* rootFrame(const ActionMap& map);
+    static void retire(ActionMap& map, Entries& old);
+    static void refreshBindings(ActionMap& map);
+    static void evaluate(ActionMap& map, UpdateFrame& frame, std::vector<PendingAction>& pending);
+};
+
+}  // namespace detail
+}  // namespace input
+}  // namespace vesk

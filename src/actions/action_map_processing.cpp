@@ -1,0 +1,129 @@
+// src/actions/action_map_processing.cpp
+// Action map processing: start, stop, the per-frame update and the action subscriptions.
+#include <vesk/input/action_map.h>
+
+#include <algorithm>
+
+#include "action_map_internal.h"
+
+namespace vesk {
+namespace input {
+
+using detail::ActionBinding;
+using detail::Entry;
+using detail::ActionMapAccess;
+using detail::PendingAction;
+using detail::UpdateFrame;
+
+namespace {
+
+template <typename Notify>
+void notifyAll(const detail::Entries& entries, Notify notify) {
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const auto& conditions = entries[e].second->conditions;
+        for (std::size_t c = 0; c < conditions.size(); ++c) notify(*conditions[c]);
+    }
+}
+
+}  // namespace
+
+void ActionMap::start() {
+    if (started) return;
+    notifyAll(entries, [](ActionCondition& c) { c.onStartConditionProcessing(); });
+    started = true;
+}
+
+void ActionMap::stop() {
+    if (!started) return;
+    notifyAll(entries, [](ActionCondition& c) { c.onStopConditionProcessing(); });
+    started = false;
+}
+
+void ActionMapAccess::refreshBindings(ActionMap& map) {
+    auto& bindings = map.bindings;
+    const auto& stamp = map.stamp;
+    const std::uint64_t current = stamp ? *stamp : 0;
+    if (map.bindingsValid && map.bindingsStamp == current) return;
+    map.bindingsValid = false;
+    bindings.clear();
+    for (const auto& pair : map.entries) {
+        Entry* entry = pair.second.get();
+        const std::size_t first = bindings.size();
+        for (const auto& condition : entry->conditions)
+            bindings.push_back(ActionBinding{condition.get(), entry, 0, pair.first.id()});
+        const auto next = static_cast<std::uint32_t>(bindings.size());
+        for (std::size_t i = first; i < bindings.size(); ++i) bindings[i].nextAction = next;
+    }
+    map.bindingsStamp = current;
+    map.bindingsValid = true;
+}
+
+void ActionMapAccess::evaluate(ActionMap& map, UpdateFrame& frame, std::vector<PendingAction>& pending) {
+    const auto& bindings = map.bindings;
+    std::size_t i = 0;
+    while (i < bindings.size()) {
+        // Copied before the call: a condition that changes the map may free the flat list.
+        const ActionBinding binding = bindings[i];
+        const ActionCondition::Result result = (*binding.condition)();
+        if (result.first) pending.push_back(PendingAction{binding.entry, result.second});
+        if (!frame.changed) {
+            i = result.first ? binding.nextAction : i + 1;
+            continue;
+        }
+        // The condition changed the map. Its entry is kept alive (by the map or by the outermost
+        // frame), so a result it gave still fires; the walk resumes after its action.
+        if (frame.destroyed) return;
+        frame.changed = false;
+        refreshBindings(map);
+        i = static_cast<std::size_t>(
+            std::upper_bound(bindings.begin(), bindings.end(), binding.action,
+                             [](std::uint32_t action, const ActionBinding& b) { return action < b.action; }) -
+            bindings.begin());
+    }
+}
+
+void ActionMap::update() {
+    UpdateFrame frame(activeUpdate);
+    std::vector<PendingAction> pending;
+    pending.swap(pendingBuffer);
+    activeUpdate = &frame;
+
+    // Leaves the map as the update found it, unless the map was destroyed meanwhile; the frame
+    // itself, with whatever it keeps alive, goes after this guard.
+    struct Leave {
+        ActionMap& map;
+        UpdateFrame& frame;
+        std::vector<PendingAction>& pending;
+        ~Leave() {
+            if (frame.destroyed) return;
+            map.activeUpdate = frame.outer;
+            pending.clear();
+            if (pending.capacity() > map.pendingBuffer.capacity()) pending.swap(map.pendingBuffer);
+        }
+    } leave{*this, frame, pending};
+
+    ActionMapAccess::refreshBindings(*this);
+    ActionMapAccess::evaluate(*this, frame, pending);
+
+    // Firing touches only the pending list and the entries, both safe from what subscribers do.
+    for (const PendingAction& result : pending) {
+        result.entry->voidSignal();
+        const ActionResult actionResult{result.entry->id, result.value};
+        result.entry->resultSignal(actionResult);
+    }
+}
+
+Connection ActionMap::subscribeToActionIdV(const ActionId& id, const Slot<void()>& slot) {
+    Entry* entry = ActionMapAccess::findEntry(*this, id.id());
+    if (entry == nullptr || slot.expired()) return Connection();
+    return entry->voidSignal.connect(slot);
+}
+
+Connection ActionMap::subscribeToActionIdR(const ActionId& id, const Slot<void(const ActionResult&)>& slot) {
+    Entry* entry = ActionMapAccess::findEntry(*this, id.id());
+    if (entry == nullptr || slot.expired()) return Connection();
+    return entry->resultSignal.connect(slot);
+}
+
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,83 @@
+// src/devices/mouse_event_generator.cpp
+// Movement and button events from a polled mouse.
+#include <vesk/input/event_generators.h>
+
+#include <algorithm>
+
+namespace vesk {
+namespace input {
+namespace {
+
+constexpr unsigned char kTrackedButtons = 3;
+
+MouseDevice* asMouse(InputDevice* device) { return static_cast<MouseDevice*>(device); }
+
+}  // namespace
+
+MouseEventGenerator::MouseEventGenerator()
+    : m_lastPosition(vesk::math::Vector3::kZero), m_buttonStates{false, false, false}, m_device(nullptr) {}
+
+MouseEventGenerator::~MouseEventGenerator() = default;
+
+void MouseEventGenerator::update() {
+    if (m_device == nullptr) return;
+    const vesk::math::Vector3 position = asMouse(m_device)->getPosition();
+    // Exact comparison on purpose: any change is movement, and a NaN always counts as one.
+    if (position != m_lastPosition) {
+        const vesk::math::Vector3 old = m_lastPosition;
+        m_lastPosition = position;  // first, so that a throwing subscriber does not get it twice
+        m_moved(position - old);
+    }
+
+    if (m_device == nullptr) return;
+    const unsigned char count = std::min(asMouse(m_device)->getNumButtons(), kTrackedButtons);
+    for (unsigned char i = 0; i < count; ++i) {
+        InputDevice* device = m_device;
+        if (device == nullptr) return;
+        const bool down = asMouse(device)->isButtonDown(static_cast<MouseButton>(i));
+        if (down == m_buttonStates[i]) continue;
+        if (down)
+            m_buttonDown(i);
+        else
+            m_buttonUp(i);
+        m_buttonStates[i] = down;
+    }
+}
+
+void MouseEventGenerator::attachDevice(InputDevice* device) {
+    m_device = device;
+    if (device != nullptr) m_lastPosition = asMouse(device)->getPosition();
+}
+
+InputDevice* MouseEventGenerator::detachDevice() {
+    InputDevice* device = m_device;
+    m_device = nullptr;
+    return device;
+}
+
+void MouseEventGenerator::resetPosition() {
+    if (m_device != nullptr) m_lastPosition = asMouse(m_device)->getPosition();
+}
+
+void MouseEventGenerator::subscribeToMouseWheelDown(const Slot<void(const MouseWheelEvent&)>& slot) {
+    m_wheelDown.connect(slot);
+}
+
+void MouseEventGenerator::subscribeToMouseWheelUp(const Slot<void(const MouseWheelEvent&)>& slot) {
+    m_wheelUp.connect(slot);
+}
+
+Connection MouseEventGenerator::subscribeToMouseButtonDown(const Slot<void(unsigned char)>& slot) {
+    return m_buttonDown.connect(slot);
+}
+
+Connection MouseEventGenerator::subscribeToMouseButtonUp(const Slot<void(unsigned char)>& slot) {
+    return m_buttonUp.connect(slot);
+}
+
+Connection MouseEventGenerator::subscribeToMouseMoved(const Slot<void(const vesk::math::Vector3&)>& slot) {
+    return m_moved.connect(slot);
+}
+
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,37 @@
+// tests/consumer/main.cpp
+// Binds a key through the installed package and checks that the action fires.
+#include <cstdio>
+
+#include <vesk/input/input.h>
+
+namespace {
+
+class Keyboard : public vesk::input::KeyboardDevice {
+public:
+    std::string getName() const override { return "consumer keyboard"; }
+    bool isConnected() const override { return true; }
+    bool isKeyDown(vesk::input::KeyCode key) const override { return key == vesk::input::KC_W && down; }
+    bool down = false;
+};
+
+}  // namespace
+
+int main() {
+    using namespace vesk::input;
+    Keyboard keyboard;
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, new KeyboardActionCondition(&keyboard, KC_W, KAM_PRESSED));
+    int fired = 0;
+    map.subscribeToActionIdR(ACTIONID_FORWARD, [&](const ActionMap::ActionResult& r) { fired += r.id == ACTIONID_FORWARD; });
+    map.start();
+    map.update();
+    keyboard.down = true;
+    map.update();
+    map.update();
+    if (fired != 1 || IInputSystem::getRegistry().size() != 0) {
+        std::printf("consumer: FAILED (fired %d times)\n", fired);
+        return 1;
+    }
+    std::printf("consumer: forward fired once, as expected\n");
+    return 0;
+}

@@ -1,0 +1,172 @@
+// tests/support/fake_devices.h
+// Scriptable fake devices and conditions shared by every test: plain state, counters, hooks.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <vesk/input/input.h>
+
+namespace vesk {
+namespace input {
+namespace testing {
+
+/// A keyboard of 256 keys, all up until pressed.
+class FakeKeyboard : public KeyboardDevice {
+public:
+    void press(KeyCode key) { keys.at(key) = true; }
+    void release(KeyCode key) { keys.at(key) = false; }
+
+    std::string getName() const override { return "fake keyboard"; }
+    bool isConnected() const override { return true; }
+    bool isKeyDown(KeyCode key) const override {
+        ++queries;
+        if (onQuery) onQuery(key);
+        return key >= 0 && key < 256 && keys[static_cast<std::size_t>(key)];
+    }
+
+    std::array<bool, 256> keys{};
+    mutable int queries = 0;
+    std::function<void(KeyCode)> onQuery;  ///< called at every query, before answering
+};
+
+/// A mouse with a settable position, range and buttons; logs its calls.
+class FakeMouse : public MouseDevice {
+public:
+    explicit FakeMouse(unsigned char buttonCount = 3) : buttons(buttonCount, false) {
+        range.lower = {0.0f, 0.0f, 0.0f};
+        range.upper = {800.0f, 600.0f, 0.0f};
+    }
+
+    void moveTo(float x, float y, float z = 0.0f) { position = {x, y, z}; }
+    void moveBy(float dx, float dy, float dz = 0.0f) { position = position + vesk::math::Vector3(dx, dy, dz); }
+    void press(unsigned int button) { buttons.at(button) = true; }
+    void release(unsigned int button) { buttons.at(button) = false; }
+
+    std::string getName() const override { return "fake mouse"; }
+    bool isConnected() const override { return true; }
+    unsigned char getNumButtons() const override {
+        log.push_back("count");
+        return static_cast<unsigned char>(buttons.size());
+    }
+    bool isButtonDown(MouseButton button) const override {
+        log.push_back("button" + std::to_string(button));
+        if (onButtonQuery) onButtonQuery(button);
+        const auto index = static_cast<std::size_t>(button);
+        return index < buttons.size() && buttons[index];
+    }
+    vesk::math::Vector3 getPosition() const override {
+        log.push_back("position");
+        return position;
+    }
+    void setPosition(const vesk::math::Vector3& p) override { position = p; }
+    void setPositionRange(const vesk::math::Vector3& lower, const vesk::math::Vector3& upper) override {
+        range.lower = lower;
+        range.upper = upper;
+    }
+    const MousePositionRange& getPositionRange() const override {
+        log.push_back("range");
+        return range;
+    }
+
+    vesk::math::Vector3 position;
+    MousePositionRange range;
+    std::vector<bool> buttons;
+    mutable std::vector<std::string> log;
+    std::function<void(MouseButton)> onButtonQuery;
+};
+
+/// A character device that hands over its queued strings one per call.
+class FakeCharacterDevice : public CharacterDevice {
+public:
+    void type(const std::string& text) { pending.push_back(text); }
+
+    std::string getName() const override { return "fake text input"; }
+    bool isConnected() const override { return true; }
+    std::string getCharacters() override {
+        ++calls;
+        if (pending.empty()) return {};
+        std::string text = pending.front();
+        pending.pop_front();
+        return text;
+    }
+
+    std::deque<std::string> pending;
+    int calls = 0;
+};
+
+/// A joystick whose buttons, axes and hats are plain vectors.
+class FakeJoystick : public JoystickDevice {
+public:
+    FakeJoystick(unsigned int buttonCount = 4, unsigned int axisCount = 2, unsigned int hatCount = 1)
+        : buttons(buttonCount, false), axes(axisCount, 0.0f), hats(hatCount, HAT_CENTERED) {}
+
+    std::string getName() const override { return "fake joystick"; }
+    bool isConnected() const override { return true; }
+    unsigned int getNumButtons() const override { return static_cast<unsigned int>(buttons.size()); }
+    bool isButtonDown(unsigned int button) const override {
+        ++queries;
+        if (onQuery) onQuery();
+        return button < buttons.size() && buttons[button];
+    }
+    unsigned int getNumAxes() const override { return static_cast<unsigned int>(axes.size()); }
+    float getAxis(unsigned int axis) const override {
+        ++queries;
+        return axis < axes.size() ? axes[axis] : 0.0f;
+    }
+    unsigned int getNumHats() const override { return static_cast<unsigned int>(hats.size()); }
+    unsigned short getHat(unsigned int hat) const override {
+        ++queries;
+        return hat < hats.size() ? hats[hat] : HAT_CENTERED;
+    }
+
+    std::vector<bool> buttons;
+    std::vector<float> axes;
+    std::vector<unsigned short> hats;
+    mutable int queries = 0;
+    std::function<void()> onQuery;
+};
+
+/// A condition that answers what it is told and counts how it is called. Hooks run inside the
+/// calls, so tests can make the condition act on the map that evaluates it.
+class FakeCondition : public ActionCondition {
+public:
+    explicit FakeCondition(bool holds = false, vesk::math::Vector3 value = {1.0f, 0.0f, 0.0f})
+        : result(holds, value) {}
+    ~FakeCondition() override {
+        if (destroyed) *destroyed = true;
+    }
+
+    Result operator()() override {
+        ++evaluations;
+        if (onEvaluate) onEvaluate();
+        return result;
+    }
+    void onStopConditionProcessing() override {
+        ++stops;
+        if (onStop) onStop();
+    }
+    void onStartConditionProcessing() override {
+        ++starts;
+        if (onStart) onStart();
+    }
+
+    void set(bool holds, vesk::math::Vector3 value = {1.0f, 0.0f, 0.0f}) { result = {holds, value}; }
+
+    Result result;
+    int evaluations = 0;
+    int starts = 0;
+    int stops = 0;
+    std::function<void()> onEvaluate;
+    std::function<void()> onStart;
+    std::function<void()> onStop;
+    bool* destroyed = nullptr;  ///< set to true by the destructor when not null
+};
+
+}  // namespace testing
+}  // namespace input
+}  // namespace vesk
