@@ -29,6 +29,8 @@ ConditionConnection& ConditionConnection::operator=(const ConditionConnection& o
         map = other.map;
         id = other.id;
         conditionKey = other.conditionKey;
+        entryRef = other.entryRef;
+        conditionRef = other.conditionRef;
     }
     return *this;
 }
@@ -36,7 +38,7 @@ ConditionConnection& ConditionConnection::operator=(const ConditionConnection& o
 ConditionConnection::~ConditionConnection() = default;
 
 void ConditionConnection::disconnect() {
-    if (map != nullptr && conditionKey != nullptr) map->unreg(id, conditionKey);
+    if (map != nullptr && conditionKey != nullptr) map->unreg(*this);
     map = nullptr;
     conditionKey = nullptr;
 }
@@ -97,8 +99,20 @@ ConditionConnection ActionMap::reg(const ActionId& id, SharedPtr<ActionCondition
     if (it == entries.end() || it->first.id() != id.id())
         it = entries.emplace(it, id, boost::make_shared<ActionMapEntry>(id));
     it->second->conditions.push_back(condition);
+    ConditionConnection connection(this, id, condition.get());
+    connection.entryRef = it->second;
+    connection.conditionRef = condition;
     if (started) condition->onStartConditionProcessing();
-    return ConditionConnection(this, id, condition.get());
+    return connection;
+}
+
+void ActionMap::unreg(const ConditionConnection& connection) {
+    // Gone, or held by this map under the same number only as a new entry (after a clear):
+    // either way the binding that the connection named no longer exists here.
+    const SharedPtr<void> entry = connection.entryRef.lock();
+    if (!entry || connection.conditionRef.expired()) return;
+    if (ActionMapAccess::findEntry(*this, connection.id.id()) != entry.get()) return;
+    unreg(connection.id, connection.conditionKey);
 }
 
 void ActionMap::unreg(const ActionId& id, void* conditionKey) {

@@ -10,6 +10,7 @@
 
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/action_id.h>
+#include <vesk/input/action_map.h>
 #include <vesk/input/input_devices.h>
 
 namespace vesk {
@@ -60,8 +61,8 @@ std::string_view modeWord(KeyboardActionMode mode);
 bool forEachLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine);
 
 /// Binds every valid line of `in` as `ActionMap::loadFromFile` does; false on a read error.
-bool loadBindings(class ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
-                  const boost::function<void(const class ConditionConnection&)>& callback);
+bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
+                  const boost::function<void(const ConditionConnection&)>& callback);
 
 }  // namespace detail
 }  // namespace input

@@ -26,7 +26,8 @@ public:
     bool isKeyDown(KeyCode key) const override {
         ++queries;
         if (onQuery) onQuery(key);
-        return key >= 0 && key < 256 && keys[static_cast<std::size_t>(key)];
+        const auto index = static_cast<std::size_t>(key);
+        return index < keys.size() && keys[index];
     }
 
     std::array<bool, 256> keys{};

@@ -14,7 +14,7 @@ namespace vesk {
 namespace input {
 
 /// When a key or mouse button condition holds.
-enum KeyboardActionMode {
+enum KeyboardActionMode : int {
     KAM_CONTINUOUS = 0,        ///< at every evaluation at which the key is down ("continuous")
     KAM_PRESSED = 1,           ///< at the evaluation that first sees it down after up ("pressed")
     KAM_RELEASED = 2,          ///< at the evaluation that first sees it up after down ("released")
@@ -86,7 +86,7 @@ private:
 };
 
 /// Which components of a mouse movement a `MouseMoveActionCondition` looks at.
-enum MouseMoveAxis {
+enum MouseMoveAxis : int {
     MMA_X = 0,    ///< x only
     MMA_Y = 1,    ///< y only
     MMA_XY = 2,   ///< x and y
@@ -95,7 +95,7 @@ enum MouseMoveAxis {
 };
 
 /// Which way a mouse movement must go for a `MouseMoveActionCondition` to hold.
-enum MouseMoveDirection {
+enum MouseMoveDirection : int {
     MMD_POSITIVE = 0,  ///< towards larger coordinates; the value is a magnitude
     MMD_NEGATIVE = 1,  ///< towards smaller coordinates; the value is a magnitude
     MMD_ANY = 2,       ///< either way; the value keeps its sign

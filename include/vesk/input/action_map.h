@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <boost/function.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <vesk/base/shared_ptr.h>
 #include <vesk/base/vector3.h>
@@ -64,6 +65,10 @@ private:
     ActionMap* map;
     ActionId id;
     void* conditionKey;
+    // What the binding was made in and of. Once either is gone, the address in `conditionKey` may
+    // belong to another object, so the connection must not act on it.
+    boost::weak_ptr<void> entryRef;
+    boost::weak_ptr<void> conditionRef;
 };
 
 /// Binds conditions to actions and, once per frame, calls the subscribers of every action whose
@@ -151,6 +156,7 @@ private:
     using Entries = std::vector<std::pair<ActionId, SharedPtr<ActionMapEntry>>>;
 
     void unreg(const ActionId& id, void* conditionKey);
+    void unreg(const ConditionConnection& connection);
 
     Entries entries;
     bool started;

@@ -13,7 +13,7 @@ namespace vesk {
 namespace input {
 
 /// The kind of a device, as `InputDevice::getType()` reports it.
-enum InputDeviceType {
+enum InputDeviceType : int {
     IDT_KEYBOARD = 0,   ///< a `KeyboardDevice`
     IDT_JOYSTICK = 1,   ///< a `JoystickDevice`
     IDT_MOUSE = 2,      ///< a `MouseDevice`
@@ -22,7 +22,7 @@ enum InputDeviceType {
 
 /// The code of one keyboard key: DirectInput's scan code. Every value from 0 to 255 is a valid
 /// code; the named ones are those a binding file can use ("key_" plus the lower-cased suffix).
-enum KeyCode {
+enum KeyCode : int {
     KC_UNASSIGNED = 0x00,            ///< no key
     KC_ESCAPE = 0x01,                ///< key_escape
     KC_1 = 0x02,                     ///< key_1
@@ -160,7 +160,7 @@ enum KeyCode {
 };
 
 /// The index of a mouse button: 0 is the first, 1 the second, 2 the third, and so on.
-enum MouseButton {
+enum MouseButton : int {
     MB_BUTTON0 = 0,  ///< the first button
     MB_BUTTON1 = 1,  ///< the second button
     MB_BUTTON2 = 2,  ///< the third button

@@ -1,0 +1,242 @@
+// tests/actions/action_map_processing_test.cpp
+// Start, stop, update and subscriptions: what fires, in which order, and what exceptions leave.
+#include <stdexcept>
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <vesk/input/action_map.h>
+
+#include "action_recorder.h"
+#include "fake_devices.h"
+
+namespace {
+
+using namespace vesk::input;
+using vesk::SharedPtr;
+using vesk::input::testing::ActionRecorder;
+using vesk::input::testing::FakeCondition;
+using vesk::input::testing::FakeKeyboard;
+using vesk::math::Vector3;
+using Log = std::vector<std::string>;
+
+SharedPtr<FakeCondition> condition(bool holds = false, Vector3 value = {1.0f, 0.0f, 0.0f}) {
+    return SharedPtr<FakeCondition>(new FakeCondition(holds, value));
+}
+
+TEST(ActionMapProcessing, FiresOncePerUpdateWithTheFrontHoldingValue) {
+    ActionMap map;
+    auto front = condition(true, {2.0f, 0.0f, 0.0f}), back = condition(true, {3.0f, 0.0f, 0.0f});
+    map.reg(ACTIONID_FIRE1, condition(false));
+    map.reg(ACTIONID_FIRE1, front);
+    map.reg(ACTIONID_FIRE1, back);
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_FIRE1);
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:fire1", "R:fire1(2,0,0)"}));
+    EXPECT_EQ(back->evaluations, 0);
+}
+
+TEST(ActionMapProcessing, SecondPressedKeyOfOneActionFiresAtTheNextUpdate) {
+    FakeKeyboard keyboard;
+    ActionMap map;
+    map.reg(ACTIONID_UP, new KeyboardActionCondition(&keyboard, KC_SPACE, KAM_PRESSED));
+    map.reg(ACTIONID_UP, new KeyboardActionCondition(&keyboard, KC_W, KAM_PRESSED));
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_UP);
+    map.start();
+    keyboard.press(KC_SPACE);
+    keyboard.press(KC_W);
+    map.update();
+    EXPECT_EQ(recorder.take().size(), 2u);
+    map.update();
+    EXPECT_EQ(recorder.take().size(), 2u) << "the second condition reports its press now";
+    map.update();
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST(ActionMapProcessing, ActionsFireInAscendingNumberVoidBeforeResult) {
+    ActionMap map;
+    map.reg(ACTIONID_STRAFE_LEFT, condition(true));
+    map.reg(ACTIONID_FORWARD, condition(true, {0.5f, 0.0f, 0.0f}));
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_STRAFE_LEFT);
+    recorder.watch(map, ACTIONID_FORWARD);
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(0.5,0,0)", "V:strafe_left", "R:strafe_left(1,0,0)"}));
+}
+
+TEST(ActionMapProcessing, ResultCarriesTheNameOfTheFirstBinding) {
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, condition(false));
+    map.reg(ActionId(ACTIONID_FORWARD.id(), "onwards_test"), condition(true));
+    std::string name;
+    map.subscribeToActionIdR(ACTIONID_FORWARD, [&](const ActionMap::ActionResult& r) { name = r.id.getName(); });
+    map.update();
+    EXPECT_EQ(name, "forward");
+}
+
+TEST(ActionMapProcessing, SubscribersAreCalledInSubscriptionOrder) {
+    ActionMap map;
+    map.reg(ACTIONID_USE, condition(true));
+    Log log;
+    for (const char* name : {"a", "b", "c"}) map.subscribeToActionIdV(ACTIONID_USE, [&log, name] { log.push_back(name); });
+    Connection d = map.subscribeToActionIdV(ACTIONID_USE, [&log] { log.push_back("d"); });
+    map.update();
+    d.disconnect();
+    map.update();
+    EXPECT_EQ(log, (Log{"a", "b", "c", "d", "a", "b", "c"}));
+}
+
+TEST(ActionMapProcessing, SubscribingBeforeAnyBindingGivesAnEmptyConnection) {
+    ActionMap map;
+    int calls = 0;
+    Connection early = map.subscribeToActionIdV(ACTIONID_USE, [&] { ++calls; });
+    Connection earlyR = map.subscribeToActionIdR(ACTIONID_USE, [&](const ActionMap::ActionResult&) { ++calls; });
+    EXPECT_FALSE(early.connected());
+    EXPECT_FALSE(earlyR.connected());
+    map.reg(ACTIONID_USE, condition(true));
+    map.update();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(ActionMapProcessing, SlotTrackingAGoneObjectIsRefused) {
+    ActionMap map;
+    map.reg(ACTIONID_USE, condition(true));
+    auto tracked = boost::make_shared<int>(0);
+    Slot<void()> slot([] { FAIL() << "called"; });
+    slot.track(tracked);
+    tracked.reset();
+    EXPECT_FALSE(map.subscribeToActionIdV(ACTIONID_USE, slot).connected());
+    map.update();
+}
+
+TEST(ActionMapProcessing, BindingMadeWhileFiringCountsFromTheNextUpdate) {
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, condition(true));
+    auto late = condition(true);
+    map.subscribeToActionIdV(ACTIONID_FORWARD, [&] {
+        if (late->evaluations == 0 && late.use_count() == 1) map.reg(ACTIONID_USE, late);
+    });
+    map.update();
+    EXPECT_EQ(late->evaluations, 0);
+    map.update();
+    EXPECT_EQ(late->evaluations, 1);
+}
+
+TEST(ActionMapProcessing, UnbindingWhileFiringDoesNotCancelADueResult) {
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, condition(true));
+    ConditionConnection use = map.reg(ACTIONID_USE, condition(true));
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_USE);
+    map.subscribeToActionIdV(ACTIONID_FORWARD, [&] { use.disconnect(); });
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:use", "R:use(1,0,0)"}));
+    map.update();
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST(ActionMapProcessing, UpdateRunsWhetherOrNotStarted) {
+    ActionMap map;
+    map.reg(ACTIONID_USE, condition(true));
+    int calls = 0;
+    map.subscribeToActionIdV(ACTIONID_USE, [&] { ++calls; });
+    map.update();
+    EXPECT_EQ(calls, 1);
+    ActionMap empty;
+    empty.update();
+}
+
+TEST(ActionMapProcessing, StartAndStopNotifyEachBindingOnceInOrder) {
+    ActionMap map;
+    Log log;
+    auto make = [&](const char* name) {
+        auto c = condition();
+        c->onStart = [&log, name] { log.push_back(std::string("start ") + name); };
+        c->onStop = [&log, name] { log.push_back(std::string("stop ") + name); };
+        return c;
+    };
+    auto a = make("a"), b = make("b"), shared = make("shared");
+    map.reg(ACTIONID_USE, b);
+    map.reg(ACTIONID_FORWARD, a);
+    map.reg(ACTIONID_FORWARD, shared);
+    map.reg(ACTIONID_USE, shared);
+    map.stop();
+    EXPECT_TRUE(log.empty()) << "never started";
+    map.start();
+    map.start();
+    map.stop();
+    map.stop();
+    EXPECT_EQ(log, (Log{"start a", "start shared", "start b", "start shared", "stop a", "stop shared", "stop b",
+                        "stop shared"}));
+}
+
+TEST(ActionMapProcessing, DestroyingAStartedMapOrCopyStopsEveryCondition) {
+    auto c = condition();
+    {
+        ActionMap map;
+        map.reg(ACTIONID_USE, c);
+        map.start();
+        { ActionMap copy(map); }
+        EXPECT_EQ(c->stops, 1) << "the copy was started too";
+    }
+    EXPECT_EQ(c->stops, 2);
+    { ActionMap stopped; stopped.reg(ACTIONID_USE, c); }
+    EXPECT_EQ(c->stops, 2);
+}
+
+TEST(ActionMapProcessing, ThrowingConditionFiresNothingAndLeavesTheMapWorking) {
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, condition(true));
+    auto thrower = condition(true);
+    thrower->onEvaluate = [] { throw std::runtime_error("evaluate"); };
+    map.reg(ACTIONID_USE, thrower);
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_FORWARD);
+    EXPECT_THROW(map.update(), std::runtime_error);
+    EXPECT_TRUE(recorder.take().empty());
+    thrower->onEvaluate = nullptr;
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(1,0,0)"}));
+}
+
+TEST(ActionMapProcessing, ThrowingSubscriberStopsTheRestOfThisUpdateOnly) {
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, condition(true));
+    map.reg(ACTIONID_USE, condition(true));
+    bool fail = true;
+    Log log;
+    map.subscribeToActionIdV(ACTIONID_FORWARD, [&] {
+        log.push_back("first");
+        if (fail) throw std::runtime_error("subscriber");
+    });
+    map.subscribeToActionIdV(ACTIONID_FORWARD, [&] { log.push_back("second"); });
+    map.subscribeToActionIdV(ACTIONID_USE, [&] { log.push_back("use"); });
+    EXPECT_THROW(map.update(), std::runtime_error);
+    EXPECT_EQ(log, Log{"first"});
+    fail = false;
+    map.update();
+    EXPECT_EQ(log, (Log{"first", "first", "second", "use"}));
+}
+
+TEST(ActionMapProcessing, ThrowingNotificationKeepsTheOldStartedState) {
+    ActionMap map;
+    auto first = condition(), thrower = condition(), last = condition();
+    map.reg(ACTIONID_FORWARD, first);
+    map.reg(ACTIONID_REVERSE, thrower);
+    map.reg(ACTIONID_USE, last);
+    thrower->onStart = [] { throw std::runtime_error("start"); };
+    EXPECT_THROW(map.start(), std::runtime_error);
+    EXPECT_FALSE(map.isStarted());
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_EQ(last->starts, 0);
+    thrower->onStart = nullptr;
+    map.start();
+    thrower->onStop = [] { throw std::runtime_error("stop"); };
+    EXPECT_THROW(map.stop(), std::runtime_error);
+    EXPECT_TRUE(map.isStarted());
+    thrower->onStop = nullptr;
+}
+
+}  // namespace

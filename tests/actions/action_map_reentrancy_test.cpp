@@ -1,0 +1,190 @@
+// tests/actions/action_map_reentrancy_test.cpp
+// Subscribers and conditions that change, replace or destroy the map while it updates. Run under
+// AddressSanitizer, these also prove that nothing freed is touched.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <vesk/input/action_map.h>
+
+#include "action_recorder.h"
+#include "fake_devices.h"
+
+namespace {
+
+using namespace vesk::input;
+using vesk::SharedPtr;
+using vesk::input::testing::ActionRecorder;
+using vesk::input::testing::FakeCondition;
+using Log = std::vector<std::string>;
+
+SharedPtr<FakeCondition> condition(bool holds = false) { return SharedPtr<FakeCondition>(new FakeCondition(holds)); }
+
+// Three holding actions (1, 2, 13) with a recorder; `act` runs from the first action's subscriber.
+struct FiringMap : ::testing::Test {
+    void SetUp() override {
+        map = std::make_unique<ActionMap>();
+        for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_REVERSE, ACTIONID_USE}) {
+            map->reg(id, new FakeCondition(true));
+            recorder.watch(*map, id);
+        }
+    }
+    void whileFiring(std::function<void()> act) {
+        map->subscribeToActionIdV(ACTIONID_FORWARD, [this, act] {
+            if (!done) {
+                done = true;
+                act();
+            }
+        });
+    }
+    const Log all{"V:forward", "R:forward(1,0,0)", "V:reverse", "R:reverse(1,0,0)", "V:use", "R:use(1,0,0)"};
+
+    std::unique_ptr<ActionMap> map;
+    ActionRecorder recorder;
+    bool done = false;
+};
+
+TEST_F(FiringMap, SubscriberClearsTheMap) {
+    whileFiring([this] { map->clear(); });
+    map->update();
+    EXPECT_EQ(recorder.take(), all);
+    map->update();
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST_F(FiringMap, SubscriberAssignsToTheMap) {
+    ActionMap other;
+    auto replacement = condition(true);
+    other.reg(ACTIONID_FIRE2, replacement);
+    whileFiring([&] { *map = other; });
+    map->update();
+    EXPECT_EQ(recorder.take(), all);
+    map->update();
+    EXPECT_EQ(replacement->evaluations, 1);
+}
+
+TEST_F(FiringMap, SubscriberDestroysTheMap) {
+    whileFiring([this] { map.reset(); });
+    ActionMap* raw = map.get();
+    raw->update();
+    EXPECT_EQ(recorder.take(), all);
+    EXPECT_EQ(map, nullptr);
+}
+
+TEST_F(FiringMap, SubscriberUpdatesTheMapAgain) {
+    whileFiring([this] { map->update(); });
+    map->update();
+    // The nested update fires everything first; then the outer one goes on with its own results.
+    const Log log = recorder.take();
+    EXPECT_EQ(log.size(), 2 * all.size());
+}
+
+TEST_F(FiringMap, SubscriberUnbindsEverythingAndBindsAnew) {
+    auto fresh = condition(true);
+    whileFiring([&] {
+        ActionMap copy(*map);
+        map->clear();
+        map->reg(ACTIONID_FIRE1, fresh);
+    });
+    map->update();
+    EXPECT_EQ(recorder.take(), all);
+    EXPECT_EQ(fresh->evaluations, 0);
+    map->update();
+    EXPECT_EQ(fresh->evaluations, 1);
+}
+
+// Conditions that act on the map evaluating them.
+struct EvaluatingMap : ::testing::Test {
+    std::unique_ptr<ActionMap> map = std::make_unique<ActionMap>();
+    ActionRecorder recorder;
+
+    // Binds a holding condition to `id` whose evaluation runs `act` once.
+    FakeCondition* actingOn(const ActionId& id, std::function<void()> act, bool holds = true) {
+        auto* c = new FakeCondition(holds);
+        c->onEvaluate = [c, act] {
+            if (c->evaluations == 1) act();
+        };
+        map->reg(id, c);
+        recorder.watch(*map, id);
+        return c;
+    }
+    void bindHolding(const ActionId& id) {
+        map->reg(id, new FakeCondition(true));
+        recorder.watch(*map, id);
+    }
+};
+
+TEST_F(EvaluatingMap, ConditionUnbindsItself) {
+    ConditionConnection self;
+    auto* c = new FakeCondition(true);
+    c->onEvaluate = [&] { self.disconnect(); };  // deletes the condition, but not before update returns
+    self = map->reg(ACTIONID_FORWARD, c);
+    recorder.watch(*map, ACTIONID_FORWARD);
+    bindHolding(ACTIONID_USE);
+    map->update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(1,0,0)", "V:use", "R:use(1,0,0)"}));
+    map->update();
+    EXPECT_EQ(recorder.take(), (Log{"V:use", "R:use(1,0,0)"}));
+}
+
+TEST_F(EvaluatingMap, ConditionClearsTheMap) {
+    actingOn(ACTIONID_FORWARD, [this] { map->clear(); });
+    bindHolding(ACTIONID_USE);
+    map->update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(1,0,0)"}));
+    map->update();
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST_F(EvaluatingMap, ConditionDestroysTheMap) {
+    bindHolding(ACTIONID_FORWARD);
+    actingOn(ACTIONID_REVERSE, [this] { map.reset(); });
+    bindHolding(ACTIONID_USE);
+    ActionMap* raw = map.get();
+    raw->update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(1,0,0)", "V:reverse", "R:reverse(1,0,0)"}));
+}
+
+TEST_F(EvaluatingMap, ConditionAssignsToTheMap) {
+    ActionMap other;
+    auto replacement = condition(true);
+    other.reg(ACTIONID_FIRE2, replacement);
+    actingOn(ACTIONID_FORWARD, [&] { *map = other; });
+    bindHolding(ACTIONID_USE);
+    map->update();
+    // The walk goes on with the map as it now is: its higher actions are evaluated.
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(1,0,0)"}));
+    EXPECT_EQ(replacement->evaluations, 1);
+}
+
+TEST_F(EvaluatingMap, ConditionBindsAboveAndBelowItself) {
+    auto above = condition(true), below = condition(true);
+    bindHolding(ACTIONID_FORWARD);
+    actingOn(ACTIONID_STRAFE_LEFT, [&] {
+        map->reg(ACTIONID_FIRE1, above);
+        map->reg(ACTIONID_REVERSE, below);
+    }, false);
+    map->update();
+    EXPECT_EQ(above->evaluations, 1) << "higher actions are evaluated as the map now stands";
+    EXPECT_EQ(below->evaluations, 0);
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(1,0,0)"}));
+}
+
+TEST_F(EvaluatingMap, ConditionUnbindsALaterCondition) {
+    ConditionConnection later;
+    actingOn(ACTIONID_FORWARD, [&] { later.disconnect(); }, false);
+    auto* victim = new FakeCondition(true);
+    later = map->reg(ACTIONID_USE, victim);
+    recorder.watch(*map, ACTIONID_USE);
+    map->update();
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST_F(EvaluatingMap, ConditionUpdatesTheMapAgain) {
+    bindHolding(ACTIONID_FORWARD);
+    actingOn(ACTIONID_USE, [this] { map->update(); });
+    map->update();
+    EXPECT_EQ(recorder.take().size(), 8u);
+}
+
+}  // namespace
