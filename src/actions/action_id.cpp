@@ -22,9 +22,7 @@ std::map<unsigned int, std::string>& numberTable() {
 
 }  // namespace
 
-ActionId::ActionId(unsigned int id, const std::string& name) : m_id(id), m_name(name) {
-    ActionIdRegistry::reg(*this);
-}
+ActionId::ActionId(unsigned int id, const std::string& name) : m_id(id), m_name(name) { ActionIdRegistry::reg(*this); }
 
 ActionId::ActionId(const ActionId& other) = default;
 

@@ -48,7 +48,11 @@ void ConditionConnection::disconnect() {
 ActionMap::ActionMap() : started(false), bindingsStamp(0), bindingsValid(false), activeUpdate(nullptr) {}
 
 ActionMap::ActionMap(const ActionMap& other)
-    : entries(other.entries), started(other.started), stamp(other.stamp), bindingsStamp(0), bindingsValid(false),
+    : entries(other.entries),
+      started(other.started),
+      stamp(other.stamp),
+      bindingsStamp(0),
+      bindingsValid(false),
       activeUpdate(nullptr) {}
 
 ActionMap& ActionMap::operator=(const ActionMap& other) {
@@ -82,7 +86,6 @@ void ActionMap::clear() {
 }
 
 // --- ActionMap: bindings ----------------------------------------------------------------------
-
 
 ConditionConnection ActionMap::reg(const ActionId& id, ActionCondition* condition) {
     if (condition == nullptr) return ConditionConnection(nullptr, id, nullptr);

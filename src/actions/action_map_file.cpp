@@ -105,7 +105,8 @@ bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
         if (keyboard == nullptr) return;
         const BindingLine line = parseBindingLine(text);
         if (line.outcome != LineOutcome::Binds) return;
-        const ConditionConnection connection = map.reg(line.action, new KeyboardActionCondition(keyboard, line.key, line.mode));
+        const ConditionConnection connection =
+            map.reg(line.action, new KeyboardActionCondition(keyboard, line.key, line.mode));
         if (callback) callback(connection);
     });
 }

@@ -10,8 +10,8 @@ namespace vesk {
 namespace input {
 
 using detail::ActionBinding;
-using detail::Entry;
 using detail::ActionMapAccess;
+using detail::Entry;
 using detail::PendingAction;
 using detail::UpdateFrame;
 

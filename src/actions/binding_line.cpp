@@ -61,8 +61,8 @@ BindingLine parseBindingLine(std::string_view line) {
 
     result.action = ActionIdRegistry::getByName(std::string(result.actionField));
     if (result.action == ACTIONID_NONE) {
-        result.outcome = result.actionField == ACTIONID_NONE.getName() ? LineOutcome::ActionNone
-                                                                       : LineOutcome::UnknownAction;
+        result.outcome =
+            result.actionField == ACTIONID_NONE.getName() ? LineOutcome::ActionNone : LineOutcome::UnknownAction;
         return result;
     }
 
@@ -74,9 +74,9 @@ BindingLine parseBindingLine(std::string_view line) {
     if (firstComma != std::string_view::npos) {
         result.modeGiven = true;
         const std::size_t secondComma = binding.find(',', firstComma + 1);
-        result.modeField = binding.substr(firstComma + 1, secondComma == std::string_view::npos
-                                                              ? std::string_view::npos
-                                                              : secondComma - firstComma - 1);
+        result.modeField =
+            binding.substr(firstComma + 1, secondComma == std::string_view::npos ? std::string_view::npos
+                                                                                 : secondComma - firstComma - 1);
     }
 
     if (!findMode(result.modeGiven ? result.modeField : std::string_view("pressed"), result.mode)) {

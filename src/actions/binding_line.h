@@ -34,17 +34,17 @@ enum class LineOutcome {
 /// passed to `parseBindingLine`.
 struct BindingLine {
     LineOutcome outcome = LineOutcome::Blank;
-    ActionId action = ACTIONID_NONE;          ///< the action, when found
-    KeyCode key = KC_UNASSIGNED;              ///< the key, when found
-    KeyboardActionMode mode = KAM_PRESSED;    ///< the mode, when valid
-    std::string_view text;                    ///< the trimmed line
-    std::string_view actionField;             ///< before the first "="
-    std::string_view bindingField;            ///< after the last "="
-    std::string_view keyField;                ///< the binding's first field, as written
-    std::string_view modeField;               ///< the binding's second field, as written; empty if absent
-    bool modeGiven = false;                   ///< whether the binding has a second field
-    std::size_t equalsCount = 0;              ///< how many "=" the line holds
-    std::size_t bindingFieldCount = 0;        ///< how many fields the binding splits into at ","
+    ActionId action = ACTIONID_NONE;        ///< the action, when found
+    KeyCode key = KC_UNASSIGNED;            ///< the key, when found
+    KeyboardActionMode mode = KAM_PRESSED;  ///< the mode, when valid
+    std::string_view text;                  ///< the trimmed line
+    std::string_view actionField;           ///< before the first "="
+    std::string_view bindingField;          ///< after the last "="
+    std::string_view keyField;              ///< the binding's first field, as written
+    std::string_view modeField;             ///< the binding's second field, as written; empty if absent
+    bool modeGiven = false;                 ///< whether the binding has a second field
+    std::size_t equalsCount = 0;            ///< how many "=" the line holds
+    std::size_t bindingFieldCount = 0;      ///< how many fields the binding splits into at ","
 };
 
 /// Applies the binding-file rule to one line: trimming, comments, the split at every "=" and

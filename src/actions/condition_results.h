@@ -17,8 +17,7 @@ inline ActionCondition::Result evaluateButton(bool down, bool& lastState, Keyboa
     if (mode == KAM_CONTINUOUS) return down ? kTrueResult : kFalseResult;
     if (down == lastState) return kFalseResult;
     lastState = down;
-    const bool holds = mode == KAM_PRESSED_RELEASED || (down && mode == KAM_PRESSED) ||
-                       (!down && mode == KAM_RELEASED);
+    const bool holds = mode == KAM_PRESSED_RELEASED || (down && mode == KAM_PRESSED) || (!down && mode == KAM_RELEASED);
     return holds ? kTrueResult : kFalseResult;
 }
 

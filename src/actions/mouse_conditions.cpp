@@ -22,36 +22,36 @@ ActionCondition::Result holds(const Vector3& value) { return {true, value}; }
 ActionCondition::Result decideMove(MouseMoveAxis axis, MouseMoveDirection direction, const Vector3& d, float span) {
     const float z = kWheelNotch;
     switch (axis) {
-    case MMA_X:
-        if (direction == MMD_POSITIVE && d.x > 0.0f) return holds({d.x / span, 0.0f, 0.0f});
-        if (direction == MMD_NEGATIVE && d.x < 0.0f) return holds({-d.x / span, 0.0f, 0.0f});
-        if (direction == MMD_ANY && d.x != 0.0f) return holds({d.x / span, 0.0f, 0.0f});
-        break;
-    case MMA_Y:
-        if (direction == MMD_POSITIVE && d.y > 0.0f) return holds({0.0f, d.y / span, 0.0f});
-        if (direction == MMD_NEGATIVE && d.y < 0.0f) return holds({0.0f, -d.y / span, 0.0f});
-        if (direction == MMD_ANY && d.y != 0.0f) return holds({0.0f, d.y / span, 0.0f});
-        break;
-    case MMA_Z:
-        if (direction == MMD_POSITIVE && d.z > 0.0f) return holds({0.0f, 0.0f, d.z / z});
-        if (direction == MMD_NEGATIVE && d.z < 0.0f) return holds({0.0f, 0.0f, -d.z / z});
-        if (direction == MMD_ANY && d.z != 0.0f) return holds({0.0f, 0.0f, d.z / z});
-        break;
-    case MMA_XY: {
-        const float px = positivePart(d.x, span), py = positivePart(d.y, span);
-        const float nx = negativePart(d.x, span), ny = negativePart(d.y, span);
-        if (direction == MMD_POSITIVE && (px > 0.0f || py > 0.5f)) return holds({px, py, 0.0f});
-        if (direction == MMD_NEGATIVE && (nx < 0.0f || ny < 0.0f)) return holds(-Vector3(nx, ny, 0.0f));
-        if (direction == MMD_ANY) return holds({d.x / span, d.y / span, 0.0f});
-        break;
-    }
-    case MMA_XYZ:
-        if (direction == MMD_POSITIVE)
-            return holds({positivePart(d.x, span), positivePart(d.y, span), positivePart(d.z, z)});
-        if (direction == MMD_NEGATIVE)
-            return holds(-Vector3(negativePart(d.x, span), negativePart(d.y, span), negativePart(d.z, z)));
-        if (direction == MMD_ANY) return holds({d.x / span, d.y / span, d.z / z});
-        break;
+        case MMA_X:
+            if (direction == MMD_POSITIVE && d.x > 0.0f) return holds({d.x / span, 0.0f, 0.0f});
+            if (direction == MMD_NEGATIVE && d.x < 0.0f) return holds({-d.x / span, 0.0f, 0.0f});
+            if (direction == MMD_ANY && d.x != 0.0f) return holds({d.x / span, 0.0f, 0.0f});
+            break;
+        case MMA_Y:
+            if (direction == MMD_POSITIVE && d.y > 0.0f) return holds({0.0f, d.y / span, 0.0f});
+            if (direction == MMD_NEGATIVE && d.y < 0.0f) return holds({0.0f, -d.y / span, 0.0f});
+            if (direction == MMD_ANY && d.y != 0.0f) return holds({0.0f, d.y / span, 0.0f});
+            break;
+        case MMA_Z:
+            if (direction == MMD_POSITIVE && d.z > 0.0f) return holds({0.0f, 0.0f, d.z / z});
+            if (direction == MMD_NEGATIVE && d.z < 0.0f) return holds({0.0f, 0.0f, -d.z / z});
+            if (direction == MMD_ANY && d.z != 0.0f) return holds({0.0f, 0.0f, d.z / z});
+            break;
+        case MMA_XY: {
+            const float px = positivePart(d.x, span), py = positivePart(d.y, span);
+            const float nx = negativePart(d.x, span), ny = negativePart(d.y, span);
+            if (direction == MMD_POSITIVE && (px > 0.0f || py > 0.5f)) return holds({px, py, 0.0f});
+            if (direction == MMD_NEGATIVE && (nx < 0.0f || ny < 0.0f)) return holds(-Vector3(nx, ny, 0.0f));
+            if (direction == MMD_ANY) return holds({d.x / span, d.y / span, 0.0f});
+            break;
+        }
+        case MMA_XYZ:
+            if (direction == MMD_POSITIVE)
+                return holds({positivePart(d.x, span), positivePart(d.y, span), positivePart(d.z, z)});
+            if (direction == MMD_NEGATIVE)
+                return holds(-Vector3(negativePart(d.x, span), negativePart(d.y, span), negativePart(d.z, z)));
+            if (direction == MMD_ANY) return holds({d.x / span, d.y / span, d.z / z});
+            break;
     }
     return detail::kFalseResult;
 }
@@ -77,10 +77,13 @@ void MouseButtonActionCondition::onStartConditionProcessing() {
     m_lastState = m_mouse->isButtonDown(m_button);
 }
 
-MouseMoveActionCondition::MouseMoveActionCondition(MouseDevice* mouse, MouseMoveAxis axis,
-                                                   MouseMoveDirection direction, bool continuous)
-    : MouseActionCondition(mouse), m_axis(axis), m_direction(direction),
-      m_lastPosition(mouse != nullptr ? mouse->getPosition() : Vector3::kZero), m_continuous(continuous) {}
+MouseMoveActionCondition::MouseMoveActionCondition(MouseDevice* mouse, MouseMoveAxis axis, MouseMoveDirection direction,
+                                                   bool continuous)
+    : MouseActionCondition(mouse),
+      m_axis(axis),
+      m_direction(direction),
+      m_lastPosition(mouse != nullptr ? mouse->getPosition() : Vector3::kZero),
+      m_continuous(continuous) {}
 
 MouseMoveActionCondition::~MouseMoveActionCondition() = default;
 

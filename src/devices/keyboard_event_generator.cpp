@@ -7,7 +7,9 @@
 namespace vesk {
 namespace input {
 
-KeyboardEventGenerator::KeyboardEventGenerator() : m_device(nullptr) { std::fill(std::begin(m_keyStates), std::end(m_keyStates), false); }
+KeyboardEventGenerator::KeyboardEventGenerator() : m_device(nullptr) {
+    std::fill(std::begin(m_keyStates), std::end(m_keyStates), false);
+}
 
 KeyboardEventGenerator::~KeyboardEventGenerator() = default;
 

@@ -40,9 +40,9 @@ TEST(ActionMapBindings, EntriesStaySortedByActionNumber) {
         recorder.watch(map, id);
     }
     map.update();
-    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"V:forward", "R:forward(1,0,0)", "V:strafe_left",
-                                                         "R:strafe_left(1,0,0)", "V:strafe_right",
-                                                         "R:strafe_right(1,0,0)"}));
+    EXPECT_EQ(recorder.take(),
+              (std::vector<std::string>{"V:forward", "R:forward(1,0,0)", "V:strafe_left", "R:strafe_left(1,0,0)",
+                                        "V:strafe_right", "R:strafe_right(1,0,0)"}));
 }
 
 TEST(ActionMapBindings, DisconnectRemovesOneFrontOccurrence) {

@@ -31,9 +31,7 @@ struct Bound {
     bool operator==(const Bound& o) const { return action == o.action && key == o.key && mode == o.mode; }
 };
 
-std::ostream& operator<<(std::ostream& out, const Bound& b) {
-    return out << b.action << "=" << b.key << "," << b.mode;
-}
+std::ostream& operator<<(std::ostream& out, const Bound& b) { return out << b.action << "=" << b.key << "," << b.mode; }
 
 class ActionMapFile : public ::testing::Test {
 protected:
@@ -62,7 +60,9 @@ protected:
         if (result) *result = ok;
         return bound;
     }
-    std::vector<Bound> loadText(const std::string& content, bool* result = nullptr) { return load(write(content), result); }
+    std::vector<Bound> loadText(const std::string& content, bool* result = nullptr) {
+        return load(write(content), result);
+    }
 
     static Bound describe(const ConditionConnection& c) {
         const auto* condition = static_cast<const KeyboardActionCondition*>(c.condition());
@@ -87,11 +87,9 @@ TEST_F(ActionMapFile, BindsTheExampleFileLineByLine) {
         "none=key_x\n",
         &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(bound, (std::vector<Bound>{{"forward", 17, 1},
-                                         {"strafe_left", 30, 0},
-                                         {"use", 18, 2},
-                                         {"pitch_up", 72, 3},
-                                         {"fire1", 57, 1}}));
+    EXPECT_EQ(bound,
+              (std::vector<Bound>{
+                  {"forward", 17, 1}, {"strafe_left", 30, 0}, {"use", 18, 2}, {"pitch_up", 72, 3}, {"fire1", 57, 1}}));
 }
 
 TEST_F(ActionMapFile, SingleLinesBindAsTheRuleSays) {
@@ -193,16 +191,20 @@ TEST_F(ActionMapFile, LoadingAddsToTheMapAndStartsOnAStartedOne) {
 
 TEST_F(ActionMapFile, LineEndsOfEveryKind) {
     const std::vector<Bound> both{{"forward", 17, 1}, {"reverse", 31, 0}};
-    for (const char* content : {"forward=key_w\nreverse=key_s,continuous\n", "forward=key_w\r\nreverse=key_s,continuous\r\n",
-                                "forward=key_w\rreverse=key_s,continuous\r", "forward=key_w\nreverse=key_s,continuous",
-                                "\xEF\xBB\xBF" "forward=key_w\r\n\r\nreverse=key_s,continuous"}) {
+    for (const char* content :
+         {"forward=key_w\nreverse=key_s,continuous\n", "forward=key_w\r\nreverse=key_s,continuous\r\n",
+          "forward=key_w\rreverse=key_s,continuous\r", "forward=key_w\nreverse=key_s,continuous",
+          "\xEF\xBB\xBF"
+          "forward=key_w\r\n\r\nreverse=key_s,continuous"}) {
         SCOPED_TRACE(content);
         EXPECT_EQ(loadText(content), both);
     }
 }
 
 TEST_F(ActionMapFile, ByteOrderMarkCountsOnlyAtTheStart) {
-    EXPECT_TRUE(loadText("\n\xEF\xBB\xBF" "forward=key_w\n").empty());
+    EXPECT_TRUE(loadText("\n\xEF\xBB\xBF"
+                         "forward=key_w\n")
+                    .empty());
 }
 
 TEST_F(ActionMapFile, BinaryAndHugeLinesAreJustLinesThatBindNothing) {
@@ -254,7 +256,8 @@ TEST_F(ActionMapFile, ReadErrorEndsTheLoadWithFalseAndKeepsWhatWasBound) {
     FailingBuffer buffer(content, content.find("use"));
     std::istream in(&buffer);
     std::vector<Bound> bound;
-    EXPECT_FALSE(detail::loadBindings(map, in, &keyboard, [&](const ConditionConnection& c) { bound.push_back(describe(c)); }));
+    EXPECT_FALSE(
+        detail::loadBindings(map, in, &keyboard, [&](const ConditionConnection& c) { bound.push_back(describe(c)); }));
     EXPECT_EQ(bound, (std::vector<Bound>{{"forward", 17, 1}, {"reverse", 31, 1}}));
 }
 

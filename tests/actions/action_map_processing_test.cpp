@@ -2,8 +2,8 @@
 // Start, stop, update and subscriptions: what fires, in which order, and what exceptions leave.
 #include <stdexcept>
 
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
 
 #include <vesk/input/action_map.h>
 
@@ -80,7 +80,8 @@ TEST(ActionMapProcessing, SubscribersAreCalledInSubscriptionOrder) {
     ActionMap map;
     map.reg(ACTIONID_USE, condition(true));
     Log log;
-    for (const char* name : {"a", "b", "c"}) map.subscribeToActionIdV(ACTIONID_USE, [&log, name] { log.push_back(name); });
+    for (const char* name : {"a", "b", "c"})
+        map.subscribeToActionIdV(ACTIONID_USE, [&log, name] { log.push_back(name); });
     Connection d = map.subscribeToActionIdV(ACTIONID_USE, [&log] { log.push_back("d"); });
     map.update();
     d.disconnect();
@@ -182,7 +183,10 @@ TEST(ActionMapProcessing, DestroyingAStartedMapOrCopyStopsEveryCondition) {
         EXPECT_EQ(c->stops, 1) << "the copy was started too";
     }
     EXPECT_EQ(c->stops, 2);
-    { ActionMap stopped; stopped.reg(ACTIONID_USE, c); }
+    {
+        ActionMap stopped;
+        stopped.reg(ACTIONID_USE, c);
+    }
     EXPECT_EQ(c->stops, 2);
 }
 

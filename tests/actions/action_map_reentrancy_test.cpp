@@ -160,10 +160,13 @@ TEST_F(EvaluatingMap, ConditionAssignsToTheMap) {
 TEST_F(EvaluatingMap, ConditionBindsAboveAndBelowItself) {
     auto above = condition(true), below = condition(true);
     bindHolding(ACTIONID_FORWARD);
-    actingOn(ACTIONID_STRAFE_LEFT, [&] {
-        map->reg(ACTIONID_FIRE1, above);
-        map->reg(ACTIONID_REVERSE, below);
-    }, false);
+    actingOn(
+        ACTIONID_STRAFE_LEFT,
+        [&] {
+            map->reg(ACTIONID_FIRE1, above);
+            map->reg(ACTIONID_REVERSE, below);
+        },
+        false);
     map->update();
     EXPECT_EQ(above->evaluations, 1) << "higher actions are evaluated as the map now stands";
     EXPECT_EQ(below->evaluations, 0);
@@ -172,7 +175,8 @@ TEST_F(EvaluatingMap, ConditionBindsAboveAndBelowItself) {
 
 TEST_F(EvaluatingMap, ConditionUnbindsALaterCondition) {
     ConditionConnection later;
-    actingOn(ACTIONID_FORWARD, [&] { later.disconnect(); }, false);
+    actingOn(
+        ACTIONID_FORWARD, [&] { later.disconnect(); }, false);
     auto* victim = new FakeCondition(true);
     later = map->reg(ACTIONID_USE, victim);
     recorder.watch(*map, ACTIONID_USE);

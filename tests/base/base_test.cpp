@@ -38,8 +38,12 @@ TEST(StringUtil, TrimsTheChosenEnds) {
         bool left, right;
         const char* expected;
     } rows[] = {
-        {"  a b \t\r\n", true, true, "a b"}, {"  a  ", true, false, "a  "}, {"  a  ", false, true, "  a"},
-        {" \t ", true, true, ""},            {"", true, true, ""},           {"x", true, true, "x"},
+        {"  a b \t\r\n", true, true, "a b"},
+        {"  a  ", true, false, "a  "},
+        {"  a  ", false, true, "  a"},
+        {" \t ", true, true, ""},
+        {"", true, true, ""},
+        {"x", true, true, "x"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);

@@ -22,7 +22,8 @@ int main() {
     ActionMap map;
     map.reg(ACTIONID_FORWARD, new KeyboardActionCondition(&keyboard, KC_W, KAM_PRESSED));
     int fired = 0;
-    map.subscribeToActionIdR(ACTIONID_FORWARD, [&](const ActionMap::ActionResult& r) { fired += r.id == ACTIONID_FORWARD; });
+    map.subscribeToActionIdR(ACTIONID_FORWARD,
+                             [&](const ActionMap::ActionResult& r) { fired += r.id == ACTIONID_FORWARD; });
     map.start();
     map.update();
     keyboard.down = true;

@@ -136,8 +136,7 @@ public:
 /// calls, so tests can make the condition act on the map that evaluates it.
 class FakeCondition : public ActionCondition {
 public:
-    explicit FakeCondition(bool holds = false, vesk::math::Vector3 value = {1.0f, 0.0f, 0.0f})
-        : result(holds, value) {}
+    explicit FakeCondition(bool holds = false, vesk::math::Vector3 value = {1.0f, 0.0f, 0.0f}) : result(holds, value) {}
     ~FakeCondition() override {
         if (destroyed) *destroyed = true;
     }

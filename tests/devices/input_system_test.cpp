@@ -1,0 +1,94 @@
+// tests/devices/input_system_test.cpp
+// The input-system registry: one per process, usable during static construction, and found by
+// plug-in modules loaded at run time.
+#include <dlfcn.h>
+
+#include <cstddef>
+
+#include <gtest/gtest.h>
+
+#include <vesk/input/input.h>
+
+namespace {
+
+using namespace vesk::input;
+
+// The first use of the registry in this process happens here, before main.
+struct EarlyLook {
+    EarlyLook() : registry(&IInputSystem::getRegistry()), size(registry->size()), extraEmpty(!registry->userData) {}
+    IInputSystem::Registry* registry;
+    std::size_t size;
+    bool extraEmpty;
+} earlyLook;
+
+struct Creator : IInputSystem::RegistryConfig::ICreator {
+    vesk::SharedPtr<IInputSystem> create() override { return {}; }
+};
+
+TEST(InputSystemRegistry, IsValidAndEmptyDuringStaticConstruction) {
+    EXPECT_EQ(earlyLook.size, 0u);
+    EXPECT_TRUE(earlyLook.extraEmpty);
+    EXPECT_EQ(earlyLook.registry, &IInputSystem::getRegistry());
+}
+
+TEST(InputSystemRegistry, IsTheSameObjectAtEveryCall) {
+    EXPECT_EQ(&IInputSystem::getRegistry(), &IInputSystem::getRegistry());
+}
+
+TEST(InputSystemRegistry, RegistersCreatorsByName) {
+    auto& registry = IInputSystem::getRegistry();
+    auto creator = vesk::SharedPtr<Creator>(new Creator);
+    EXPECT_TRUE(registry.reg("registry_test", creator));
+    EXPECT_FALSE(registry.reg("registry_test", vesk::SharedPtr<Creator>(new Creator)));
+    EXPECT_FALSE(registry.reg("empty_test", {}));
+    EXPECT_EQ(registry.get("registry_test"), creator);
+    EXPECT_FALSE(registry.get("missing_test"));
+    EXPECT_TRUE(registry.unreg("registry_test"));
+    EXPECT_FALSE(registry.unreg("registry_test"));
+}
+
+class PluginModule : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (handle) dlclose(handle);
+    }
+    void load() {
+        handle = dlopen(VESK_TEST_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+    }
+    void* handle = nullptr;
+};
+
+TEST_F(PluginModule, OffersItsInputSystemByName) {
+    EXPECT_FALSE(IInputSystem::getRegistry().get("test"));
+    load();
+    auto creator = IInputSystem::getRegistry().get("test");
+    ASSERT_TRUE(creator);
+    {
+        vesk::SharedPtr<IInputSystem> system = creator->create();
+        ASSERT_TRUE(system);
+        ASSERT_TRUE(system->initialise());
+        ASSERT_EQ(system->getNumDevices(IDT_KEYBOARD), 1u);
+        EXPECT_EQ(system->getDevice(IDT_KEYBOARD, 1), nullptr);
+        auto* keyboard = static_cast<KeyboardDevice*>(system->getDevice(IDT_KEYBOARD, 0));
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_EQ(keyboard->getType(), IDT_KEYBOARD);
+
+        ActionMap map;
+        map.reg(ACTIONID_FORWARD, new KeyboardActionCondition(keyboard, KC_W, KAM_PRESSED));
+        int fired = 0;
+        map.subscribeToActionIdV(ACTIONID_FORWARD, [&] { ++fired; });
+        for (int frame = 0; frame < 3; ++frame) {
+            system->update();
+            map.update();
+        }
+        EXPECT_EQ(fired, 1);
+        system->shutdown();
+    }
+    creator.reset();
+    dlclose(handle);
+    handle = nullptr;
+    EXPECT_FALSE(IInputSystem::getRegistry().get("test")) << "withdrawn when the module unloads";
+}
+
+}  // namespace
