@@ -27,6 +27,9 @@ install(FILES
   ${PROJECT_BINARY_DIR}/vesk_inputConfigVersion.cmake
   DESTINATION ${VESK_INPUT_CMAKE_DIR} COMPONENT development)
 
+# Relocatable: the prefix is found from the file's own place, whatever --prefix the install gets.
+file(RELATIVE_PATH VESK_INPUT_PC_TO_PREFIX
+  ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 configure_file(cmake/vesk_input.pc.in ${PROJECT_BINARY_DIR}/vesk_input.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vesk_input.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
