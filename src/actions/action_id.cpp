@@ -53,7 +53,7 @@ ActionId ActionIdRegistry::getByName(const std::string& name) {
     if (names.empty()) return ACTIONID_NONE;
     auto it = names.find(name);
     if (it == names.end()) return ACTIONID_NONE;
-    return ActionId(it->second, it->first);
+    return ActionId(it->second, it->first, ActionId::Registered{});
 }
 
 ActionId ActionIdRegistry::getById(const unsigned int& id) {
@@ -61,7 +61,7 @@ ActionId ActionIdRegistry::getById(const unsigned int& id) {
     if (numbers.empty()) return ACTIONID_NONE;
     auto it = numbers.find(id);
     if (it == numbers.end()) return ACTIONID_NONE;
-    return ActionId(it->first, it->second);
+    return ActionId(it->first, it->second, ActionId::Registered{});
 }
 
 ActionIdRegistry& ActionIdRegistry::operator=(const ActionIdRegistry&) = default;

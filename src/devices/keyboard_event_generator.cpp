@@ -14,21 +14,27 @@ KeyboardEventGenerator::KeyboardEventGenerator() : m_device(nullptr) {
 KeyboardEventGenerator::~KeyboardEventGenerator() = default;
 
 void KeyboardEventGenerator::update() {
+    auto* device = static_cast<KeyboardDevice*>(m_device);
+    if (device == nullptr) return;
     for (unsigned int code = 0; code < 256; ++code) {
-        // Read anew before each query: a subscriber may have detached or replaced the device.
-        InputDevice* device = m_device;
-        if (device == nullptr) return;
         const KeyCode key = static_cast<KeyCode>(code);
-        const bool down = static_cast<KeyboardDevice*>(device)->isKeyDown(key);
+        const bool down = device->isKeyDown(key);
         if (down == m_keyStates[code]) continue;
-        const KeyboardEvent event{device, key};
-        if (down)
-            m_keyDown(event);
-        else
-            m_keyUp(event);
-        // Stored only once the subscribers have returned: if one throws, the change is reported again.
-        m_keyStates[code] = down;
+        report(key, down);
+        // Only a subscriber can have detached or replaced the device: read it anew after each firing.
+        device = static_cast<KeyboardDevice*>(m_device);
+        if (device == nullptr) return;
     }
+}
+
+// Kept out of update() so that its no-change loop stays small.
+void KeyboardEventGenerator::report(KeyCode key, bool down) {
+    const KeyboardEvent event{m_device, key};
+    if (down)
+        m_keyDown(event);
+    else
+        m_keyUp(event);
+    m_keyStates[key] = down;  // only once the subscribers have returned: a throw reports it again
 }
 
 void KeyboardEventGenerator::attachDevice(InputDevice* device) { m_device = device; }

@@ -20,28 +20,37 @@ MouseEventGenerator::MouseEventGenerator()
 MouseEventGenerator::~MouseEventGenerator() = default;
 
 void MouseEventGenerator::update() {
-    if (m_device == nullptr) return;
-    const vesk::math::Vector3 position = asMouse(m_device)->getPosition();
+    MouseDevice* mouse = asMouse(m_device);
+    if (mouse == nullptr) return;
+    const vesk::math::Vector3 position = mouse->getPosition();
     // Exact comparison on purpose: any change is movement, and a NaN always counts as one.
     if (position != m_lastPosition) {
-        const vesk::math::Vector3 old = m_lastPosition;
-        m_lastPosition = position;  // first, so that a throwing subscriber does not get it twice
-        m_moved(position - old);
+        reportMovement(position);
+        // Only a subscriber can have detached or replaced the device: read it anew after each firing.
+        if ((mouse = asMouse(m_device)) == nullptr) return;
     }
-
-    if (m_device == nullptr) return;
-    const unsigned char count = std::min(asMouse(m_device)->getNumButtons(), kTrackedButtons);
+    const unsigned char count = std::min(mouse->getNumButtons(), kTrackedButtons);
     for (unsigned char i = 0; i < count; ++i) {
-        InputDevice* device = m_device;
-        if (device == nullptr) return;
-        const bool down = asMouse(device)->isButtonDown(static_cast<MouseButton>(i));
+        const bool down = mouse->isButtonDown(static_cast<MouseButton>(i));
         if (down == m_buttonStates[i]) continue;
-        if (down)
-            m_buttonDown(i);
-        else
-            m_buttonUp(i);
-        m_buttonStates[i] = down;
+        reportButton(i, down);
+        if ((mouse = asMouse(m_device)) == nullptr) return;
     }
+}
+
+// Kept out of update() so that its no-change path stays small.
+void MouseEventGenerator::reportMovement(const vesk::math::Vector3& position) {
+    const vesk::math::Vector3 old = m_lastPosition;
+    m_lastPosition = position;  // first, so that a throwing subscriber does not get it twice
+    m_moved(position - old);
+}
+
+void MouseEventGenerator::reportButton(unsigned char button, bool down) {
+    if (down)
+        m_buttonDown(button);
+    else
+        m_buttonUp(button);
+    m_buttonStates[button] = down;  // only once the subscribers have returned
 }
 
 void MouseEventGenerator::attachDevice(InputDevice* device) {

@@ -35,6 +35,11 @@ protected:
     explicit ActionId(unsigned int id);
 
 private:
+    friend class ActionIdRegistry;
+    struct Registered {};
+    // For the registry's own answers: the pair is registered already, so offering it again is skipped.
+    ActionId(unsigned int id, const std::string& name, Registered) : m_id(id), m_name(name) {}
+
     unsigned int m_id;
     std::string m_name;
 };

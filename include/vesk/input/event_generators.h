@@ -64,6 +64,8 @@ public:
     virtual Connection subscribeToKeyUp(const Slot<void(const KeyboardEvent&)>& slot);
 
 private:
+    void report(KeyCode key, bool down);
+
     Signal<void(const KeyboardEvent&)> m_keyDown;
     Signal<void(const KeyboardEvent&)> m_keyUp;
     bool m_keyStates[256];
@@ -125,6 +127,9 @@ public:
     virtual Connection subscribeToMouseMoved(const Slot<void(const vesk::math::Vector3&)>& slot);
 
 private:
+    void reportMovement(const vesk::math::Vector3& position);
+    void reportButton(unsigned char button, bool down);
+
     Signal<void(unsigned char)> m_buttonDown;
     Signal<void(unsigned char)> m_buttonUp;
     Signal<void(const vesk::math::Vector3&)> m_moved;

@@ -1,0 +1,89 @@
+// bench/bench_fakes.cpp
+// The benchmark fakes, out of line on purpose.
+#include "bench_fakes.h"
+
+namespace bench {
+namespace {
+
+class BenchKeyboard : public vesk::input::KeyboardDevice {
+public:
+    std::string getName() const override;
+    bool isConnected() const override;
+    bool isKeyDown(vesk::input::KeyCode key) const override;
+    bool keys[256] = {};
+};
+
+class BenchMouse : public vesk::input::MouseDevice {
+public:
+    BenchMouse();
+    std::string getName() const override;
+    bool isConnected() const override;
+    unsigned char getNumButtons() const override;
+    bool isButtonDown(vesk::input::MouseButton button) const override;
+    vesk::math::Vector3 getPosition() const override;
+    void setPosition(const vesk::math::Vector3& position) override;
+    void setPositionRange(const vesk::math::Vector3& lower, const vesk::math::Vector3& upper) override;
+    const vesk::input::MousePositionRange& getPositionRange() const override;
+
+    vesk::math::Vector3 position;
+    vesk::input::MousePositionRange range;
+    bool buttons[3] = {};
+};
+
+std::string BenchKeyboard::getName() const { return "bench keyboard"; }
+bool BenchKeyboard::isConnected() const { return true; }
+bool BenchKeyboard::isKeyDown(vesk::input::KeyCode key) const { return keys[key & 0xFF]; }
+
+BenchMouse::BenchMouse() {
+    range.lower = {0.0f, 0.0f, 0.0f};
+    range.upper = {1920.0f, 1080.0f, 0.0f};
+}
+std::string BenchMouse::getName() const { return "bench mouse"; }
+bool BenchMouse::isConnected() const { return true; }
+unsigned char BenchMouse::getNumButtons() const { return 3; }
+bool BenchMouse::isButtonDown(vesk::input::MouseButton button) const { return buttons[button % 3]; }
+vesk::math::Vector3 BenchMouse::getPosition() const { return position; }
+void BenchMouse::setPosition(const vesk::math::Vector3& p) { position = p; }
+void BenchMouse::setPositionRange(const vesk::math::Vector3& lower, const vesk::math::Vector3& upper) {
+    range.lower = lower;
+    range.upper = upper;
+}
+const vesk::input::MousePositionRange& BenchMouse::getPositionRange() const { return range; }
+
+}  // namespace
+
+std::unique_ptr<vesk::input::KeyboardDevice> makeKeyboard() { return std::make_unique<BenchKeyboard>(); }
+void setKey(vesk::input::KeyboardDevice& keyboard, vesk::input::KeyCode key, bool down) {
+    static_cast<BenchKeyboard&>(keyboard).keys[key & 0xFF] = down;
+}
+std::unique_ptr<vesk::input::MouseDevice> makeMouse() { return std::make_unique<BenchMouse>(); }
+
+std::string makeBindingFile(std::size_t lines) {
+    static const char* const actions[] = {"forward", "reverse", "strafe_left", "strafe_right", "rotate_left",
+                                          "rotate_right", "up", "down", "left", "right", "pitch_up", "pitch_down",
+                                          "use", "fire1", "fire2", "user"};
+    static const char* const keys[] = {"key_w", "key_s", "KEY_A", "key_d", "key_space", "key_lcontrol",
+                                       "key_numpad_enter", "key_f1", "key_pgdown", "Key_Numpad_8"};
+    static const char* const modes[] = {"", ",pressed", ",continuous", ",Released", ",pressed_released"};
+    static const char* const others[] = {"# a comment line about the bindings below", "", "   ",
+                                         "Forward=key_w", "fire1=key_spce", "use = key_e", "jump=key_space",
+                                         "none=key_x", "left=w,pressed"};
+    std::string file;
+    file.reserve(lines * 28);
+    for (std::size_t i = 0; i < lines; ++i) {
+        if (i % 5 == 4) {
+            file += others[(i / 5) % 9];
+        } else {
+            file += actions[i % 16];
+            file += '=';
+            file += keys[(i / 3) % 10];
+            file += modes[(i / 7) % 5];
+        }
+        file += '\n';
+    }
+    return file;
+}
+
+void keep(const void* p) { asm volatile("" : : "g"(p) : "memory"); }
+
+}  // namespace bench

@@ -1,0 +1,41 @@
+// bench/bench_fakes.h
+// Devices and helpers for the benchmarks. The fakes are defined in their own translation unit and
+// reached only through the device interfaces, so that every call stays a real virtual call.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <vesk/input/input.h>
+
+namespace bench {
+
+/// A keyboard of 256 plain booleans, all up.
+std::unique_ptr<vesk::input::KeyboardDevice> makeKeyboard();
+/// Presses or releases a key of a keyboard made by `makeKeyboard`.
+void setKey(vesk::input::KeyboardDevice& keyboard, vesk::input::KeyCode key, bool down);
+/// A mouse standing still with three buttons up.
+std::unique_ptr<vesk::input::MouseDevice> makeMouse();
+
+/// Enough keyboards that `count` bindings each watch a key of their own: binding i watches key
+/// i % 256 of keyboard i / 256.
+struct KeyboardBank {
+    explicit KeyboardBank(std::size_t count) {
+        for (std::size_t i = 0; i < (count + 255) / 256; ++i) keyboards.push_back(makeKeyboard());
+    }
+    vesk::input::KeyboardDevice* keyboardOf(std::size_t binding) { return keyboards[binding / 256].get(); }
+    static vesk::input::KeyCode keyOf(std::size_t binding) { return static_cast<vesk::input::KeyCode>(binding % 256); }
+    void set(std::size_t binding, bool down) { setKey(*keyboardOf(binding), keyOf(binding), down); }
+    std::vector<std::unique_ptr<vesk::input::KeyboardDevice>> keyboards;
+};
+
+/// A binding file of `lines` lines over the predefined actions: mostly valid bindings in every
+/// mode and case, with comments, blank lines and invalid lines mixed in.
+std::string makeBindingFile(std::size_t lines);
+
+/// Something the optimiser cannot see through.
+void keep(const void* p);
+
+}  // namespace bench
