@@ -4,6 +4,7 @@
 
 #include "alloc_counter.h"
 #include "bench_fakes.h"
+#include "far_queries.h"
 
 namespace {
 
@@ -90,8 +91,24 @@ void Explain_LibraryCall(benchmark::State& state) {
     for (auto _ : state) generator.update();
 }
 
+// Not floors: the floors' own loops made from a shared module, as the generators make them.
+void Explain_KeyboardQueriesFromLibrary(benchmark::State& state) {
+    const auto keyboard = bench::makeKeyboard();
+    bool states[256] = {};
+    for (auto _ : state) benchmark::DoNotOptimize(bench::keyboardQueriesFromLibrary(*keyboard, states));
+}
+
+void Explain_MouseQueriesFromLibrary(benchmark::State& state) {
+    const auto mouse = bench::makeMouse();
+    vesk::math::Vector3 last;
+    bool buttons[3] = {};
+    for (auto _ : state) benchmark::DoNotOptimize(bench::mouseQueriesFromLibrary(*mouse, last, buttons));
+}
+
 }  // namespace
 
+BENCHMARK(Explain_KeyboardQueriesFromLibrary);
+BENCHMARK(Explain_MouseQueriesFromLibrary);
 BENCHMARK(Explain_LibraryCall);
 BENCHMARK(KeyboardGenerator_Quiet);
 BENCHMARK(Floor_KeyboardQueries);

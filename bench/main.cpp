@@ -157,13 +157,13 @@ int main(int argc, char** argv) {
             1.2);
     s.ratio("c. mouse generator update vs its five queries and compares", "MouseGenerator_Quiet", "Floor_MouseQueries",
             1.2);
-    if (const Median* call = s.find("Explain_LibraryCall")) {
-        const Median *keyboard = s.find("KeyboardGenerator_Quiet"), *keys = s.find("Floor_KeyboardQueries");
-        const Median *mouse = s.find("MouseGenerator_Quiet"), *mouseFloor = s.find("Floor_MouseQueries");
-        std::printf("     (one call into the shared library costs %.1f ns; less that, keyboard %.3f, mouse %.3f)\n",
-                    call->ns, keyboard && keys ? (keyboard->ns - call->ns) / keys->ns : 0.0,
-                    mouse && mouseFloor ? (mouse->ns - call->ns) / mouseFloor->ns : 0.0);
-    }
+    if (const Median* call = s.find("Explain_LibraryCall"))
+        std::printf("     (one call into the shared library that does nothing costs %.1f ns)\n", call->ns);
+    const Median *keyboardFar = s.find("Explain_KeyboardQueriesFromLibrary"), *keyboard = s.find("KeyboardGenerator_Quiet");
+    const Median *mouseFar = s.find("Explain_MouseQueriesFromLibrary"), *mouse = s.find("MouseGenerator_Quiet");
+    if (keyboardFar && keyboard && mouseFar && mouse)
+        std::printf("     (against the floors' own loops run from a shared module: keyboard %.3f, mouse %.3f)\n",
+                    keyboard->ns / keyboardFar->ns, mouse->ns / mouseFar->ns);
     s.ratio("d. loadFromFile, 100,000 lines, vs getline and split", "LoadFromFile", "Floor_ReadAndSplit", 5.0);
     for (const char* name : {"Update_Quiet/16", "Update_Quiet/256", "Update_Quiet/4096", "Update_Firing/16",
                              "Update_Firing/256", "Update_Firing/4096", "KeyboardGenerator_Quiet", "MouseGenerator_Quiet"})
