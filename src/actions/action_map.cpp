@@ -58,6 +58,7 @@ ActionMap::ActionMap(const ActionMap& other)
 ActionMap& ActionMap::operator=(const ActionMap& other) {
     Entries copy(other.entries);
     SharedPtr<std::uint64_t> otherStamp = other.stamp;
+    ActionMapAccess::reserveRetired(*this, entries.size());
     ActionMapAccess::noteChange(*this);
     entries.swap(copy);
     stamp.swap(otherStamp);
@@ -79,6 +80,7 @@ ActionMap::~ActionMap() {
 }
 
 void ActionMap::clear() {
+    ActionMapAccess::reserveRetired(*this, entries.size());
     ActionMapAccess::noteChange(*this);
     Entries old;
     old.swap(entries);
@@ -101,10 +103,11 @@ ConditionConnection ActionMap::reg(const ActionId& id, SharedPtr<ActionCondition
     auto it = ActionMapAccess::find(*this, id.id());
     if (it == entries.end() || it->first.id() != id.id())
         it = entries.emplace(it, id, boost::make_shared<ActionMapEntry>(id));
-    it->second->conditions.push_back(condition);
+    // The handle is made first: once the condition is bound, nothing but its start may throw.
     ConditionConnection connection(this, id, condition.get());
     connection.entryRef = it->second;
     connection.conditionRef = condition;
+    it->second->conditions.push_back(condition);
     if (started) condition->onStartConditionProcessing();
     return connection;
 }
@@ -155,6 +158,12 @@ UpdateFrame* ActionMapAccess::rootFrame(const ActionMap& map) {
     UpdateFrame* frame = map.activeUpdate;
     while (frame != nullptr && frame->outer != nullptr) frame = frame->outer;
     return frame;
+}
+
+void ActionMapAccess::reserveRetired(ActionMap& map, std::size_t count) {
+    UpdateFrame* root = rootFrame(map);
+    if (root == nullptr || root->retiredEntries.empty()) return;  // an empty list takes a swap
+    root->retiredEntries.reserve(root->retiredEntries.size() + count);
 }
 
 void ActionMapAccess::retire(ActionMap& map, Entries& old) {

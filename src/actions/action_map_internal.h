@@ -65,6 +65,9 @@ struct ActionMapAccess {
     static Entry* findEntry(ActionMap& map, unsigned int number);
     static void noteChange(ActionMap& map);
     static UpdateFrame* rootFrame(const ActionMap& map);
+    // Makes room for `count` retired pairs, so that the retire that follows cannot fail.
+    static void reserveRetired(ActionMap& map, std::size_t count);
+    // Parks `old` in the outermost running update, if any; otherwise leaves it to its owner.
     static void retire(ActionMap& map, Entries& old);
     static void refreshBindings(ActionMap& map);
     static void evaluate(ActionMap& map, UpdateFrame& frame, std::vector<PendingAction>& pending);

@@ -3,6 +3,7 @@
 // "test" in the input-system registry, and its static destruction withdraws it.
 #include <memory>
 
+#include <vesk/input/action_id.h>
 #include <vesk/input/input_system.h>
 
 namespace {
@@ -44,6 +45,9 @@ class TestCreator : public IInputSystem::RegistryConfig::ICreator {
 public:
     vesk::SharedPtr<IInputSystem> create() override { return vesk::SharedPtr<IInputSystem>(new TestInputSystem); }
 };
+
+// An action of the plug-in's own: registered at its first load, kept by the library after unloading.
+const ActionId pluginAction(30001, "plugin_action");
 
 struct Registration {
     Registration() { IInputSystem::getRegistry().reg("test", vesk::SharedPtr<TestCreator>(new TestCreator)); }
