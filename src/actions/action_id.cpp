@@ -64,6 +64,14 @@ ActionId ActionIdRegistry::getById(const unsigned int& id) {
     return ActionId(it->first, it->second, ActionId::Registered{});
 }
 
+std::vector<ActionId> ActionIdRegistry::getAll() {
+    const auto& numbers = numberTable();
+    std::vector<ActionId> all;
+    all.reserve(numbers.size());
+    for (const auto& pair : numbers) all.push_back(ActionId(pair.first, pair.second, ActionId::Registered{}));
+    return all;
+}
+
 ActionIdRegistry& ActionIdRegistry::operator=(const ActionIdRegistry&) = default;
 
 // Constructed in this order at load, each registering itself; destroyed in reverse at unload,

@@ -1,102 +1,16 @@
 // src/actions/action_map_file.cpp
-// Reading binding files: the line reader and ActionMap::loadFromFile.
+// ActionMap::loadFromFile and saveToFile.
 #include <vesk/input/action_map.h>
 
-#include <algorithm>
 #include <fstream>
-#include <new>
-#include <streambuf>
 #include <string>
-#include <vector>
 
+#include "action_map_file.h"
 #include "binding_line.h"
 
 namespace vesk {
 namespace input {
 namespace detail {
-namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kReadBlock = 64 * 1024;
-
-// Hands out what the stream buffer already holds, refilling it only when it is empty, so that
-// every byte read before a read error is still seen. Empty at the end of the input or on an error.
-class BlockReader {
-public:
-    explicit BlockReader(std::streambuf* buffer) : m_buffer(buffer), m_storage(kReadBlock) {}
-
-    std::string_view next() {
-        if (m_buffer == nullptr || m_failed) return {};
-        try {
-            using Traits = std::streambuf::traits_type;
-            if (Traits::eq_int_type(m_buffer->sgetc(), Traits::eof())) return {};
-            // After a successful sgetc() the buffer holds at least one byte; sgetn() of no more
-            // than that copies without another read.
-            const std::streamsize held = std::max<std::streamsize>(m_buffer->in_avail(), 1);
-            const std::streamsize wanted = std::min(held, static_cast<std::streamsize>(m_storage.size()));
-            return {m_storage.data(), static_cast<std::size_t>(m_buffer->sgetn(m_storage.data(), wanted))};
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (...) {
-            // What istream does with a throwing buffer: the read failed, the stream is bad.
-            m_failed = true;
-            return {};
-        }
-    }
-
-    bool failed() const { return m_failed; }
-
-private:
-    std::streambuf* m_buffer;
-    // On the heap: loading may run on a game's worker thread with a small stack.
-    std::vector<char> m_storage;
-    bool m_failed = false;
-};
-
-}  // namespace
-
-bool forEachLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine) {
-    BlockReader reader(in.rdbuf());
-    std::string carry;  // the start of a line that a block boundary cut
-    std::size_t lineNumber = 0;
-    bool atStart = true;
-    bool afterCarriageReturn = false;  // a line feed right after a carriage return ends nothing new
-
-    auto emit = [&](std::string_view line) { onLine(line, ++lineNumber); };
-
-    for (std::string_view data = reader.next(); !data.empty(); data = reader.next()) {
-        if (atStart) {
-            // A mark cut by the first block's end is not worth handling: blocks are far larger.
-            if (data.substr(0, kByteOrderMark.size()) == kByteOrderMark) data.remove_prefix(kByteOrderMark.size());
-            atStart = false;
-        }
-        while (!data.empty()) {
-            if (afterCarriageReturn && data.front() == '\n') data.remove_prefix(1);
-            afterCarriageReturn = false;
-            const std::size_t end = data.find_first_of("\r\n");
-            if (end == std::string_view::npos) {
-                carry.append(data);
-                break;
-            }
-            afterCarriageReturn = data[end] == '\r';
-            if (carry.empty()) {
-                emit(data.substr(0, end));
-            } else {
-                carry.append(data.substr(0, end));
-                emit(carry);
-                carry.clear();
-            }
-            data.remove_prefix(end + 1);
-        }
-    }
-    if (reader.failed()) {
-        in.setstate(std::ios::badbit);
-        return false;
-    }
-    if (!carry.empty()) emit(carry);
-    in.setstate(std::ios::eofbit);
-    return true;
-}
 
 bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
                   const boost::function<void(const ConditionConnection&)>& callback) {

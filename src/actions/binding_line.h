@@ -1,5 +1,6 @@
 // src/actions/binding_line.h
 // The rule for one line of a binding file, and the line reader; internal, shared with the tools.
+// Both rest on the exported API alone, so that a tool can link them beside the shared library.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,6 @@
 
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/action_id.h>
-#include <vesk/input/action_map.h>
 #include <vesk/input/input_devices.h>
 
 namespace vesk {
@@ -59,10 +59,6 @@ std::string_view modeWord(KeyboardActionMode mode);
 /// feed, a carriage return followed by a line feed, or a lone carriage return. A UTF-8 byte-order
 /// mark at the very start is skipped. Returns false when a read error ended the input early.
 bool forEachLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine);
-
-/// Binds every valid line of `in` as `ActionMap::loadFromFile` does; false on a read error.
-bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
-                  const boost::function<void(const ConditionConnection&)>& callback);
 
 }  // namespace detail
 }  // namespace input

@@ -93,6 +93,17 @@ TEST(ActionIdRegistry, CopyingRegistersNothing) {
     EXPECT_EQ(ActionIdRegistry::getById(401).getName(), "only_copy_test");
 }
 
+TEST(ActionIdRegistry, ListsEveryIdentifierInAscendingNumber) {
+    const ActionId listed(600, "listed_test");
+    const std::vector<ActionId> all = ActionIdRegistry::getAll();
+    ASSERT_GE(all.size(), 18u);
+    EXPECT_EQ(all.front().getName(), "none");
+    for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].id(), all[i].id());
+    bool found = false;
+    for (const ActionId& id : all) found |= id.id() == 600 && id.getName() == "listed_test";
+    EXPECT_TRUE(found);
+}
+
 TEST(ActionId, ProtectedConstructorTakesTheRegisteredNameOrNone) {
     const ById unknown(12345);
     EXPECT_EQ(unknown.id(), 12345u);

@@ -15,6 +15,7 @@
 
 #include <vesk/input/action_map.h>
 
+#include "actions/action_map_file.h"
 #include "actions/binding_line.h"
 #include "fake_devices.h"
 

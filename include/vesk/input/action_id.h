@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <vesk/input/export.h>
 
@@ -54,6 +55,8 @@ public:
     static ActionId getByName(const std::string& name);
     /// The identifier registered under this number, else `ACTIONID_NONE`.
     static ActionId getById(const unsigned int& id);
+    /// Every registered identifier, in ascending number: what a key-binding screen lists.
+    static std::vector<ActionId> getAll();
 
     ActionIdRegistry& operator=(const ActionIdRegistry&);
 };
