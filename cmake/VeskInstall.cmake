@@ -3,7 +3,13 @@ include(CMakePackageConfigHelpers)
 
 set(VESK_INPUT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vesk_input)
 
-install(TARGETS vesk_input vesk_base
+set(VESK_INPUT_INSTALLED_TARGETS vesk_input vesk_base)
+if(VESK_INPUT_BUILD_TOOLS)
+  list(APPEND VESK_INPUT_INSTALLED_TARGETS vesk_input_replay vesk-input)
+  install(DIRECTORY plugins/replay/include/vesk DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+endif()
+
+install(TARGETS ${VESK_INPUT_INSTALLED_TARGETS}
   EXPORT vesk_inputTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development

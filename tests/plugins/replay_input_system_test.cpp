@@ -1,0 +1,117 @@
+// tests/plugins/replay_input_system_test.cpp
+// The replay plug-in: traces read and written, and the input system that plays them.
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <vesk/input/input.h>
+#include <vesk/input/replay.h>
+
+namespace {
+
+using namespace vesk::input;
+using replay::ReplayInputSystem;
+using replay::Trace;
+using replay::TraceFrame;
+
+Trace parse(const std::string& text) {
+    Trace trace;
+    std::istringstream in(text);
+    std::string error;
+    EXPECT_TRUE(trace.parse(in, error)) << error;
+    return trace;
+}
+
+TEST(ReplayTrace, ReadsFieldsRepeatsAndComments) {
+    const Trace trace = parse(
+        "# header\n"
+        "keys=key_w,KEY_A,30 mouse=1.5,-2 buttons=2,0 text=\"a b\\\"\"  # comment\r\n"
+        "\n"
+        "idle frames=2\n");
+    ASSERT_EQ(trace.frames.size(), 3u);
+    const TraceFrame& first = trace.frames[0];
+    EXPECT_EQ(first.keys, (std::vector<KeyCode>{KC_W, KC_A}));
+    EXPECT_TRUE(first.mouseGiven);
+    EXPECT_EQ(first.mouse, vesk::math::Vector3(1.5f, -2.0f, 0.0f));
+    EXPECT_EQ(first.buttons, (std::vector<unsigned int>{0, 2}));
+    EXPECT_EQ(first.text, "a b\"");
+    EXPECT_EQ(first.line, 2u);
+    EXPECT_EQ(trace.frames[1], TraceFrame{});
+    EXPECT_EQ(trace.frames[2].line, 4u);
+}
+
+TEST(ReplayTrace, RepeatedFramesTypeTheirTextOnce) {
+    const Trace trace = parse("text=\"x\" keys=key_q frames=3\n");
+    ASSERT_EQ(trace.frames.size(), 3u);
+    EXPECT_EQ(trace.frames[0].text, "x");
+    EXPECT_EQ(trace.frames[1].text, "");
+    EXPECT_EQ(trace.frames[2].keys, std::vector<KeyCode>{KC_Q});
+}
+
+TEST(ReplayTrace, WritesWhatItReadsInCanonicalOrder) {
+    const std::string text =
+        "keys=key_w mouse=3,4,120 frames=4\n"
+        "buttons=1 text=\"tab\\there\\n\"\n"
+        "keys=key_w,84,key_numpad_enter\n"
+        "idle frames=2\n";
+    const Trace trace = parse(text);
+    std::ostringstream written;
+    trace.write(written);
+    const std::string body = written.str().substr(written.str().find('\n') + 1);
+    EXPECT_EQ(body, text);
+    EXPECT_EQ(parse(written.str()).frames.size(), trace.frames.size());
+}
+
+TEST(ReplayTrace, ReportsTheFirstMalformedLine) {
+    Trace trace;
+    std::istringstream in("idle\nkeys=key_nope\nidle\n");
+    std::string error;
+    EXPECT_FALSE(trace.parse(in, error));
+    EXPECT_EQ(error, "line 2: unknown key \"key_nope\"");
+    EXPECT_EQ(trace.frames.size(), 1u);
+    EXPECT_FALSE(trace.load("/nonexistent.trace", error));
+    EXPECT_EQ(error, "cannot open the file");
+}
+
+TEST(ReplayInputSystem, IsOfferedByTheRegistry) {
+    const auto creator = IInputSystem::getRegistry().get(replay::kInputSystemName);
+    ASSERT_TRUE(creator);
+    const auto system = creator->create();
+    EXPECT_NE(dynamic_cast<ReplayInputSystem*>(system.get()), nullptr);
+}
+
+TEST(ReplayInputSystem, PlaysOneFramePerUpdate) {
+    ReplayInputSystem system;
+    EXPECT_EQ(system.getNumDevices(IDT_KEYBOARD), 0u) << "no devices before initialise";
+    system.setTrace(parse("keys=key_w mouse=10,20\ntext=\"hi\" buttons=4\nidle\n"));
+    ASSERT_TRUE(system.initialise());
+    auto* keyboard = static_cast<KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
+    auto* mouse = static_cast<MouseDevice*>(system.getDevice(IDT_MOUSE, 0));
+    auto* text = static_cast<CharacterDevice*>(system.getDevice(IDT_CHARACTER, 0));
+    ASSERT_TRUE(keyboard && mouse && text);
+    EXPECT_EQ(system.getDevice(IDT_JOYSTICK, 0), nullptr);
+    EXPECT_EQ(system.getDevice(IDT_KEYBOARD, 1), nullptr);
+    EXPECT_EQ(mouse->getNumButtons(), 5);
+
+    system.update();
+    EXPECT_TRUE(keyboard->isKeyDown(KC_W));
+    EXPECT_EQ(mouse->getPosition(), vesk::math::Vector3(10, 20, 0));
+    EXPECT_EQ(text->getCharacters(), "");
+    system.update();
+    EXPECT_FALSE(keyboard->isKeyDown(KC_W));
+    EXPECT_TRUE(mouse->isButtonDown(MB_BUTTON4));
+    EXPECT_EQ(mouse->getPosition(), vesk::math::Vector3(10, 20, 0)) << "the mouse stays";
+    EXPECT_EQ(text->getCharacters(), "hi");
+    EXPECT_EQ(text->getCharacters(), "");
+    system.update();
+    EXPECT_FALSE(mouse->isButtonDown(MB_BUTTON4));
+    EXPECT_TRUE(system.finished());
+    EXPECT_EQ(system.getFrame(), 3u);
+    system.update();
+    EXPECT_EQ(system.getFrame(), 3u);
+    system.shutdown();
+    EXPECT_EQ(system.getNumDevices(IDT_MOUSE), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// tests/tools/check_test.cpp
+// vesk-input check: one row per thing a line can do, and the exit codes.
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "commands.h"
+#include "temp_dir.h"
+
+namespace {
+
+using vesk::input::testing::TempDir;
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome check(const vesk_tool::Arguments& args) {
+    std::ostringstream out, err;
+    const int code = vesk_tool::check(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(CheckCommand, SaysWhatEachLineDoes) {
+    const struct {
+        const char* line;
+        const char* says;
+        int code;
+    } rows[] = {
+        {"forward=key_w", "binds forward to key_w (17), pressed", 0},
+        {"use=KEY_E,Released", "binds use to key_e (18), released", 0},
+        {"# forward=key_up", "comment", 0},
+        {"   ", "blank", 0},
+        {"forward", "no \"=\": not a binding", 1},
+        {"Forward=key_w", "unknown action \"Forward\", did you mean \"forward\"?", 1},
+        {"jump=key_space", "unknown action \"jump\" (a game's own actions can be named with --actions)", 1},
+        {"none=key_x", "\"none\" cannot be bound", 1},
+        {"forward=w", "key name \"w\" does not begin with \"key_\", did you mean \"key_w\"?", 1},
+        {"forward=", "no key name after \"=\"", 1},
+        {"forward=key_spce", "unknown key \"key_spce\", did you mean \"key_space\"?", 1},
+        {"forward=key_w,held", "unknown mode \"held\" (continuous, pressed, released, pressed_released)", 1},
+        {"forward=key_w,pressd", "unknown mode \"pressd\", did you mean \"pressed\"? (continuous, pressed, released, "
+                                 "pressed_released)", 1},
+        {"forward=key_w,", "no mode after \",\" (leave the \",\" out for \"pressed\")", 1},
+        {"forward = key_w", "unknown action \"forward \" (a blank beside \"=\" or \",\" is part of the field)", 1},
+        {"forward=key_w, pressed", "unknown mode \" pressed\" (a blank beside \"=\" or \",\" is part of the field)", 1},
+        {"forward=key_w # walk", "unknown key \"key_w # walk\" (a \"#\" after the binding is part of the field, not a "
+                                 "comment)", 1},
+        {"forward=up=key_w", "binds forward to key_w (17), pressed\nFILE:1: warning: the text between the first and "
+                             "the last \"=\" is ignored", 0},
+        {"fire1=key_space,pressed,continuous", "binds fire1 to key_space (57), pressed\nFILE:1: warning: the fields "
+                                               "after the mode are ignored", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        TempDir dir;
+        const std::string file = dir.write(std::string(row.line) + "\n");
+        const Outcome run = check({file});
+        std::string expected = std::string("FILE:1: ") + row.says + "\n";
+        for (std::size_t at = expected.find("FILE"); at != std::string::npos; at = expected.find("FILE", at))
+            expected.replace(at, 4, file);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.code, row.code);
+    }
+}
+
+TEST(CheckCommand, QuietPrintsOnlyProblemsAcrossFiles) {
+    TempDir dir;
+    const std::string good = dir.write("# fine\nforward=key_w\n");
+    const std::string bad = dir.write("reverse=key_s\n\nForward=key_w\n");
+    const Outcome run = check({"--quiet", good, bad});
+    EXPECT_EQ(run.out, bad + ":3: unknown action \"Forward\", did you mean \"forward\"?\n");
+    EXPECT_EQ(run.code, 1);
+}
+
+TEST(CheckCommand, RegistersTheGamesOwnActions) {
+    TempDir dir;
+    const std::string file = dir.write("crouch_check_test=key_c\n");
+    const Outcome run = check({"--actions", "crouch_check_test,prone_check_test", file});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, file + ":1: binds crouch_check_test to key_c (46), pressed\n");
+}
+
+TEST(CheckCommand, UsageAndFileErrorsExitWithTwo) {
+    EXPECT_EQ(check({}).code, 2);
+    EXPECT_EQ(check({"--bogus", "x"}).code, 2);
+    EXPECT_EQ(check({"--actions"}).code, 2);
+    const Outcome missing = check({"/nonexistent/bindings.txt"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.err, "/nonexistent/bindings.txt: cannot open the file\n");
+    TempDir dir;
+    const Outcome directory = check({dir.path()});
+    EXPECT_EQ(directory.code, 2);
+    EXPECT_EQ(directory.err, dir.path() + ": read error\n");
+    const Outcome help = check({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage: vesk-input check"), std::string::npos);
+}
+
+TEST(CheckCommand, ExplainsEveryLineOfTheShippedExamples) {
+    const Outcome run = check({VESK_SOURCE_DIR "/examples/bindings.txt"});
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find("unknown"), std::string::npos);
+}
+
+}  // namespace

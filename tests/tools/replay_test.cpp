@@ -1,0 +1,107 @@
+// tests/tools/replay_test.cpp
+// vesk-input replay: golden outputs for the example and hand-written traces, and its errors.
+// Set VESK_UPDATE_GOLDEN=1 to write the golden files anew from what the tool prints.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "commands.h"
+#include "temp_dir.h"
+
+namespace {
+
+using vesk::input::testing::TempDir;
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome replay(const vesk_tool::Arguments& args) {
+    std::ostringstream out, err;
+    const int code = vesk_tool::replay(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string slurp(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void expectGolden(const std::string& golden, const std::string& actual) {
+    const std::string path = std::string(VESK_SOURCE_DIR "/tests/tools/golden/") + golden;
+    if (std::getenv("VESK_UPDATE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << actual;
+    EXPECT_EQ(actual, slurp(path)) << "golden file " << path;
+}
+
+const std::string kExamples = VESK_SOURCE_DIR "/examples/";
+const std::string kTraces = VESK_SOURCE_DIR "/tests/tools/traces/";
+
+TEST(ReplayCommand, WalksThroughTheExample) {
+    const Outcome run = replay({"--events", kExamples + "bindings.txt", kExamples + "walk.trace"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    expectGolden("walk_events.out", run.out);
+    const Outcome actionsOnly = replay({kExamples + "bindings.txt", kExamples + "walk.trace"});
+    expectGolden("walk.out", actionsOnly.out);
+}
+
+TEST(ReplayCommand, PlaysHandWrittenTraces) {
+    for (const char* name : {"modes", "mouse_and_text"}) {
+        SCOPED_TRACE(name);
+        const Outcome run = replay({"--events", "--actions", "jump_replay_test", kTraces + name + ".bindings",
+                                kTraces + name + ".trace"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        expectGolden(std::string(name) + ".out", run.out);
+    }
+}
+
+TEST(ReplayCommand, MalformedTracesNameTheirLine) {
+    const struct {
+        const char* trace;
+        const char* error;
+    } rows[] = {
+        {"keys=key_w\nkeys=key_spce\n", ":2: unknown key \"key_spce\""},
+        {"idle\n\n# c\nmouse=1\n", ":4: mouse= takes x,y or x,y,wheel"},
+        {"mouse=1,x\n", ":1: \"x\" is not a number"},
+        {"buttons=7\n", ":1: \"7\" is not a mouse button (0 to 4)"},
+        {"text=hi\n", ":1: text= takes a quoted string, as in text=\"hi\""},
+        {"text=\"hi\n", ":1: unterminated text: a closing \" is missing"},
+        {"keys=key_w keys=key_s\n", ":1: \"keys\" is given twice"},
+        {"jump\n", ":1: \"jump\" is not a field (write name=value)"},
+        {"colour=red\n", ":1: unknown field \"colour\" (keys, mouse, buttons, text, frames)"},
+        {"idle frames=0\n", ":1: frames= must be at least 1"},
+        {"keys=256\n", ":1: \"256\" is not a key code (0 to 255)"},
+        {"idle keys=key_w\n", ":1: an idle frame holds nothing"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.trace);
+        TempDir dir;
+        const std::string trace = dir.write(row.trace);
+        const Outcome run = replay({kExamples + "bindings.txt", trace});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err, trace + row.error + "\n");
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST(ReplayCommand, UnreadableFilesAndUsageExitWithTwo) {
+    TempDir dir;
+    const std::string trace = dir.write("idle\n");
+    const Outcome noBindings = replay({"/nonexistent/bindings.txt", trace});
+    EXPECT_EQ(noBindings.code, 2);
+    EXPECT_EQ(noBindings.err, "/nonexistent/bindings.txt: cannot read the file\n");
+    const Outcome noTrace = replay({kExamples + "bindings.txt", "/nonexistent/walk.trace"});
+    EXPECT_EQ(noTrace.code, 2);
+    EXPECT_EQ(noTrace.err, "/nonexistent/walk.trace: cannot open the file\n");
+    EXPECT_EQ(replay({trace}).code, 2);
+    EXPECT_EQ(replay({"--loud", trace, trace}).code, 2);
+    EXPECT_EQ(replay({"--help"}).code, 0);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// tools/vesk-input/main.cpp
+// vesk-input: checks binding files and plays device traces through them.
+#include <iostream>
+#include <string>
+
+#include "commands.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: vesk-input COMMAND [OPTIONS] ARGS...\n"
+    "\n"
+    "Commands:\n"
+    "  check FILE...              say what every line of each binding file does\n"
+    "  replay BINDINGS TRACE      play a device trace through the bindings, frame by frame\n"
+    "\n"
+    "\"vesk-input COMMAND --help\" describes each. Exit status: 0 success, 1 findings (a line that\n"
+    "binds nothing), 2 usage or I/O error.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return vesk_tool::kUsageOrIoError;
+    }
+    const std::string command = argv[1];
+    const vesk_tool::Arguments args(argv + 2, argv + argc);
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return vesk_tool::kSuccess;
+    }
+    if (command == "check") return vesk_tool::check(args, std::cout, std::cerr);
+    if (command == "replay") return vesk_tool::replay(args, std::cout, std::cerr);
+    std::cerr << "vesk-input: unknown command \"" << command << "\"\n" << kUsage;
+    return vesk_tool::kUsageOrIoError;
+}
