@@ -7,6 +7,10 @@ set(VESK_INPUT_INSTALLED_TARGETS vesk_input vesk_base)
 if(VESK_INPUT_BUILD_TOOLS)
   list(APPEND VESK_INPUT_INSTALLED_TARGETS vesk_input_replay vesk-input)
   install(DIRECTORY plugins/replay/include/vesk DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+  if(VESK_INPUT_HAVE_SDL)
+    list(APPEND VESK_INPUT_INSTALLED_TARGETS vesk_input_sdl)
+    install(DIRECTORY plugins/sdl/include/vesk DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+  endif()
 endif()
 
 install(TARGETS ${VESK_INPUT_INSTALLED_TARGETS}

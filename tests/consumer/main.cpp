@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include <vesk/input/input.h>
+#ifdef WITH_SDL
+#include <vesk/input/sdl.h>
+#endif
 
 namespace {
 
@@ -29,7 +32,20 @@ int main() {
     keyboard.down = true;
     map.update();
     map.update();
-    if (fired != 1 || IInputSystem::getRegistry().size() != 0) {
+#ifdef WITH_SDL
+    // Linking the sdl component offers its input system by name; no display is needed to find it.
+    if (!IInputSystem::getRegistry().get(sdl::kInputSystemName)) {
+        std::printf("consumer: FAILED (no \"sdl\" input system)\n");
+        return 1;
+    }
+    std::printf("consumer: the \"sdl\" input system is registered\n");
+#else
+    if (IInputSystem::getRegistry().size() != 0) {
+        std::printf("consumer: FAILED (the registry is not empty)\n");
+        return 1;
+    }
+#endif
+    if (fired != 1) {
         std::printf("consumer: FAILED (fired %d times)\n", fired);
         return 1;
     }

@@ -15,6 +15,10 @@ using Arguments = std::vector<std::string>;
 
 int check(const Arguments& args, std::ostream& out, std::ostream& err);
 int replay(const Arguments& args, std::ostream& out, std::ostream& err);
+#ifdef VESK_TOOL_HAVE_SDL
+int live(const Arguments& args, std::ostream& out, std::ostream& err);
+int record(const Arguments& args, std::ostream& out, std::ostream& err);
+#endif
 
 /// Registers a game's own action names (comma-separated) that are not registered yet, numbered
 /// after "user" (10000); returns false, with a message on `err`, on an empty name.

@@ -13,6 +13,10 @@ const char* const kUsage =
     "Commands:\n"
     "  check FILE...              say what every line of each binding file does\n"
     "  replay BINDINGS TRACE      play a device trace through the bindings, frame by frame\n"
+#ifdef VESK_TOOL_HAVE_SDL
+    "  live BINDINGS              open a window and print what its input fires\n"
+    "  record TRACE               open a window and record its input as a trace\n"
+#endif
     "\n"
     "\"vesk-input COMMAND --help\" describes each. Exit status: 0 success, 1 findings (a line that\n"
     "binds nothing), 2 usage or I/O error.\n";
@@ -32,6 +36,10 @@ int main(int argc, char** argv) {
     }
     if (command == "check") return vesk_tool::check(args, std::cout, std::cerr);
     if (command == "replay") return vesk_tool::replay(args, std::cout, std::cerr);
+#ifdef VESK_TOOL_HAVE_SDL
+    if (command == "live") return vesk_tool::live(args, std::cout, std::cerr);
+    if (command == "record") return vesk_tool::record(args, std::cout, std::cerr);
+#endif
     std::cerr << "vesk-input: unknown command \"" << command << "\"\n" << kUsage;
     return vesk_tool::kUsageOrIoError;
 }

@@ -1,0 +1,103 @@
+// tools/vesk-input/session.cpp
+// The shared frame loop of replay, live and record.
+#include "session.h"
+
+#include <sstream>
+
+#include "actions/key_names.h"
+
+namespace vesk_tool {
+namespace {
+
+using namespace vesk::input;
+
+std::string vector3(const vesk::math::Vector3& v) {
+    std::ostringstream out;
+    out << '(' << v.x << ", " << v.y << ", " << v.z << ')';
+    return out.str();
+}
+
+std::string keyName(KeyCode key) {
+    const std::string_view name = detail::keyNameOf(key);
+    return (name.empty() ? std::string("key") : std::string(name)) + " (" + std::to_string(key) + ")";
+}
+
+std::string escaped(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+Session::Session(IInputSystem& system, bool events, std::ostream& out)
+    : m_system(system), m_out(out), m_events(events) {
+    if (!events) return;
+    m_keys.attachDevice(system.getDevice(IDT_KEYBOARD, 0));
+    m_pointer.attachDevice(system.getDevice(IDT_MOUSE, 0));
+    m_typing.attachDevice(system.getDevice(IDT_CHARACTER, 0));
+    m_keys.subscribeToKeyDown([this](const KeyboardEvent& e) { m_lines.push_back("key down " + keyName(e.keyCode)); });
+    m_keys.subscribeToKeyUp([this](const KeyboardEvent& e) { m_lines.push_back("key up " + keyName(e.keyCode)); });
+    m_pointer.subscribeToMouseMoved([this](const vesk::math::Vector3& d) { m_lines.push_back("mouse moved " + vector3(d)); });
+    m_pointer.subscribeToMouseButtonDown([this](unsigned char b) { m_lines.push_back("button down " + std::to_string(b)); });
+    m_pointer.subscribeToMouseButtonUp([this](unsigned char b) { m_lines.push_back("button up " + std::to_string(b)); });
+    m_typing.subscribeToChar([this](const std::string& s) { m_lines.push_back("text " + escaped(s)); });
+}
+
+Session::~Session() = default;
+
+bool Session::loadBindings(const std::string& fileName) {
+    std::set<unsigned int> bound;
+    auto* keyboard = static_cast<KeyboardDevice*>(m_system.getDevice(IDT_KEYBOARD, 0));
+    if (!ActionMap::loadFromFile(m_map, fileName, keyboard,
+                                 [&](const ConditionConnection& c) { bound.insert(c.actionId().id()); }))
+        return false;
+    for (unsigned int number : bound) {
+        m_map.subscribeToActionIdR(ActionIdRegistry::getById(number), [this](const ActionMap::ActionResult& r) {
+            m_lines.push_back("action " + r.id.getName() + " " + vector3(r.value));
+        });
+    }
+    m_map.start();
+    return true;
+}
+
+void Session::frame(std::size_t frame) {
+    // Movement counts from where the first frame puts the mouse, as from where a game's mouse
+    // stands when the game starts.
+    if (frame == 1) m_pointer.resetPosition();
+    m_map.update();
+    m_keys.update();
+    m_pointer.update();
+    m_typing.update();
+    // Runs of frames in which the same things happen print once, as "frames 10 to 69".
+    if (!m_lines.empty() && m_lines == m_run && m_runLast + 1 == frame) {
+        m_runLast = frame;
+    } else if (!m_lines.empty()) {
+        flush();
+        m_run = m_lines;
+        m_runFirst = m_runLast = frame;
+    }
+    m_lines.clear();
+}
+
+void Session::finish() { flush(); }
+
+void Session::flush() {
+    if (m_run.empty()) return;
+    if (m_runFirst == m_runLast)
+        m_out << "frame " << m_runFirst << '\n';
+    else
+        m_out << "frames " << m_runFirst << " to " << m_runLast << '\n';
+    for (const std::string& line : m_run) m_out << "  " << line << '\n';
+    m_out.flush();
+    m_run.clear();
+}
+
+}  // namespace vesk_tool

@@ -1,0 +1,47 @@
+// tools/vesk-input/session.h
+// What replay, live and record share: an action map loaded from a binding file, the event
+// generators, and the frame-by-frame report of what fired.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <vesk/input/input.h>
+
+namespace vesk_tool {
+
+class Session {
+public:
+    /// Devices of an input system that is initialised; `events` subscribes to the generators too.
+    Session(vesk::input::IInputSystem& system, bool events, std::ostream& out);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    /// Loads the bindings onto the system's keyboard; false when the file cannot be read.
+    bool loadBindings(const std::string& fileName);
+    /// Call after each update of the input system: updates the map and the generators and
+    /// records what happened in frame `frame`.
+    void frame(std::size_t frame);
+    /// Prints what is still held back (the current run of equal frames).
+    void finish();
+
+private:
+    void flush();
+
+    vesk::input::IInputSystem& m_system;
+    std::ostream& m_out;
+    vesk::input::ActionMap m_map;
+    vesk::input::KeyboardEventGenerator m_keys;
+    vesk::input::MouseEventGenerator m_pointer;
+    vesk::input::CharacterEventGenerator m_typing;
+    bool m_events;
+    std::vector<std::string> m_lines;  // what happened in the current frame
+    std::vector<std::string> m_run;    // the lines of the current run of equal frames
+    std::size_t m_runFirst = 0, m_runLast = 0;
+};
+
+}  // namespace vesk_tool
