@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "command_runner.h"
 #include "commands.h"
 #include "temp_dir.h"
 
@@ -12,17 +13,9 @@ namespace {
 
 using vesk::input::testing::TempDir;
 
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
+using vesk::input::testing::Outcome;
 
-Outcome check(const vesk_tool::Arguments& args) {
-    std::ostringstream out, err;
-    const int code = vesk_tool::check(args, out, err);
-    return {code, out.str(), err.str()};
-}
+Outcome check(const vesk_tool::Arguments& args) { return vesk::input::testing::runCommand(vesk_tool::check, args); }
 
 TEST(CheckCommand, SaysWhatEachLineDoes) {
     const struct {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "command_runner.h"
 #include "commands.h"
 #include "temp_dir.h"
 
@@ -15,17 +16,9 @@ namespace {
 
 using vesk::input::testing::TempDir;
 
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
+using vesk::input::testing::Outcome;
 
-Outcome replay(const vesk_tool::Arguments& args) {
-    std::ostringstream out, err;
-    const int code = vesk_tool::replay(args, out, err);
-    return {code, out.str(), err.str()};
-}
+Outcome replay(const vesk_tool::Arguments& args) { return vesk::input::testing::runCommand(vesk_tool::replay, args); }
 
 std::string slurp(const std::string& name) {
     std::ifstream in(name, std::ios::binary);

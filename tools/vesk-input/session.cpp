@@ -38,7 +38,7 @@ std::string escaped(const std::string& text) {
 }  // namespace
 
 Session::Session(IInputSystem& system, bool events, std::ostream& out)
-    : m_system(system), m_out(out), m_events(events) {
+    : m_system(system), m_out(out) {
     if (!events) return;
     m_keys.attachDevice(system.getDevice(IDT_KEYBOARD, 0));
     m_pointer.attachDevice(system.getDevice(IDT_MOUSE, 0));

@@ -38,7 +38,6 @@ private:
     vesk::input::KeyboardEventGenerator m_keys;
     vesk::input::MouseEventGenerator m_pointer;
     vesk::input::CharacterEventGenerator m_typing;
-    bool m_events;
     std::vector<std::string> m_lines;  // what happened in the current frame
     std::vector<std::string> m_run;    // the lines of the current run of equal frames
     std::size_t m_runFirst = 0, m_runLast = 0;
