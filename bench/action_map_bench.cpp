@@ -17,8 +17,8 @@ using bench::KeyboardBank;
 // N identifiers of the benchmark's own, registered once.
 const std::vector<ActionId>& actions(std::size_t count) {
     static std::vector<ActionId> ids;
-    while (ids.size() < count) ids.emplace_back(50000 + static_cast<unsigned int>(ids.size()),
-                                                "bench_" + std::to_string(ids.size()));
+    while (ids.size() < count)
+        ids.emplace_back(50000 + static_cast<unsigned int>(ids.size()), "bench_" + std::to_string(ids.size()));
     return ids;
 }
 
@@ -35,7 +35,8 @@ struct AllocationMeter {
 
 void bindPressed(ActionMap& map, KeyboardBank& bank, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
-        map.reg(actions(count)[i], new KeyboardActionCondition(bank.keyboardOf(i), KeyboardBank::keyOf(i), KAM_PRESSED));
+        map.reg(actions(count)[i],
+                new KeyboardActionCondition(bank.keyboardOf(i), KeyboardBank::keyOf(i), KAM_PRESSED));
 }
 
 // a. Nothing held: every binding is evaluated and nothing fires.
@@ -100,7 +101,8 @@ void Update_Firing(benchmark::State& state) {
     long calls = 0;
     for (std::size_t i = 0; i < count; ++i) {
         map.subscribeToActionIdV(actions(count)[i], [&calls] { ++calls; });
-        map.subscribeToActionIdR(actions(count)[i], [&calls](const ActionMap::ActionResult& r) { calls += r.id.id() != 0; });
+        map.subscribeToActionIdR(actions(count)[i],
+                                 [&calls](const ActionMap::ActionResult& r) { calls += r.id.id() != 0; });
     }
     map.start();
     std::size_t frame = 0;
@@ -119,7 +121,8 @@ void Update_Firing(benchmark::State& state) {
         AllocationMeter meter(state);
         for (auto _ : state) play();
     }
-    state.counters["fired"] = benchmark::Counter(static_cast<double>(calls) / 2.0 / static_cast<double>(state.iterations()));
+    state.counters["fired"] =
+        benchmark::Counter(static_cast<double>(calls) / 2.0 / static_cast<double>(state.iterations()));
 }
 
 // Floor b: one action's two signals, one subscriber each, called directly.

@@ -59,15 +59,22 @@ void setKey(vesk::input::KeyboardDevice& keyboard, vesk::input::KeyCode key, boo
 std::unique_ptr<vesk::input::MouseDevice> makeMouse() { return std::make_unique<BenchMouse>(); }
 
 std::string makeBindingFile(std::size_t lines) {
-    static const char* const actions[] = {"forward", "reverse", "strafe_left", "strafe_right", "rotate_left",
-                                          "rotate_right", "up", "down", "left", "right", "pitch_up", "pitch_down",
-                                          "use", "fire1", "fire2", "user"};
-    static const char* const keys[] = {"key_w", "key_s", "KEY_A", "key_d", "key_space", "key_lcontrol",
-                                       "key_numpad_enter", "key_f1", "key_pgdown", "Key_Numpad_8"};
+    static const char* const actions[] = {
+        "forward", "reverse", "strafe_left", "strafe_right", "rotate_left", "rotate_right", "up",    "down",
+        "left",    "right",   "pitch_up",    "pitch_down",   "use",         "fire1",        "fire2", "user"};
+    static const char* const keys[] = {
+        "key_w",  "key_s",      "KEY_A",       "key_d", "key_space", "key_lcontrol", "key_numpad_enter",
+        "key_f1", "key_pgdown", "Key_Numpad_8"};
     static const char* const modes[] = {"", ",pressed", ",continuous", ",Released", ",pressed_released"};
-    static const char* const others[] = {"# a comment line about the bindings below", "", "   ",
-                                         "Forward=key_w", "fire1=key_spce", "use = key_e", "jump=key_space",
-                                         "none=key_x", "left=w,pressed"};
+    static const char* const others[] = {"# a comment line about the bindings below",
+                                         "",
+                                         "   ",
+                                         "Forward=key_w",
+                                         "fire1=key_spce",
+                                         "use = key_e",
+                                         "jump=key_space",
+                                         "none=key_x",
+                                         "left=w,pressed"};
     std::string file;
     file.reserve(lines * 28);
     for (std::size_t i = 0; i < lines; ++i) {

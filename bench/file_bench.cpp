@@ -44,7 +44,8 @@ void LoadFromFile(benchmark::State& state) {
         map.clear();
         state.ResumeTiming();
     }
-    state.counters["bindings"] = benchmark::Counter(static_cast<double>(bound) / static_cast<double>(state.iterations()));
+    state.counters["bindings"] =
+        benchmark::Counter(static_cast<double>(bound) / static_cast<double>(state.iterations()));
 }
 
 // Reading the file line by line and splitting each line at "=" and "," into views.
@@ -55,7 +56,8 @@ void Floor_ReadAndSplit(benchmark::State& state) {
         std::string line;
         while (std::getline(in, line)) {
             std::string_view rest(line);
-            for (std::size_t at = rest.find_first_of("=,"); at != std::string_view::npos; at = rest.find_first_of("=,")) {
+            for (std::size_t at = rest.find_first_of("=,"); at != std::string_view::npos;
+                 at = rest.find_first_of("=,")) {
                 bench::keep(rest.data());
                 rest.remove_prefix(at + 1);
                 ++fields;

@@ -11,8 +11,8 @@ namespace {
 using namespace vesk::input;
 
 void countAllocations(benchmark::State& state, std::size_t start) {
-    state.counters["allocs"] = benchmark::Counter(
-        static_cast<double>(bench::allocationsSoFar().allocations - start) / static_cast<double>(state.iterations()));
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::allocationsSoFar().allocations - start) /
+                                                  static_cast<double>(state.iterations()));
 }
 
 void KeyboardGenerator_Quiet(benchmark::State& state) {

@@ -37,10 +37,14 @@ public:
 private:
     static double nanosecondsPer(benchmark::TimeUnit unit) {
         switch (unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1.0;
+            case benchmark::kSecond:
+                return 1e9;
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            default:
+                return 1.0;
         }
     }
 };
@@ -77,9 +81,11 @@ void printMemory() {
     constexpr std::size_t count = 1000;
     const auto keyboard = bench::makeKeyboard();
     std::vector<ActionId> ids;
-    for (std::size_t i = 0; i < count; ++i) ids.emplace_back(70000 + static_cast<unsigned int>(i), "memory_" + std::to_string(i));
+    for (std::size_t i = 0; i < count; ++i)
+        ids.emplace_back(70000 + static_cast<unsigned int>(i), "memory_" + std::to_string(i));
     std::vector<vesk::SharedPtr<ActionCondition>> conditions;
-    for (std::size_t i = 0; i < count; ++i) conditions.emplace_back(new KeyboardActionCondition(keyboard.get(), KC_W, KAM_PRESSED));
+    for (std::size_t i = 0; i < count; ++i)
+        conditions.emplace_back(new KeyboardActionCondition(keyboard.get(), KC_W, KAM_PRESSED));
 
     ActionMap map;
     const std::size_t before = bench::allocationsSoFar().liveBytes;
@@ -94,7 +100,8 @@ void printMemory() {
     const std::size_t evaluated = bench::allocationsSoFar().liveBytes;
 
     const std::size_t beforeIds = bench::allocationsSoFar().liveBytes;
-    for (std::size_t i = 0; i < count; ++i) ActionId(80000 + static_cast<unsigned int>(i), "registered_" + std::to_string(i));
+    for (std::size_t i = 0; i < count; ++i)
+        ActionId(80000 + static_cast<unsigned int>(i), "registered_" + std::to_string(i));
     const std::size_t afterIds = bench::allocationsSoFar().liveBytes;
 
     const double perBinding = double(furtherBindings - firstBindings) / double(count * further);
@@ -106,7 +113,8 @@ void printMemory() {
                 double(evaluated - furtherBindings) / double(count * (further + 1)));
     std::printf("  a KeyboardActionCondition object (its shared count apart)  %8.1f\n",
                 double(sizeof(KeyboardActionCondition)));
-    std::printf("  registered identifier (name and number tables)             %8.1f\n", double(afterIds - beforeIds) / count);
+    std::printf("  registered identifier (name and number tables)             %8.1f\n",
+                double(afterIds - beforeIds) / count);
 }
 
 }  // namespace
@@ -142,31 +150,34 @@ int main(int argc, char** argv) {
         const Median *firing = s.find("Update_Firing/" + N), *quiet = s.find("Update_Quiet/" + N);
         if (!firing || !quiet || !signals) continue;
         const double fired = firing->counters.at("fired");
-        s.row("b. update, N=" + N + ": cost per fired action vs two signals", (firing->ns - quiet->ns) / fired / signals->ns,
-              1.5);
+        s.row("b. update, N=" + N + ": cost per fired action vs two signals",
+              (firing->ns - quiet->ns) / fired / signals->ns, 1.5);
     }
     for (const char* n : {"16", "256", "4096"}) {
         const Median* cold = s.find(std::string("Explain_ColdSignals/") + n);
         if (cold && signals)
-            std::printf("     (N=%s: the same two signals fired as seldom as the update fires them: %.2fx the floor)\n", n,
-                        cold->ns / cold->counters.at("fired") / signals->ns);
+            std::printf("     (N=%s: the same two signals fired as seldom as the update fires them: %.2fx the floor)\n",
+                        n, cold->ns / cold->counters.at("fired") / signals->ns);
     }
     if (const Median* mutexed = s.find("Floor_SignalsWithMutex"); mutexed && signals)
-        std::printf("     (two signals with Boost's default mutex cost %.2fx those without)\n", mutexed->ns / signals->ns);
-    s.ratio("c. keyboard generator update vs 256 queries and compares", "KeyboardGenerator_Quiet", "Floor_KeyboardQueries",
-            1.2);
+        std::printf("     (two signals with Boost's default mutex cost %.2fx those without)\n",
+                    mutexed->ns / signals->ns);
+    s.ratio("c. keyboard generator update vs 256 queries and compares", "KeyboardGenerator_Quiet",
+            "Floor_KeyboardQueries", 1.2);
     s.ratio("c. mouse generator update vs its five queries and compares", "MouseGenerator_Quiet", "Floor_MouseQueries",
             1.2);
     if (const Median* call = s.find("Explain_LibraryCall"))
         std::printf("     (one call into the shared library that does nothing costs %.1f ns)\n", call->ns);
-    const Median *keyboardFar = s.find("Explain_KeyboardQueriesFromLibrary"), *keyboard = s.find("KeyboardGenerator_Quiet");
+    const Median *keyboardFar = s.find("Explain_KeyboardQueriesFromLibrary"),
+                 *keyboard = s.find("KeyboardGenerator_Quiet");
     const Median *mouseFar = s.find("Explain_MouseQueriesFromLibrary"), *mouse = s.find("MouseGenerator_Quiet");
     if (keyboardFar && keyboard && mouseFar && mouse)
         std::printf("     (against the floors' own loops run from a shared module: keyboard %.3f, mouse %.3f)\n",
                     keyboard->ns / keyboardFar->ns, mouse->ns / mouseFar->ns);
     s.ratio("d. loadFromFile, 100,000 lines, vs getline and split", "LoadFromFile", "Floor_ReadAndSplit", 5.0);
-    for (const char* name : {"Update_Quiet/16", "Update_Quiet/256", "Update_Quiet/4096", "Update_Firing/16",
-                             "Update_Firing/256", "Update_Firing/4096", "KeyboardGenerator_Quiet", "MouseGenerator_Quiet"})
+    for (const char* name :
+         {"Update_Quiet/16", "Update_Quiet/256", "Update_Quiet/4096", "Update_Firing/16", "Update_Firing/256",
+          "Update_Firing/4096", "KeyboardGenerator_Quiet", "MouseGenerator_Quiet"})
         s.allocations(name);
     printMemory();
     std::printf("\n%s\n", s.missed == 0 ? "every target met" : "some targets missed");

@@ -50,21 +50,22 @@ ActionMap::ActionMap() : started(false), bindingsStamp(0), bindingsValid(false),
 ActionMap::ActionMap(const ActionMap& other)
     : entries(other.entries),
       started(other.started),
-      stamp(other.stamp),
+      group(other.group),
       bindingsStamp(0),
       bindingsValid(false),
       activeUpdate(nullptr) {}
 
 ActionMap& ActionMap::operator=(const ActionMap& other) {
     Entries copy(other.entries);
-    SharedPtr<std::uint64_t> otherStamp = other.stamp;
+    SharedPtr<detail::BindingGroup> otherGroup = other.group;
     ActionMapAccess::reserveRetired(*this, entries.size());
     ActionMapAccess::noteChange(*this);
     entries.swap(copy);
-    stamp.swap(otherStamp);
+    // The pairs held before stay with their group while updates there need them; else they go here.
+    ActionMapAccess::retire(*this, copy);
+    group.swap(otherGroup);
     started = other.started;
     bindingsValid = false;
-    ActionMapAccess::retire(*this, copy);  // the pairs held before; released here unless an update still needs them
     return *this;
 }
 
@@ -98,7 +99,7 @@ ConditionConnection ActionMap::reg(const ActionId& id, ActionCondition* conditio
 
 ConditionConnection ActionMap::reg(const ActionId& id, SharedPtr<ActionCondition> condition) {
     if (!condition) return ConditionConnection(nullptr, id, nullptr);
-    if (!stamp) stamp = boost::make_shared<std::uint64_t>(0);
+    if (!group) group = boost::make_shared<detail::BindingGroup>();
     ActionMapAccess::noteChange(*this);
     auto it = ActionMapAccess::find(*this, id.id());
     if (it == entries.end() || it->first.id() != id.id())
@@ -130,7 +131,7 @@ void ActionMap::unreg(const ActionId& id, void* conditionKey) {
     if (match == conditions.end()) return;
     if (started) (*match)->onStopConditionProcessing();
     // The condition may be the one an update is evaluating right now: keep it alive until then.
-    if (UpdateFrame* root = ActionMapAccess::rootFrame(*this)) root->retiredConditions.push_back(*match);
+    ActionMapAccess::retire(*this, *match);
     ActionMapAccess::noteChange(*this);
     conditions.erase(match);
 }
@@ -150,31 +151,62 @@ Entry* ActionMapAccess::findEntry(ActionMap& map, unsigned int number) {
 }
 
 void ActionMapAccess::noteChange(ActionMap& map) {
-    if (map.stamp) ++*map.stamp;
-    for (UpdateFrame* frame = map.activeUpdate; frame != nullptr; frame = frame->outer) frame->changed = true;
-}
-
-UpdateFrame* ActionMapAccess::rootFrame(const ActionMap& map) {
-    UpdateFrame* frame = map.activeUpdate;
-    while (frame != nullptr && frame->outer != nullptr) frame = frame->outer;
-    return frame;
+    if (map.group) ++map.group->stamp;
 }
 
 void ActionMapAccess::reserveRetired(ActionMap& map, std::size_t count) {
-    UpdateFrame* root = rootFrame(map);
-    if (root == nullptr || root->retiredEntries.empty()) return;  // an empty list takes a swap
-    root->retiredEntries.reserve(root->retiredEntries.size() + count);
+    BindingGroup* g = map.group.get();
+    if (g == nullptr || g->running == 0 || g->retiredEntries.empty()) return;  // an empty list takes a swap
+    g->retiredEntries.reserve(g->retiredEntries.size() + count);
 }
 
 void ActionMapAccess::retire(ActionMap& map, Entries& old) {
-    UpdateFrame* root = rootFrame(map);
-    if (root == nullptr || old.empty()) return;
-    if (root->retiredEntries.empty()) {
-        root->retiredEntries.swap(old);
+    BindingGroup* g = map.group.get();
+    if (g == nullptr || g->running == 0 || old.empty()) return;
+    if (g->retiredEntries.empty()) {
+        g->retiredEntries.swap(old);
         return;
     }
-    root->retiredEntries.insert(root->retiredEntries.end(), std::make_move_iterator(old.begin()),
-                                std::make_move_iterator(old.end()));
+    g->retiredEntries.insert(g->retiredEntries.end(), std::make_move_iterator(old.begin()),
+                             std::make_move_iterator(old.end()));
+}
+
+void ActionMapAccess::retire(ActionMap& map, const SharedPtr<ActionCondition>& condition) {
+    BindingGroup* g = map.group.get();
+    if (g != nullptr && g->running > 0) g->retiredConditions.push_back(condition);
+}
+
+UpdateFrame::UpdateFrame(UpdateFrame* outerFrame, const SharedPtr<BindingGroup>& mapGroup)
+    : outer(outerFrame), group(mapGroup) {
+    if (group) {
+        ++group->running;
+        seenStamp = group->stamp;
+    }
+}
+
+namespace {
+
+// The last update of a group lets go of what the group kept for the updates.
+void leave(BindingGroup* g) {
+    if (g == nullptr || --g->running > 0) return;
+    Entries entries;
+    entries.swap(g->retiredEntries);
+    std::vector<SharedPtr<ActionCondition>> conditions;
+    conditions.swap(g->retiredConditions);
+}
+
+}  // namespace
+
+UpdateFrame::~UpdateFrame() {
+    leave(group.get());
+    for (const SharedPtr<BindingGroup>& g : earlierGroups) leave(g.get());
+}
+
+void UpdateFrame::join(const SharedPtr<BindingGroup>& newGroup) {
+    if (newGroup == group) return;
+    earlierGroups.push_back(group);
+    group = newGroup;
+    if (group) ++group->running;
 }
 
 }  // namespace detail

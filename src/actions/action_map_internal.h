@@ -46,17 +46,34 @@ struct PendingAction {
     vesk::math::Vector3 value;
 };
 
-/// The record of one running `update`, on its stack. Changes made to the map while it runs mark
-/// every running update's frame; what they let go of is parked in the outermost frame, so that
-/// no condition or entry that an update still refers to is freed before that update returns.
-struct UpdateFrame {
-    explicit UpdateFrame(UpdateFrame* outerFrame) : outer(outerFrame) {}
-
-    UpdateFrame* outer;
-    bool changed = false;
-    bool destroyed = false;
+/// Shared by every map that holds the same entries (copies and their copies): binding changes made
+/// through any of them show in the stamp, and while an update runs on any of them, what they let
+/// go of (entries, conditions) is kept here, so that nothing an update still refers to is freed.
+struct BindingGroup {
+    std::uint64_t stamp = 0;
+    int running = 0;  // updates in progress on maps of the group
     Entries retiredEntries;
     std::vector<SharedPtr<ActionCondition>> retiredConditions;
+};
+
+/// The record of one running `update`, on its stack. It takes part in the group of the map it
+/// updates (and in the map's new group after an assignment) until it returns.
+struct UpdateFrame {
+    UpdateFrame(UpdateFrame* outerFrame, const SharedPtr<BindingGroup>& mapGroup);
+    ~UpdateFrame();
+    UpdateFrame(const UpdateFrame&) = delete;
+    UpdateFrame& operator=(const UpdateFrame&) = delete;
+
+    /// Follows the map into another group, keeping the earlier one alive too.
+    void join(const SharedPtr<BindingGroup>& newGroup);
+    /// True when the bindings changed since the walk last looked.
+    bool changed() const { return group && group->stamp != seenStamp; }
+
+    UpdateFrame* outer;  // the next update running on the same map
+    bool destroyed = false;
+    SharedPtr<BindingGroup> group;
+    std::uint64_t seenStamp = 0;
+    std::vector<SharedPtr<BindingGroup>> earlierGroups;
 };
 
 /// The map's private helpers, kept out of the exported class.
@@ -64,11 +81,11 @@ struct ActionMapAccess {
     static Entries::iterator find(ActionMap& map, unsigned int number);
     static Entry* findEntry(ActionMap& map, unsigned int number);
     static void noteChange(ActionMap& map);
-    static UpdateFrame* rootFrame(const ActionMap& map);
     // Makes room for `count` retired pairs, so that the retire that follows cannot fail.
     static void reserveRetired(ActionMap& map, std::size_t count);
-    // Parks `old` in the outermost running update, if any; otherwise leaves it to its owner.
+    // Parks `old` in the map's group while an update runs in it; otherwise leaves it to its owner.
     static void retire(ActionMap& map, Entries& old);
+    static void retire(ActionMap& map, const SharedPtr<ActionCondition>& condition);
     static void refreshBindings(ActionMap& map);
     static void evaluate(ActionMap& map, UpdateFrame& frame, std::vector<PendingAction>& pending);
 };

@@ -41,8 +41,7 @@ void ActionMap::stop() {
 
 void ActionMapAccess::refreshBindings(ActionMap& map) {
     auto& bindings = map.bindings;
-    const auto& stamp = map.stamp;
-    const std::uint64_t current = stamp ? *stamp : 0;
+    const std::uint64_t current = map.group ? map.group->stamp : 0;
     if (map.bindingsValid && map.bindingsStamp == current) return;
     map.bindingsValid = false;
     bindings.clear();
@@ -59,37 +58,40 @@ void ActionMapAccess::refreshBindings(ActionMap& map) {
 }
 
 void ActionMapAccess::evaluate(ActionMap& map, UpdateFrame& frame, std::vector<PendingAction>& pending) {
-    const auto& bindings = map.bindings;
+    refreshBindings(map);
+    frame.seenStamp = map.bindingsStamp;
     std::size_t i = 0;
-    while (i < bindings.size()) {
+    while (i < map.bindings.size()) {
         // Copied before the call: a condition that changes the map may free the flat list.
-        const ActionBinding binding = bindings[i];
+        const ActionBinding binding = map.bindings[i];
         const ActionCondition::Result result = (*binding.condition)();
         if (result.first) pending.push_back(PendingAction{binding.entry, result.second});
-        if (!frame.changed) {
+        if (!frame.changed()) {
             i = result.first ? binding.nextAction : i + 1;
             continue;
         }
-        // The condition changed the map. Its entry is kept alive (by the map or by the outermost
-        // frame), so a result it gave still fires; the walk resumes after its action.
+        // The condition changed the bindings, through this map or a copy. Its entry is kept alive
+        // (by the map or by the group), so a result it gave still fires; the walk resumes after
+        // its action, over the bindings as they now are.
         if (frame.destroyed) return;
-        frame.changed = false;
+        frame.join(map.group);
         refreshBindings(map);
+        frame.seenStamp = map.bindingsStamp;
         i = static_cast<std::size_t>(
-            std::upper_bound(bindings.begin(), bindings.end(), binding.action,
+            std::upper_bound(map.bindings.begin(), map.bindings.end(), binding.action,
                              [](std::uint32_t action, const ActionBinding& b) { return action < b.action; }) -
-            bindings.begin());
+            map.bindings.begin());
     }
 }
 
 void ActionMap::update() {
-    UpdateFrame frame(activeUpdate);
+    UpdateFrame frame(activeUpdate, group);
     std::vector<PendingAction> pending;
     pending.swap(pendingBuffer);
     activeUpdate = &frame;
 
     // Leaves the map as the update found it, unless the map was destroyed meanwhile; the frame
-    // itself, with whatever it keeps alive, goes after this guard.
+    // itself, with whatever its groups keep alive, goes after this guard.
     struct Leave {
         ActionMap& map;
         UpdateFrame& frame;
@@ -102,7 +104,6 @@ void ActionMap::update() {
         }
     } leave{*this, frame, pending};
 
-    ActionMapAccess::refreshBindings(*this);
     ActionMapAccess::evaluate(*this, frame, pending);
 
     // Firing touches only the pending list and the entries, both safe from what subscribers do.

@@ -184,6 +184,27 @@ TEST_F(EvaluatingMap, ConditionUnbindsALaterCondition) {
     EXPECT_TRUE(recorder.take().empty());
 }
 
+TEST_F(EvaluatingMap, ConditionUnbindsThroughACopyThatSharesTheEntry) {
+    // The copy shares the entries, so its connections remove bindings from the map being walked:
+    // the conditions they delete must live until the walk is done with them.
+    bindHolding(ACTIONID_FORWARD);
+    ActionMap copy(*map);
+    ConditionConnection self, later;
+    auto* c = new FakeCondition(false);
+    c->onEvaluate = [&] {
+        later.disconnect();
+        self.disconnect();
+    };
+    self = copy.reg(ACTIONID_REVERSE, c);
+    later = copy.reg(ACTIONID_USE, new FakeCondition(true));
+    recorder.watch(*map, ACTIONID_USE);
+    map->update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(1,0,0)"}));
+    map->update();
+    copy.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(1,0,0)", "V:forward", "R:forward(1,0,0)"}));
+}
+
 TEST_F(EvaluatingMap, ConditionUpdatesTheMapAgain) {
     bindHolding(ACTIONID_FORWARD);
     actingOn(ACTIONID_USE, [this] { map->update(); });

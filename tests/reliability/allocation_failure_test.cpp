@@ -94,8 +94,8 @@ TEST(AllocationFailure, WholeLoadEitherCompletesOrLeavesAWorkingMap) {
             // Whatever was bound fires, once per action; a complete load binds all six, of which five
             // fire with their keys held (use waits for its key's release).
             int fired = 0;
-            for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_REVERSE, ACTIONID_USE, ACTIONID_PITCH_UP,
-                                       ACTIONID_USER, ACTIONID_FIRE1})
+            for (const ActionId& id :
+                 {ACTIONID_FORWARD, ACTIONID_REVERSE, ACTIONID_USE, ACTIONID_PITCH_UP, ACTIONID_USER, ACTIONID_FIRE1})
                 map->subscribeToActionIdV(id, [&fired] { ++fired; });
             map->update();
             EXPECT_LE(fired, 5);

@@ -85,7 +85,9 @@ TEST_F(HostileFiles, DevNullAndADirectory) {
 }
 
 TEST_F(HostileFiles, ByteOrderMarkBeforeTheFirstLine) {
-    const Loaded loaded = load(dir.write("\xEF\xBB\xBF" "forward=key_w\r\n"));
+    const Loaded loaded =
+        load(dir.write("\xEF\xBB\xBF"
+                       "forward=key_w\r\n"));
     EXPECT_EQ(loaded.bound, std::vector<std::string>{"forward 17 1"});
 }
 

@@ -35,17 +35,25 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
         {"forward=", "no key name after \"=\"", 1},
         {"forward=key_spce", "unknown key \"key_spce\", did you mean \"key_space\"?", 1},
         {"forward=key_w,held", "unknown mode \"held\" (continuous, pressed, released, pressed_released)", 1},
-        {"forward=key_w,pressd", "unknown mode \"pressd\", did you mean \"pressed\"? (continuous, pressed, released, "
-                                 "pressed_released)", 1},
+        {"forward=key_w,pressd",
+         "unknown mode \"pressd\", did you mean \"pressed\"? (continuous, pressed, released, "
+         "pressed_released)",
+         1},
         {"forward=key_w,", "no mode after \",\" (leave the \",\" out for \"pressed\")", 1},
         {"forward = key_w", "unknown action \"forward \" (a blank beside \"=\" or \",\" is part of the field)", 1},
         {"forward=key_w, pressed", "unknown mode \" pressed\" (a blank beside \"=\" or \",\" is part of the field)", 1},
-        {"forward=key_w # walk", "unknown key \"key_w # walk\" (a \"#\" after the binding is part of the field, not a "
-                                 "comment)", 1},
-        {"forward=up=key_w", "binds forward to key_w (17), pressed\nFILE:1: warning: the text between the first and "
-                             "the last \"=\" is ignored", 0},
-        {"fire1=key_space,pressed,continuous", "binds fire1 to key_space (57), pressed\nFILE:1: warning: the fields "
-                                               "after the mode are ignored", 0},
+        {"forward=key_w # walk",
+         "unknown key \"key_w # walk\" (a \"#\" after the binding is part of the field, not a "
+         "comment)",
+         1},
+        {"forward=up=key_w",
+         "binds forward to key_w (17), pressed\nFILE:1: warning: the text between the first and "
+         "the last \"=\" is ignored",
+         0},
+        {"fire1=key_space,pressed,continuous",
+         "binds fire1 to key_space (57), pressed\nFILE:1: warning: the fields "
+         "after the mode are ignored",
+         0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);

@@ -47,8 +47,8 @@ TEST(ReplayCommand, WalksThroughTheExample) {
 TEST(ReplayCommand, PlaysHandWrittenTraces) {
     for (const char* name : {"modes", "mouse_and_text"}) {
         SCOPED_TRACE(name);
-        const Outcome run = replay({"--events", "--actions", "jump_replay_test", kTraces + name + ".bindings",
-                                kTraces + name + ".trace"});
+        const Outcome run = replay(
+            {"--events", "--actions", "jump_replay_test", kTraces + name + ".bindings", kTraces + name + ".trace"});
         EXPECT_EQ(run.code, 0) << run.err;
         expectGolden(std::string(name) + ".out", run.out);
     }

@@ -70,38 +70,42 @@ std::string fieldHint(std::string_view field) {
 
 std::string describeProblem(const BindingLine& line) {
     switch (line.outcome) {
-    case LineOutcome::NoEquals: return "no \"=\": not a binding";
-    case LineOutcome::ActionNone: return "\"none\" cannot be bound";
-    case LineOutcome::UnknownAction: {
-        const std::string hint = fieldHint(line.actionField);
-        if (!hint.empty()) return "unknown action " + quoted(line.actionField) + hint;
-        const std::string mean = didYouMean(std::string(line.actionField), actionNames());
-        return "unknown action " + quoted(line.actionField) +
-               (mean.empty() ? " (a game's own actions can be named with --actions)" : mean);
-    }
-    case LineOutcome::UnknownMode: {
-        if (line.modeField.empty()) return "no mode after \",\" (leave the \",\" out for \"pressed\")";
-        const std::string hint = fieldHint(line.modeField);
-        if (!hint.empty()) return "unknown mode " + quoted(line.modeField) + hint;
-        return "unknown mode " + quoted(line.modeField) +
-               didYouMean(StringUtil::toLowerCase(line.modeField), kModeWords) +
-               " (continuous, pressed, released, pressed_released)";
-    }
-    case LineOutcome::NoKeyPrefix: {
-        if (line.keyField.empty()) return "no key name after \"=\"";
-        const std::string hint = fieldHint(line.keyField);
-        if (!hint.empty()) return "key name " + quoted(line.keyField) + " does not begin with \"key_\"" + hint;
-        KeyCode code;
-        const std::string prefixed = "key_" + StringUtil::toLowerCase(line.keyField);
-        return "key name " + quoted(line.keyField) + " does not begin with \"key_\"" +
-               (detail::findKeyCode(prefixed, code) ? ", did you mean " + quoted(prefixed) + "?" : std::string());
-    }
-    case LineOutcome::UnknownKey: {
-        const std::string hint = fieldHint(line.keyField);
-        if (!hint.empty()) return "unknown key " + quoted(line.keyField) + hint;
-        return "unknown key " + quoted(line.keyField) + didYouMean(StringUtil::toLowerCase(line.keyField), keyNames());
-    }
-    default: return {};
+        case LineOutcome::NoEquals:
+            return "no \"=\": not a binding";
+        case LineOutcome::ActionNone:
+            return "\"none\" cannot be bound";
+        case LineOutcome::UnknownAction: {
+            const std::string hint = fieldHint(line.actionField);
+            if (!hint.empty()) return "unknown action " + quoted(line.actionField) + hint;
+            const std::string mean = didYouMean(std::string(line.actionField), actionNames());
+            return "unknown action " + quoted(line.actionField) +
+                   (mean.empty() ? " (a game's own actions can be named with --actions)" : mean);
+        }
+        case LineOutcome::UnknownMode: {
+            if (line.modeField.empty()) return "no mode after \",\" (leave the \",\" out for \"pressed\")";
+            const std::string hint = fieldHint(line.modeField);
+            if (!hint.empty()) return "unknown mode " + quoted(line.modeField) + hint;
+            return "unknown mode " + quoted(line.modeField) +
+                   didYouMean(StringUtil::toLowerCase(line.modeField), kModeWords) +
+                   " (continuous, pressed, released, pressed_released)";
+        }
+        case LineOutcome::NoKeyPrefix: {
+            if (line.keyField.empty()) return "no key name after \"=\"";
+            const std::string hint = fieldHint(line.keyField);
+            if (!hint.empty()) return "key name " + quoted(line.keyField) + " does not begin with \"key_\"" + hint;
+            KeyCode code;
+            const std::string prefixed = "key_" + StringUtil::toLowerCase(line.keyField);
+            return "key name " + quoted(line.keyField) + " does not begin with \"key_\"" +
+                   (detail::findKeyCode(prefixed, code) ? ", did you mean " + quoted(prefixed) + "?" : std::string());
+        }
+        case LineOutcome::UnknownKey: {
+            const std::string hint = fieldHint(line.keyField);
+            if (!hint.empty()) return "unknown key " + quoted(line.keyField) + hint;
+            return "unknown key " + quoted(line.keyField) +
+                   didYouMean(StringUtil::toLowerCase(line.keyField), keyNames());
+        }
+        default:
+            return {};
     }
 }
 
@@ -136,20 +140,20 @@ void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::
         const BindingLine line = detail::parseBindingLine(text);
         const std::string where = fileName + ":" + std::to_string(number) + ": ";
         switch (line.outcome) {
-        case LineOutcome::Blank:
-            if (!quiet) out << where << "blank\n";
-            return;
-        case LineOutcome::Comment:
-            if (!quiet) out << where << "comment\n";
-            return;
-        case LineOutcome::Binds:
-            if (!quiet) out << where << describeBinding(line) << '\n';
-            for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
-            return;
-        default:
-            ++counts.findings;
-            out << where << describeProblem(line) << '\n';
-            for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
+            case LineOutcome::Blank:
+                if (!quiet) out << where << "blank\n";
+                return;
+            case LineOutcome::Comment:
+                if (!quiet) out << where << "comment\n";
+                return;
+            case LineOutcome::Binds:
+                if (!quiet) out << where << describeBinding(line) << '\n';
+                for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
+                return;
+            default:
+                ++counts.findings;
+                out << where << describeProblem(line) << '\n';
+                for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
         }
     });
     if (!read) {

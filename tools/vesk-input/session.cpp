@@ -37,17 +37,19 @@ std::string escaped(const std::string& text) {
 
 }  // namespace
 
-Session::Session(IInputSystem& system, bool events, std::ostream& out)
-    : m_system(system), m_out(out) {
+Session::Session(IInputSystem& system, bool events, std::ostream& out) : m_system(system), m_out(out) {
     if (!events) return;
     m_keys.attachDevice(system.getDevice(IDT_KEYBOARD, 0));
     m_pointer.attachDevice(system.getDevice(IDT_MOUSE, 0));
     m_typing.attachDevice(system.getDevice(IDT_CHARACTER, 0));
     m_keys.subscribeToKeyDown([this](const KeyboardEvent& e) { m_lines.push_back("key down " + keyName(e.keyCode)); });
     m_keys.subscribeToKeyUp([this](const KeyboardEvent& e) { m_lines.push_back("key up " + keyName(e.keyCode)); });
-    m_pointer.subscribeToMouseMoved([this](const vesk::math::Vector3& d) { m_lines.push_back("mouse moved " + vector3(d)); });
-    m_pointer.subscribeToMouseButtonDown([this](unsigned char b) { m_lines.push_back("button down " + std::to_string(b)); });
-    m_pointer.subscribeToMouseButtonUp([this](unsigned char b) { m_lines.push_back("button up " + std::to_string(b)); });
+    m_pointer.subscribeToMouseMoved(
+        [this](const vesk::math::Vector3& d) { m_lines.push_back("mouse moved " + vector3(d)); });
+    m_pointer.subscribeToMouseButtonDown(
+        [this](unsigned char b) { m_lines.push_back("button down " + std::to_string(b)); });
+    m_pointer.subscribeToMouseButtonUp(
+        [this](unsigned char b) { m_lines.push_back("button up " + std::to_string(b)); });
     m_typing.subscribeToChar([this](const std::string& s) { m_lines.push_back("text " + escaped(s)); });
 }
 

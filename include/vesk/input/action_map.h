@@ -28,6 +28,7 @@ class ActionMap;
 namespace detail {
 struct ActionMapAccess;
 struct ActionBinding;
+struct BindingGroup;
 struct PendingAction;
 struct UpdateFrame;
 }  // namespace detail
@@ -164,9 +165,9 @@ private:
     // A flat copy of every (condition, entry) pair in evaluation order, rebuilt only when the
     // bindings change: the per-frame walk then touches one contiguous array.
     std::vector<detail::ActionBinding> bindings;
-    // Bumped by every change of bindings; shared with the copies that share entries, so that a
-    // change made through one copy invalidates the others' flat copies too.
-    SharedPtr<std::uint64_t> stamp;
+    // What the maps that share entries share: a count of binding changes, which tells every
+    // copy's flat list that it is stale, and what running updates must keep alive.
+    SharedPtr<detail::BindingGroup> group;
     std::uint64_t bindingsStamp;
     bool bindingsValid;
     // Kept between updates so that firing allocates nothing in steady state.

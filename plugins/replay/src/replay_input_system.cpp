@@ -116,10 +116,14 @@ std::size_t ReplayInputSystem::getNumDevices(InputDeviceType type) const {
 InputDevice* ReplayInputSystem::getDevice(InputDeviceType type, std::size_t index) {
     if (!m_devices || index != 0) return nullptr;
     switch (type) {
-    case IDT_KEYBOARD: return &m_devices->keyboard;
-    case IDT_MOUSE: return &m_devices->mouse;
-    case IDT_CHARACTER: return &m_devices->text;
-    default: return nullptr;
+        case IDT_KEYBOARD:
+            return &m_devices->keyboard;
+        case IDT_MOUSE:
+            return &m_devices->mouse;
+        case IDT_CHARACTER:
+            return &m_devices->text;
+        default:
+            return nullptr;
     }
 }
 

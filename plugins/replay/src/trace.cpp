@@ -56,15 +56,25 @@ std::vector<Field> splitFields(std::string_view line) {
                 }
                 if (++i == line.size()) throw std::string("unterminated text: a closing \" is missing");
                 switch (line[i]) {
-                case 'n': field.value += '\n'; break;
-                case 't': field.value += '\t'; break;
-                case '\\': field.value += '\\'; break;
-                case '"': field.value += '"'; break;
-                default: throw std::string("unknown escape \\") + line[i] + " in text";
+                    case 'n':
+                        field.value += '\n';
+                        break;
+                    case 't':
+                        field.value += '\t';
+                        break;
+                    case '\\':
+                        field.value += '\\';
+                        break;
+                    case '"':
+                        field.value += '"';
+                        break;
+                    default:
+                        throw std::string("unknown escape \\") + line[i] + " in text";
                 }
             }
             ++i;
-            if (i < line.size() && !StringUtil::isBlank(line[i])) throw std::string("a blank must follow the closing \"");
+            if (i < line.size() && !StringUtil::isBlank(line[i]))
+                throw std::string("a blank must follow the closing \"");
         } else {
             while (i < line.size() && !StringUtil::isBlank(line[i])) field.value += line[i++];
         }
@@ -159,11 +169,20 @@ std::string escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -228,7 +247,8 @@ std::string Trace::formatFrame(const TraceFrame& frame) {
                          formatNumber(frame.mouse.z));
     if (!frame.buttons.empty()) {
         std::string buttons = "buttons=";
-        for (std::size_t i = 0; i < frame.buttons.size(); ++i) buttons += (i ? "," : "") + std::to_string(frame.buttons[i]);
+        for (std::size_t i = 0; i < frame.buttons.size(); ++i)
+            buttons += (i ? "," : "") + std::to_string(frame.buttons[i]);
         fields.push_back(buttons);
     }
     if (!frame.text.empty()) fields.push_back("text=\"" + escape(frame.text) + "\"");

@@ -91,7 +91,8 @@ public:
 class SdlJoystick : public JoystickDevice {
 public:
     explicit SdlJoystick(SDL_Joystick* joystick)
-        : m_joystick(joystick), m_id(SDL_JoystickInstanceID(joystick)),
+        : m_joystick(joystick),
+          m_id(SDL_JoystickInstanceID(joystick)),
           m_name(SDL_JoystickName(joystick) ? SDL_JoystickName(joystick) : "SDL joystick") {}
     ~SdlJoystick() override { close(); }
 
@@ -99,7 +100,8 @@ public:
     bool isConnected() const override { return m_joystick != nullptr; }
     unsigned int getNumButtons() const override { return count(SDL_JoystickNumButtons); }
     bool isButtonDown(unsigned int button) const override {
-        return m_joystick != nullptr && button < getNumButtons() && SDL_JoystickGetButton(m_joystick, static_cast<int>(button));
+        return m_joystick != nullptr && button < getNumButtons() &&
+               SDL_JoystickGetButton(m_joystick, static_cast<int>(button));
     }
     unsigned int getNumAxes() const override { return count(SDL_JoystickNumAxes); }
     float getAxis(unsigned int axis) const override {
@@ -177,19 +179,27 @@ struct SdlInputSystem::State {
     static int watch(void* self, SDL_Event* event) {
         auto& state = *static_cast<State*>(self);
         switch (event->type) {
-        case SDL_TEXTINPUT: state.text.pending += event->text.text; break;
-        case SDL_MOUSEWHEEL: {
-            const float notches = event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event->wheel.y : event->wheel.y;
-            state.wheel += notches * kWheelNotch;
-            break;
-        }
-        case SDL_JOYDEVICEADDED: state.open(event->jdevice.which); break;
-        case SDL_JOYDEVICEREMOVED:
-            for (const auto& joystick : state.joysticks)
-                if (joystick->id() == event->jdevice.which) joystick->close();
-            break;
-        case SDL_QUIT: state.quit = true; break;
-        default: break;
+            case SDL_TEXTINPUT:
+                state.text.pending += event->text.text;
+                break;
+            case SDL_MOUSEWHEEL: {
+                const float notches =
+                    event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event->wheel.y : event->wheel.y;
+                state.wheel += notches * kWheelNotch;
+                break;
+            }
+            case SDL_JOYDEVICEADDED:
+                state.open(event->jdevice.which);
+                break;
+            case SDL_JOYDEVICEREMOVED:
+                for (const auto& joystick : state.joysticks)
+                    if (joystick->id() == event->jdevice.which) joystick->close();
+                break;
+            case SDL_QUIT:
+                state.quit = true;
+                break;
+            default:
+                break;
         }
         return 0;
     }
@@ -253,11 +263,14 @@ void SdlInputSystem::update() {
 std::size_t SdlInputSystem::getNumDevices(InputDeviceType type) const {
     if (!m_state->initialised) return 0;
     switch (type) {
-    case IDT_KEYBOARD:
-    case IDT_MOUSE:
-    case IDT_CHARACTER: return 1;
-    case IDT_JOYSTICK: return m_state->joysticks.size();
-    default: return 0;
+        case IDT_KEYBOARD:
+        case IDT_MOUSE:
+        case IDT_CHARACTER:
+            return 1;
+        case IDT_JOYSTICK:
+            return m_state->joysticks.size();
+        default:
+            return 0;
     }
 }
 
@@ -267,10 +280,14 @@ InputDevice* SdlInputSystem::getDevice(InputDeviceType type, std::size_t index) 
     if (type == IDT_JOYSTICK) return index < s.joysticks.size() ? s.joysticks[index].get() : nullptr;
     if (index != 0) return nullptr;
     switch (type) {
-    case IDT_KEYBOARD: return &s.keyboard;
-    case IDT_MOUSE: return &s.mouse;
-    case IDT_CHARACTER: return &s.text;
-    default: return nullptr;
+        case IDT_KEYBOARD:
+            return &s.keyboard;
+        case IDT_MOUSE:
+            return &s.mouse;
+        case IDT_CHARACTER:
+            return &s.text;
+        default:
+            return nullptr;
     }
 }
 
