@@ -63,6 +63,7 @@ ActionMap& ActionMap::operator=(const ActionMap& other) {
     entries.swap(copy);
     // The pairs held before stay with their group while updates there need them; else they go here.
     ActionMapAccess::retire(*this, copy);
+    ActionMapAccess::handOverGroup(*this);
     group.swap(otherGroup);
     started = other.started;
     bindingsValid = false;
@@ -78,6 +79,7 @@ ActionMap::~ActionMap() {
     for (UpdateFrame* frame = activeUpdate; frame != nullptr; frame = frame->outer) frame->destroyed = true;
     ActionMapAccess::noteChange(*this);
     ActionMapAccess::retire(*this, entries);
+    ActionMapAccess::handOverGroup(*this);
 }
 
 void ActionMap::clear() {
@@ -154,6 +156,11 @@ void ActionMapAccess::noteChange(ActionMap& map) {
     if (map.group) ++map.group->stamp;
 }
 
+void ActionMapAccess::handOverGroup(ActionMap& map) {
+    for (UpdateFrame* frame = map.activeUpdate; frame != nullptr; frame = frame->outer)
+        if (frame->group == map.group.get()) frame->keptGroup = map.group;
+}
+
 void ActionMapAccess::reserveRetired(ActionMap& map, std::size_t count) {
     BindingGroup* g = map.group.get();
     if (g == nullptr || g->running == 0 || g->retiredEntries.empty()) return;  // an empty list takes a swap
@@ -176,9 +183,8 @@ void ActionMapAccess::retire(ActionMap& map, const SharedPtr<ActionCondition>& c
     if (g != nullptr && g->running > 0) g->retiredConditions.push_back(condition);
 }
 
-UpdateFrame::UpdateFrame(UpdateFrame* outerFrame, const SharedPtr<BindingGroup>& mapGroup)
-    : outer(outerFrame), group(mapGroup) {
-    if (group) {
+UpdateFrame::UpdateFrame(UpdateFrame* outerFrame, BindingGroup* mapGroup) : outer(outerFrame), group(mapGroup) {
+    if (group != nullptr) {
         ++group->running;
         seenStamp = group->stamp;
     }
@@ -198,15 +204,17 @@ void leave(BindingGroup* g) {
 }  // namespace
 
 UpdateFrame::~UpdateFrame() {
-    leave(group.get());
+    leave(group);
     for (const SharedPtr<BindingGroup>& g : earlierGroups) leave(g.get());
 }
 
-void UpdateFrame::join(const SharedPtr<BindingGroup>& newGroup) {
+void UpdateFrame::join(BindingGroup* newGroup) {
     if (newGroup == group) return;
-    earlierGroups.push_back(group);
+    // The map handed its old group over before taking the new one.
+    earlierGroups.push_back(keptGroup);
+    keptGroup.reset();
     group = newGroup;
-    if (group) ++group->running;
+    if (group != nullptr) ++group->running;
 }
 
 }  // namespace detail

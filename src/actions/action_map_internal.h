@@ -57,22 +57,25 @@ struct BindingGroup {
 };
 
 /// The record of one running `update`, on its stack. It takes part in the group of the map it
-/// updates (and in the map's new group after an assignment) until it returns.
+/// updates (and in the map's new group after an assignment) until it returns. It refers to the
+/// group without owning it, as long as the map does; when the map lets go of the group (by an
+/// assignment or its destruction), the frame takes a share, so no count is touched per update.
 struct UpdateFrame {
-    UpdateFrame(UpdateFrame* outerFrame, const SharedPtr<BindingGroup>& mapGroup);
+    UpdateFrame(UpdateFrame* outerFrame, BindingGroup* mapGroup);
     ~UpdateFrame();
     UpdateFrame(const UpdateFrame&) = delete;
     UpdateFrame& operator=(const UpdateFrame&) = delete;
 
-    /// Follows the map into another group, keeping the earlier one alive too.
-    void join(const SharedPtr<BindingGroup>& newGroup);
+    /// Follows the map into the group it now has, keeping the earlier one alive to the end.
+    void join(BindingGroup* newGroup);
     /// True when the bindings changed since the walk last looked.
-    bool changed() const { return group && group->stamp != seenStamp; }
+    bool changed() const { return group != nullptr && group->stamp != seenStamp; }
 
     UpdateFrame* outer;  // the next update running on the same map
     bool destroyed = false;
-    SharedPtr<BindingGroup> group;
+    BindingGroup* group;
     std::uint64_t seenStamp = 0;
+    SharedPtr<BindingGroup> keptGroup;  // `group`, once the map no longer holds it
     std::vector<SharedPtr<BindingGroup>> earlierGroups;
 };
 
@@ -81,6 +84,8 @@ struct ActionMapAccess {
     static Entries::iterator find(ActionMap& map, unsigned int number);
     static Entry* findEntry(ActionMap& map, unsigned int number);
     static void noteChange(ActionMap& map);
+    // Hands the map's group to its running updates before the map lets go of it.
+    static void handOverGroup(ActionMap& map);
     // Makes room for `count` retired pairs, so that the retire that follows cannot fail.
     static void reserveRetired(ActionMap& map, std::size_t count);
     // Parks `old` in the map's group while an update runs in it; otherwise leaves it to its owner.

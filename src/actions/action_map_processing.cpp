@@ -74,7 +74,7 @@ void ActionMapAccess::evaluate(ActionMap& map, UpdateFrame& frame, std::vector<P
         // (by the map or by the group), so a result it gave still fires; the walk resumes after
         // its action, over the bindings as they now are.
         if (frame.destroyed) return;
-        frame.join(map.group);
+        frame.join(map.group.get());
         refreshBindings(map);
         frame.seenStamp = map.bindingsStamp;
         i = static_cast<std::size_t>(
@@ -85,7 +85,7 @@ void ActionMapAccess::evaluate(ActionMap& map, UpdateFrame& frame, std::vector<P
 }
 
 void ActionMap::update() {
-    UpdateFrame frame(activeUpdate, group);
+    UpdateFrame frame(activeUpdate, group.get());
     std::vector<PendingAction> pending;
     pending.swap(pendingBuffer);
     activeUpdate = &frame;
