@@ -68,8 +68,6 @@ struct UpdateFrame {
 
     /// Follows the map into the group it now has, keeping the earlier one alive to the end.
     void join(BindingGroup* newGroup);
-    /// True when the bindings changed since the walk last looked.
-    bool changed() const { return group != nullptr && group->stamp != seenStamp; }
 
     UpdateFrame* outer;  // the next update running on the same map
     bool destroyed = false;

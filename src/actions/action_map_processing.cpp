@@ -11,6 +11,7 @@ namespace input {
 
 using detail::ActionBinding;
 using detail::ActionMapAccess;
+using detail::BindingGroup;
 using detail::Entry;
 using detail::PendingAction;
 using detail::UpdateFrame;
@@ -60,13 +61,19 @@ void ActionMapAccess::refreshBindings(ActionMap& map) {
 void ActionMapAccess::evaluate(ActionMap& map, UpdateFrame& frame, std::vector<PendingAction>& pending) {
     refreshBindings(map);
     frame.seenStamp = map.bindingsStamp;
+    // The flat list changes only when the group's stamp does, so while the stamp holds, what the
+    // walk needs can stay in locals across the conditions' calls.
+    const ActionBinding* bindings = map.bindings.data();
+    std::size_t count = map.bindings.size();
+    const BindingGroup* group = frame.group;
+    std::uint64_t seen = frame.seenStamp;
     std::size_t i = 0;
-    while (i < map.bindings.size()) {
+    while (i < count) {
         // Copied before the call: a condition that changes the map may free the flat list.
-        const ActionBinding binding = map.bindings[i];
+        const ActionBinding binding = bindings[i];
         const ActionCondition::Result result = (*binding.condition)();
         if (result.first) pending.push_back(PendingAction{binding.entry, result.second});
-        if (!frame.changed()) {
+        if (group == nullptr || group->stamp == seen) {
             i = result.first ? binding.nextAction : i + 1;
             continue;
         }
@@ -77,10 +84,14 @@ void ActionMapAccess::evaluate(ActionMap& map, UpdateFrame& frame, std::vector<P
         frame.join(map.group.get());
         refreshBindings(map);
         frame.seenStamp = map.bindingsStamp;
+        bindings = map.bindings.data();
+        count = map.bindings.size();
+        group = frame.group;
+        seen = frame.seenStamp;
         i = static_cast<std::size_t>(
-            std::upper_bound(map.bindings.begin(), map.bindings.end(), binding.action,
+            std::upper_bound(bindings, bindings + count, binding.action,
                              [](std::uint32_t action, const ActionBinding& b) { return action < b.action; }) -
-            map.bindings.begin());
+            bindings);
     }
 }
 

@@ -107,4 +107,20 @@ TEST(CheckCommand, ExplainsEveryLineOfTheShippedExamples) {
     EXPECT_EQ(run.out.find("unknown"), std::string::npos);
 }
 
+TEST(CheckCommand, ExplainsEveryLineOfTheBrokenExample) {
+    const std::string file = VESK_SOURCE_DIR "/examples/broken_bindings.txt";
+    const Outcome run = check({file});
+    EXPECT_EQ(run.code, 1);
+    // Every line gets its own verdict; the one line with ignored fields gets a warning too.
+    std::istringstream out(run.out);
+    std::string line;
+    std::size_t verdicts = 0, warnings = 0;
+    while (std::getline(out, line)) {
+        EXPECT_EQ(line.rfind(file + ":", 0), 0u) << line;
+        (line.find(": warning: ") != std::string::npos ? warnings : verdicts) += 1;
+    }
+    EXPECT_EQ(verdicts, 14u);
+    EXPECT_EQ(warnings, 1u);
+}
+
 }  // namespace
