@@ -93,6 +93,7 @@ public:
         vesk::math::Vector3 value;
     };
 
+    /// What `loadFromFile` calls with each binding it makes.
     using Callback = boost::function<void(const ConditionConnection&)>;
 
     ActionMap();
