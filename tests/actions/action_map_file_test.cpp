@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -18,11 +17,13 @@
 #include "actions/action_map_file.h"
 #include "actions/binding_line.h"
 #include "fake_devices.h"
+#include "temp_dir.h"
 
 namespace {
 
 using namespace vesk::input;
 using vesk::input::testing::FakeKeyboard;
+using vesk::input::testing::TempDir;
 
 // What one binding made by a load amounts to.
 struct Bound {
@@ -36,22 +37,7 @@ std::ostream& operator<<(std::ostream& out, const Bound& b) { return out << b.ac
 
 class ActionMapFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vesk_input_file_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& file : files) std::remove(file.c_str());
-        rmdir(dir.c_str());
-    }
-
-    std::string write(const std::string& content) {
-        const std::string name = dir + "/bindings" + std::to_string(files.size()) + ".txt";
-        std::ofstream(name, std::ios::binary) << content;
-        files.push_back(name);
-        return name;
-    }
+    std::string write(const std::string& content) { return temp.write(content); }
 
     // Loads `fileName` into `map` and returns what the callback saw, in order.
     std::vector<Bound> load(const std::string& fileName, bool* result = nullptr, KeyboardDevice* device = nullptr) {
@@ -70,8 +56,8 @@ protected:
         return {c.actionId().getName(), condition->getKey(), condition->getMode()};
     }
 
-    std::string dir;
-    std::vector<std::string> files;
+    TempDir temp;
+    const std::string& dir = temp.path();
     FakeKeyboard keyboard;
     ActionMap map;
 };
