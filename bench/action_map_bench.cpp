@@ -2,6 +2,7 @@
 // ActionMap::update against plain loops over the same device calls, quiet and firing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,8 +183,46 @@ void Explain_ColdSignals(benchmark::State& state) {
     benchmark::DoNotOptimize(calls);
 }
 
+// Not a floor: the cost of firing measured within one run, as the difference between a frame in
+// which 1 % of the keys go down and the frame before it, in which they were let go and nothing
+// fired. Both frames evaluate every binding in the same cache state, so the difference is the
+// firing alone, free of the run-to-run noise that separates the two cases above.
+void Explain_PairedFiring(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::size_t firing = std::max<std::size_t>(1, count / 100), stride = count / firing;
+    KeyboardBank bank(count);
+    ActionMap map;
+    bindPressed(map, bank, count);
+    long calls = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        map.subscribeToActionIdV(actions(count)[i], [&calls] { ++calls; });
+        map.subscribeToActionIdR(actions(count)[i], [&calls](const ActionMap::ActionResult& r) { calls += r.id.id() != 0; });
+    }
+    map.start();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration difference{};
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        for (std::size_t j = 0; j < firing; ++j) bank.set(j * stride + frame % stride, false);
+        const auto t0 = Clock::now();
+        map.update();
+        const auto t1 = Clock::now();
+        ++frame;
+        for (std::size_t j = 0; j < firing; ++j) bank.set(j * stride + frame % stride, true);
+        const auto t2 = Clock::now();
+        map.update();
+        const auto t3 = Clock::now();
+        difference += (t3 - t2) - (t1 - t0);
+    }
+    const double nanoseconds = std::chrono::duration<double, std::nano>(difference).count();
+    state.counters["per_fired_ns"] =
+        benchmark::Counter(nanoseconds / static_cast<double>(state.iterations()) / static_cast<double>(firing));
+    benchmark::DoNotOptimize(calls);
+}
+
 }  // namespace
 
+BENCHMARK(Explain_PairedFiring)->Arg(16)->Arg(256)->Arg(4096);
 BENCHMARK(Explain_ColdSignals)->Arg(16)->Arg(256)->Arg(4096);
 BENCHMARK(Update_Quiet)->Arg(16)->Arg(256)->Arg(4096);
 BENCHMARK(Floor_KeyLoop)->Arg(16)->Arg(256)->Arg(4096);

@@ -154,6 +154,12 @@ int main(int argc, char** argv) {
               (firing->ns - quiet->ns) / fired / signals->ns, 1.5);
     }
     for (const char* n : {"16", "256", "4096"}) {
+        const Median* paired = s.find(std::string("Explain_PairedFiring/") + n);
+        if (paired && signals)
+            std::printf("     (N=%s: firing measured within one run, frame against frame: %.2fx the floor)\n", n,
+                        paired->counters.at("per_fired_ns") / signals->ns);
+    }
+    for (const char* n : {"16", "256", "4096"}) {
         const Median* cold = s.find(std::string("Explain_ColdSignals/") + n);
         if (cold && signals)
             std::printf("     (N=%s: the same two signals fired as seldom as the update fires them: %.2fx the floor)\n",
