@@ -40,6 +40,15 @@ void bindPressed(ActionMap& map, KeyboardBank& bank, std::size_t count) {
                 new KeyboardActionCondition(bank.keyboardOf(i), KeyboardBank::keyOf(i), KAM_PRESSED));
 }
 
+// Gives every action one argument-less and one result subscriber, both counting into `calls`.
+void subscribeAll(ActionMap& map, std::size_t count, long& calls) {
+    for (std::size_t i = 0; i < count; ++i) {
+        map.subscribeToActionIdV(actions(count)[i], [&calls] { ++calls; });
+        map.subscribeToActionIdR(actions(count)[i],
+                                 [&calls](const ActionMap::ActionResult& r) { calls += r.id.id() != 0; });
+    }
+}
+
 // a. Nothing held: every binding is evaluated and nothing fires.
 void Update_Quiet(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
@@ -100,11 +109,7 @@ void Update_Firing(benchmark::State& state) {
     ActionMap map;
     bindPressed(map, bank, count);
     long calls = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        map.subscribeToActionIdV(actions(count)[i], [&calls] { ++calls; });
-        map.subscribeToActionIdR(actions(count)[i],
-                                 [&calls](const ActionMap::ActionResult& r) { calls += r.id.id() != 0; });
-    }
+    subscribeAll(map, count, calls);
     map.start();
     std::size_t frame = 0;
     auto play = [&] {
@@ -194,10 +199,7 @@ void Explain_PairedFiring(benchmark::State& state) {
     ActionMap map;
     bindPressed(map, bank, count);
     long calls = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        map.subscribeToActionIdV(actions(count)[i], [&calls] { ++calls; });
-        map.subscribeToActionIdR(actions(count)[i], [&calls](const ActionMap::ActionResult& r) { calls += r.id.id() != 0; });
-    }
+    subscribeAll(map, count, calls);
     map.start();
     using Clock = std::chrono::steady_clock;
     Clock::duration difference{};
