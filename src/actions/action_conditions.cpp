@@ -9,6 +9,8 @@ namespace input {
 
 ActionCondition::~ActionCondition() = default;
 
+bool ActionCondition::describe(BindingDescription&) const { return false; }
+
 ActionConditionFactory& ActionConditionFactory::operator=(const ActionConditionFactory&) = default;
 
 KeyboardActionCondition::KeyboardActionCondition(KeyboardDevice* keyboard, KeyCode key, KeyboardActionMode mode)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <vesk/base/vector3.h>
+#include <vesk/input/controls.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 
@@ -39,6 +40,10 @@ public:
     virtual void onStopConditionProcessing() = 0;
     /// Called when the map that holds the condition starts processing, or binds it while started.
     virtual void onStartConditionProcessing() = 0;
+    /// Tells what the condition watches, for listings, conflict checks and saving, without
+    /// evaluating it or changing its state. False, leaving `out` alone, for a condition that cannot
+    /// say (the default, and so every condition of a game's own kind that does not override it).
+    virtual bool describe(BindingDescription& out) const;
 };
 
 /// An empty class kept for games that derive their own condition factories from it.

@@ -5,8 +5,10 @@
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/action_id.h>
 #include <vesk/input/action_map.h>
+#include <vesk/input/controls.h>
 #include <vesk/input/event_generators.h>
 #include <vesk/input/export.h>
+#include <vesk/input/gamepad.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
 #include <vesk/input/signals.h>

@@ -1,0 +1,80 @@
+// vesk/input/controls.h
+// Controls by kind and index, their binding-file names and labels, and descriptions of bindings.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vesk/input/export.h>
+#include <vesk/input/input_devices.h>
+
+// The library is single-threaded: the name tables are filled on first use, which must not race.
+
+namespace vesk {
+namespace input {
+
+/// What kind of control a `Control` names.
+enum ControlKind : int {
+    CTL_NONE = 0,            ///< no control
+    CTL_KEY = 1,             ///< a key: `index` is a `KeyCode`
+    CTL_MOUSE_BUTTON = 2,    ///< a mouse button: `index` is a `MouseButton`
+    CTL_MOUSE_MOVE = 3,      ///< mouse movement: `index` a `MouseMoveAxis`, `direction` a `MouseMoveDirection`
+    CTL_GAMEPAD_BUTTON = 4,  ///< a joystick button: `index` (a `GamepadButton` on a standard pad)
+    CTL_GAMEPAD_AXIS = 5,    ///< a joystick axis: `index` (a `GamepadAxis`), `direction` an `AxisDirection`
+    CTL_GAMEPAD_STICK = 6,   ///< two joystick axes as a stick: `index` the x axis, `direction` the y axis
+    CTL_GAMEPAD_HAT = 7,     ///< a hat: `index` the hat, `direction` a `JoystickDevice::HAT_*` value
+};
+
+/// Which way a joystick axis must be pushed.
+enum AxisDirection : int {
+    AXD_POSITIVE = 0,  ///< towards 1
+    AXD_NEGATIVE = 1,  ///< towards -1
+    AXD_ANY = 2,       ///< either way; the value keeps its sign
+};
+
+/// One control of one kind of device, as a value: what a binding watches, what a capture reports
+/// and what a conflict check compares. Two controls are equal when all three fields are.
+struct VESK_INPUT_API Control {
+    ControlKind kind = CTL_NONE;
+    int index = 0;
+    int direction = 0;
+
+    /// The kind of device the control belongs to (`IDT_JOYSTICK` for the gamepad kinds);
+    /// `IDT_KEYBOARD` for `CTL_NONE`.
+    InputDeviceType deviceType() const;
+
+    bool operator==(const Control& other) const {
+        return kind == other.kind && index == other.index && direction == other.direction;
+    }
+    bool operator!=(const Control& other) const { return !(*this == other); }
+    bool operator<(const Control& other) const {
+        if (kind != other.kind) return kind < other.kind;
+        if (index != other.index) return index < other.index;
+        return direction < other.direction;
+    }
+};
+
+/// What a binding is, told without evaluating its condition: the controls it watches, its mode
+/// and parameters, and the text a binding file holds for it after the "=".
+struct VESK_INPUT_API BindingDescription {
+    /// Every control the binding watches, the main one first (a composite lists each of its own).
+    std::vector<Control> controls;
+    /// The mode of key, button and edge-triggered conditions (a `KeyboardActionMode`); -1 where none applies.
+    int mode = -1;
+    /// The dead zone of analog conditions; 0 where none applies.
+    float deadZone = 0.0f;
+    /// The binding as a binding file writes it, such as "key_w,continuous".
+    std::string text;
+};
+
+/// The binding-file name of a control ("key_w", "mouse_left", "pad_a"); empty when it has none.
+VESK_INPUT_API std::string controlName(const Control& control);
+/// The control that a binding-file name names, case-insensitively; `CTL_NONE` when it names none.
+VESK_INPUT_API Control controlFromName(std::string_view name);
+/// A readable label for menus and prompts ("W", "Left mouse button", "A button"); empty for
+/// `CTL_NONE`. Keys are labelled by their place on a US keyboard; see `KeyLabels` for the layout's.
+VESK_INPUT_API std::string controlLabel(const Control& control);
+
+}  // namespace input
+}  // namespace vesk
