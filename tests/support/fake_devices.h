@@ -22,7 +22,7 @@ public:
     void release(KeyCode key) { keys.at(key) = false; }
 
     std::string getName() const override { return "fake keyboard"; }
-    bool isConnected() const override { return true; }
+    bool isConnected() const override { return connected; }
     bool isKeyDown(KeyCode key) const override {
         ++queries;
         if (onQuery) onQuery(key);
@@ -31,6 +31,7 @@ public:
     }
 
     std::array<bool, 256> keys{};
+    bool connected = true;  ///< what isConnected() answers; the keys answer as stored either way
     mutable int queries = 0;
     std::function<void(KeyCode)> onQuery;  ///< called at every query, before answering
 };
@@ -49,7 +50,7 @@ public:
     void release(unsigned int button) { buttons.at(button) = false; }
 
     std::string getName() const override { return "fake mouse"; }
-    bool isConnected() const override { return true; }
+    bool isConnected() const override { return connected; }
     unsigned char getNumButtons() const override {
         log.push_back("count");
         return static_cast<unsigned char>(buttons.size());
@@ -77,6 +78,7 @@ public:
     vesk::math::Vector3 position;
     MousePositionRange range;
     std::vector<bool> buttons;
+    bool connected = true;  ///< what isConnected() answers; the state answers as stored either way
     mutable std::vector<std::string> log;
     std::function<void(MouseButton)> onButtonQuery;
 };
@@ -100,36 +102,64 @@ public:
     int calls = 0;
 };
 
-/// A joystick whose buttons, axes and hats are plain vectors.
+/// A joystick whose buttons, axes and hats are plain vectors, with a connected flag and a counter
+/// per kind of query. It answers its plain state whatever `connected` says, so that a test sees
+/// whether a caller looks at `isConnected()` itself; axes answer exactly what is stored (NaN too).
 class FakeJoystick : public JoystickDevice {
 public:
     FakeJoystick(unsigned int buttonCount = 4, unsigned int axisCount = 2, unsigned int hatCount = 1)
         : buttons(buttonCount, false), axes(axisCount, 0.0f), hats(hatCount, HAT_CENTERED) {}
 
+    void press(unsigned int button) { buttons.at(button) = true; }
+    void release(unsigned int button) { buttons.at(button) = false; }
+    void setAxis(unsigned int axis, float value) { axes.at(axis) = value; }
+    void setHat(unsigned int hat, unsigned short value) { hats.at(hat) = value; }
+
     std::string getName() const override { return "fake joystick"; }
-    bool isConnected() const override { return true; }
-    unsigned int getNumButtons() const override { return static_cast<unsigned int>(buttons.size()); }
+    bool isConnected() const override {
+        ++connectedQueries;
+        return connected;
+    }
+    unsigned int getNumButtons() const override {
+        ++countQueries;
+        return static_cast<unsigned int>(buttons.size());
+    }
     bool isButtonDown(unsigned int button) const override {
         ++queries;
+        ++buttonQueries;
         if (onQuery) onQuery();
         return button < buttons.size() && buttons[button];
     }
-    unsigned int getNumAxes() const override { return static_cast<unsigned int>(axes.size()); }
+    unsigned int getNumAxes() const override {
+        ++countQueries;
+        return static_cast<unsigned int>(axes.size());
+    }
     float getAxis(unsigned int axis) const override {
         ++queries;
+        ++axisQueries;
         return axis < axes.size() ? axes[axis] : 0.0f;
     }
-    unsigned int getNumHats() const override { return static_cast<unsigned int>(hats.size()); }
+    unsigned int getNumHats() const override {
+        ++countQueries;
+        return static_cast<unsigned int>(hats.size());
+    }
     unsigned short getHat(unsigned int hat) const override {
         ++queries;
+        ++hatQueries;
         return hat < hats.size() ? hats[hat] : HAT_CENTERED;
     }
 
     std::vector<bool> buttons;
     std::vector<float> axes;
     std::vector<unsigned short> hats;
-    mutable int queries = 0;
-    std::function<void()> onQuery;
+    bool connected = true;
+    mutable int queries = 0;  ///< button, axis and hat queries together
+    mutable int buttonQueries = 0;
+    mutable int axisQueries = 0;
+    mutable int hatQueries = 0;
+    mutable int countQueries = 0;  ///< getNumButtons, getNumAxes and getNumHats together
+    mutable int connectedQueries = 0;
+    std::function<void()> onQuery;  ///< called at every button query, before answering
 };
 
 /// A condition that answers what it is told and counts how it is called. Hooks run inside the
