@@ -11,18 +11,18 @@ CharacterEventGenerator::~CharacterEventGenerator() = default;
 
 void CharacterEventGenerator::update() {
     for (;;) {
-        InputDevice* device = m_device;
+        CharacterDevice* device = m_device;
         if (device == nullptr) return;
-        const std::string text = static_cast<CharacterDevice*>(device)->getCharacters();
+        const std::string text = device->getCharacters();
         if (text.empty()) return;
         m_characters(text);
     }
 }
 
-void CharacterEventGenerator::attachDevice(InputDevice* device) { m_device = device; }
+void CharacterEventGenerator::attachDevice(InputDevice* device) { m_device = dynamic_cast<CharacterDevice*>(device); }
 
 InputDevice* CharacterEventGenerator::detachDevice() {
-    InputDevice* device = m_device;
+    CharacterDevice* device = m_device;
     m_device = nullptr;
     return device;
 }

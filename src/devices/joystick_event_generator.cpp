@@ -6,8 +6,6 @@ namespace vesk {
 namespace input {
 namespace {
 
-JoystickDevice* asJoystick(InputDevice* device) { return static_cast<JoystickDevice*>(device); }
-
 // Grows the remembered state to `count` entries; it never shrinks, so a pad that briefly reports
 // fewer controls keeps what was seen of the others.
 template <typename T>
@@ -29,12 +27,12 @@ void JoystickEventGenerator::update() {
 }
 
 bool JoystickEventGenerator::pollButtons() {
-    const unsigned int count = asJoystick(m_device)->getNumButtons();
+    const unsigned int count = m_device->getNumButtons();
     growTo<unsigned char>(m_buttonStates, count, 0);
     for (unsigned int i = 0; i < count; ++i) {
-        InputDevice* device = m_device;
+        JoystickDevice* device = m_device;
         if (device == nullptr) return false;
-        const bool down = asJoystick(device)->isButtonDown(i);
+        const bool down = device->isButtonDown(i);
         if (down == (m_buttonStates[i] != 0)) continue;
         const JoystickEvent event{device, i};
         if (down)
@@ -47,12 +45,12 @@ bool JoystickEventGenerator::pollButtons() {
 }
 
 bool JoystickEventGenerator::pollAxes() {
-    const unsigned int count = asJoystick(m_device)->getNumAxes();
+    const unsigned int count = m_device->getNumAxes();
     growTo(m_axisValues, count, 0.0f);
     for (unsigned int i = 0; i < count; ++i) {
-        InputDevice* device = m_device;
+        JoystickDevice* device = m_device;
         if (device == nullptr) return false;
-        const float value = asJoystick(device)->getAxis(i);
+        const float value = device->getAxis(i);
         if (value == m_axisValues[i]) continue;
         m_axisChange(JoystickAxisEvent{device, i, value});
         m_axisValues[i] = value;
@@ -61,22 +59,22 @@ bool JoystickEventGenerator::pollAxes() {
 }
 
 void JoystickEventGenerator::pollHats() {
-    const unsigned int count = asJoystick(m_device)->getNumHats();
+    const unsigned int count = m_device->getNumHats();
     growTo(m_hatValues, count, JoystickDevice::HAT_CENTERED);
     for (unsigned int i = 0; i < count; ++i) {
-        InputDevice* device = m_device;
+        JoystickDevice* device = m_device;
         if (device == nullptr) return;
-        const unsigned short value = asJoystick(device)->getHat(i);
+        const unsigned short value = device->getHat(i);
         if (value == m_hatValues[i]) continue;
         m_hatChange(JoystickHatEvent{device, i, value});
         m_hatValues[i] = value;
     }
 }
 
-void JoystickEventGenerator::attachDevice(InputDevice* device) { m_device = device; }
+void JoystickEventGenerator::attachDevice(InputDevice* device) { m_device = dynamic_cast<JoystickDevice*>(device); }
 
 InputDevice* JoystickEventGenerator::detachDevice() {
-    InputDevice* device = m_device;
+    JoystickDevice* device = m_device;
     m_device = nullptr;
     return device;
 }

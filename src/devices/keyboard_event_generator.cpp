@@ -14,7 +14,7 @@ KeyboardEventGenerator::KeyboardEventGenerator() : m_device(nullptr) {
 KeyboardEventGenerator::~KeyboardEventGenerator() = default;
 
 void KeyboardEventGenerator::update() {
-    auto* device = static_cast<KeyboardDevice*>(m_device);
+    KeyboardDevice* device = m_device;
     if (device == nullptr) return;
     for (unsigned int code = 0; code < 256; ++code) {
         const KeyCode key = static_cast<KeyCode>(code);
@@ -22,7 +22,7 @@ void KeyboardEventGenerator::update() {
         if (down == m_keyStates[code]) continue;
         report(key, down);
         // Only a subscriber can have detached or replaced the device: read it anew after each firing.
-        device = static_cast<KeyboardDevice*>(m_device);
+        device = m_device;
         if (device == nullptr) return;
     }
 }
@@ -37,10 +37,11 @@ void KeyboardEventGenerator::report(KeyCode key, bool down) {
     m_keyStates[key] = down;  // only once the subscribers have returned: a throw reports it again
 }
 
-void KeyboardEventGenerator::attachDevice(InputDevice* device) { m_device = device; }
+// A checked cast, not getType(): a device that says it is a keyboard but is not one is refused too.
+void KeyboardEventGenerator::attachDevice(InputDevice* device) { m_device = dynamic_cast<KeyboardDevice*>(device); }
 
 InputDevice* KeyboardEventGenerator::detachDevice() {
-    InputDevice* device = m_device;
+    KeyboardDevice* device = m_device;
     m_device = nullptr;
     return device;
 }

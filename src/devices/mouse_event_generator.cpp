@@ -10,8 +10,6 @@ namespace {
 
 constexpr unsigned char kTrackedButtons = 3;
 
-MouseDevice* asMouse(InputDevice* device) { return static_cast<MouseDevice*>(device); }
-
 }  // namespace
 
 MouseEventGenerator::MouseEventGenerator()
@@ -20,21 +18,21 @@ MouseEventGenerator::MouseEventGenerator()
 MouseEventGenerator::~MouseEventGenerator() = default;
 
 void MouseEventGenerator::update() {
-    MouseDevice* mouse = asMouse(m_device);
+    MouseDevice* mouse = m_device;
     if (mouse == nullptr) return;
     const vesk::math::Vector3 position = mouse->getPosition();
     // Exact comparison on purpose: any change is movement, and a NaN always counts as one.
     if (position != m_lastPosition) {
         reportMovement(position);
         // Only a subscriber can have detached or replaced the device: read it anew after each firing.
-        if ((mouse = asMouse(m_device)) == nullptr) return;
+        if ((mouse = m_device) == nullptr) return;
     }
     const unsigned char count = std::min(mouse->getNumButtons(), kTrackedButtons);
     for (unsigned char i = 0; i < count; ++i) {
         const bool down = mouse->isButtonDown(static_cast<MouseButton>(i));
         if (down == m_buttonStates[i]) continue;
         reportButton(i, down);
-        if ((mouse = asMouse(m_device)) == nullptr) return;
+        if ((mouse = m_device) == nullptr) return;
     }
 }
 
@@ -54,18 +52,18 @@ void MouseEventGenerator::reportButton(unsigned char button, bool down) {
 }
 
 void MouseEventGenerator::attachDevice(InputDevice* device) {
-    m_device = device;
-    if (device != nullptr) m_lastPosition = asMouse(device)->getPosition();
+    m_device = dynamic_cast<MouseDevice*>(device);
+    if (m_device != nullptr) m_lastPosition = m_device->getPosition();
 }
 
 InputDevice* MouseEventGenerator::detachDevice() {
-    InputDevice* device = m_device;
+    MouseDevice* device = m_device;
     m_device = nullptr;
     return device;
 }
 
 void MouseEventGenerator::resetPosition() {
-    if (m_device != nullptr) m_lastPosition = asMouse(m_device)->getPosition();
+    if (m_device != nullptr) m_lastPosition = m_device->getPosition();
 }
 
 void MouseEventGenerator::subscribeToMouseWheelDown(const Slot<void(const MouseWheelEvent&)>& slot) {

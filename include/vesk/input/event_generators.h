@@ -17,6 +17,10 @@
 // subscribed. An exception from a subscriber leaves `update` at once: the change being reported
 // stays unrecorded, so it is reported again at the next update, and nothing after it is polled.
 // A subscriber that detaches the device ends the update at once.
+//
+// Each generator serves one kind of device. `attachDevice` checks the kind with a cast (never by
+// asking `getType()`) and refuses a device of another kind: the generator is then without a
+// device, as after `detachDevice`, so its updates do nothing and `detachDevice` returns null.
 
 namespace vesk {
 namespace input {
@@ -33,7 +37,8 @@ public:
     /// does nothing.
     virtual void update() = 0;
     /// Stores `device` (null means none), replacing the previous one; the remembered state stays,
-    /// so the first update on a new device reports what differs from it.
+    /// so the first update on a new device reports what differs from it. A device of a kind the
+    /// generator does not serve is refused and leaves the generator without a device.
     virtual void attachDevice(InputDevice* device) = 0;
     /// Returns the stored device, or null, and stores null.
     virtual InputDevice* detachDevice() = 0;
@@ -56,11 +61,14 @@ public:
     /// Asks `isKeyDown` for every code 0 to 255 and fires one event per key whose state differs
     /// from the last update's. A key pressed and released between two updates is never seen.
     void update() override;
-    /// Takes `device` as a `KeyboardDevice`; the remembered key states stay.
+    /// Takes `device` when it is a `KeyboardDevice`, else stores none; the remembered key states stay.
     void attachDevice(InputDevice* device) override;
+    /// Returns the attached keyboard, or null, and stores none.
     InputDevice* detachDevice() override;
 
+    /// Connects `slot` to the key-down signal, at the back; the returned handle disconnects it.
     virtual Connection subscribeToKeyDown(const Slot<void(const KeyboardEvent&)>& slot);
+    /// Connects `slot` to the key-up signal, at the back; the returned handle disconnects it.
     virtual Connection subscribeToKeyUp(const Slot<void(const KeyboardEvent&)>& slot);
 
 private:
@@ -69,7 +77,7 @@ private:
     Signal<void(const KeyboardEvent&)> m_keyDown;
     Signal<void(const KeyboardEvent&)> m_keyUp;
     bool m_keyStates[256];
-    InputDevice* m_device;
+    KeyboardDevice* m_device;
 };
 
 /// Polls a `CharacterDevice` until it has no text left and fires each string it hands over.
@@ -83,14 +91,17 @@ public:
     /// Fires once per non-empty string, whole and in the device's order. A string whose
     /// subscriber throws is lost: it was already taken from the device.
     void update() override;
+    /// Takes `device` when it is a `CharacterDevice`, else stores none.
     void attachDevice(InputDevice* device) override;
+    /// Returns the attached character device, or null, and stores none.
     InputDevice* detachDevice() override;
 
+    /// Connects `slot` to the character signal, at the back; the returned handle disconnects it.
     virtual Connection subscribeToChar(const Slot<void(const std::string&)>& slot);
 
 private:
     Signal<void(const std::string&)> m_characters;
-    InputDevice* m_device;
+    CharacterDevice* m_device;
 };
 
 /// A wheel event. Wheel motion is reported by `update` as the z component of the moved signal;
@@ -113,17 +124,24 @@ public:
     /// always does); the new position is stored first, so a throwing moved subscriber does not get
     /// it again. Then asks the button count and polls buttons 0 to min(count, 3) - 1.
     void update() override;
-    /// Takes `device` as a `MouseDevice` and measures movement from its current position.
+    /// Takes `device` when it is a `MouseDevice`, else stores none, and measures movement from the
+    /// mouse's current position; the remembered button states stay.
     void attachDevice(InputDevice* device) override;
+    /// Returns the attached mouse, or null, and stores none; the position and buttons stay.
     InputDevice* detachDevice() override;
 
     /// Measures movement from the current position, dropping what happened since the last update.
     virtual void resetPosition();
-    /// The library never fires the wheel signals; these slots stay connected until the generator goes.
+    /// Connects `slot` to the wheel-down signal, which the library never fires (wheel motion is the
+    /// z of the moved signal); the slot stays connected until the generator goes.
     virtual void subscribeToMouseWheelDown(const Slot<void(const MouseWheelEvent&)>& slot);
+    /// The same for the wheel-up signal.
     virtual void subscribeToMouseWheelUp(const Slot<void(const MouseWheelEvent&)>& slot);
+    /// Connects `slot` to the button-down signal (called with the button index), at the back.
     virtual Connection subscribeToMouseButtonDown(const Slot<void(unsigned char)>& slot);
+    /// Connects `slot` to the button-up signal (called with the button index), at the back.
     virtual Connection subscribeToMouseButtonUp(const Slot<void(unsigned char)>& slot);
+    /// Connects `slot` to the moved signal (called with new minus old position), at the back.
     virtual Connection subscribeToMouseMoved(const Slot<void(const vesk::math::Vector3&)>& slot);
 
 private:
@@ -137,7 +155,7 @@ private:
     Signal<void(const MouseWheelEvent&)> m_wheelUp;
     vesk::math::Vector3 m_lastPosition;
     bool m_buttonStates[3];
-    InputDevice* m_device;
+    MouseDevice* m_device;
 };
 
 /// A joystick button that changed state.
@@ -173,13 +191,18 @@ public:
     /// Reports changes by exact comparison with the last update. The counts are asked at every
     /// update; the remembered state grows with them and never shrinks.
     void update() override;
-    /// Takes `device` as a `JoystickDevice`; the remembered state stays.
+    /// Takes `device` when it is a `JoystickDevice`, else stores none; the remembered state stays.
     void attachDevice(InputDevice* device) override;
+    /// Returns the attached joystick, or null, and stores none.
     InputDevice* detachDevice() override;
 
+    /// Connects `slot` to the button-down signal, for the generator's lifetime.
     virtual void subscribeToJoystickButtonDown(const Slot<void(const JoystickEvent&)>& slot);
+    /// Connects `slot` to the button-up signal, for the generator's lifetime.
     virtual void subscribeToJoystickButtonUp(const Slot<void(const JoystickEvent&)>& slot);
+    /// Connects `slot` to the axis-change signal, for the generator's lifetime.
     virtual void subscribeToJoystickAxisChange(const Slot<void(const JoystickAxisEvent&)>& slot);
+    /// Connects `slot` to the hat-change signal, for the generator's lifetime.
     virtual void subscribeToJoystickHatChange(const Slot<void(const JoystickHatEvent&)>& slot);
 
 private:
@@ -194,7 +217,7 @@ private:
     std::vector<unsigned char> m_buttonStates;
     std::vector<float> m_axisValues;
     std::vector<unsigned short> m_hatValues;
-    InputDevice* m_device;
+    JoystickDevice* m_device;
 };
 
 }  // namespace input
