@@ -1,0 +1,118 @@
+// vesk/input/control_capture.h
+// "Press a key for Jump": waits for the next control that goes down on the game's devices.
+#pragma once
+
+#include <bitset>
+#include <vector>
+
+#include <vesk/input/controls.h>
+#include <vesk/input/export.h>
+#include <vesk/input/input_devices.h>
+
+// The library is single-threaded: a capture polls its devices from the game's thread only.
+
+namespace vesk {
+namespace input {
+
+/// Where a `ControlCapture` stands.
+enum CaptureState : int {
+    CAPTURE_IDLE = 0,       ///< never started
+    CAPTURE_LISTENING = 1,  ///< started, waiting for a control to go down
+    CAPTURE_CAPTURED = 2,   ///< a control went down; `control()` tells which
+    CAPTURE_CANCELLED = 3,  ///< the cancel control went down, or `cancel()` was called
+};
+
+/// Waits for the first control that goes down after `start()`, on a keyboard, a mouse and any
+/// number of gamepads, for a controls menu's "press a key for Jump".
+///
+/// It is polled once per frame, like the action map: `update()` asks every device and ends the
+/// capture at the first control that was up at the previous poll and is down now. What is held
+/// when the capture starts therefore counts only once released and pressed again. It watches
+/// keys, mouse buttons, joystick buttons, joystick axes pushed past a threshold, and hats;
+/// pointer and wheel movement never end it. Only controls that a binding file can name are
+/// reported, so whatever is captured can be saved. When several go down in the same frame, the
+/// keyboard wins over the mouse, the mouse over the gamepads, and lower indices over higher ones.
+///
+/// The capture fires no action: it only asks the devices. While it listens the game does not
+/// update the action maps whose actions must not fire (a menu usually updates none). When it has
+/// ended, the captured control, or the cancel control, is still held: restarting such a map
+/// (`stop()` then `start()`) before its next update makes the edge-triggered conditions take it as
+/// held, so that it does not fire its old action as a press.
+///
+/// The devices are not owned and must outlive the capture; any of them may be null. A device
+/// that reports itself disconnected is not asked; when it comes back, what it then holds is taken
+/// as held at the start. Without any device the capture simply goes on listening until `cancel()`.
+class VESK_INPUT_API ControlCapture {
+public:
+    /// The threshold past which an axis counts as down unless `setAxisThreshold` says otherwise.
+    static constexpr float kDefaultAxisThreshold = 0.5f;
+
+    /// Remembers the devices; asks none of them until `start()`. The state is `CAPTURE_IDLE`.
+    ControlCapture(KeyboardDevice* keyboard, MouseDevice* mouse, std::vector<JoystickDevice*> gamepads = {});
+
+    /// Chooses the control that cancels the capture (such as Escape, `{CTL_KEY, KC_ESCAPE}`) on
+    /// any of the devices; `CTL_NONE`, the default, means that no control cancels. Takes effect
+    /// at once, also while listening.
+    void setCancelControl(const Control& control) { m_cancel = control; }
+    const Control& cancelControl() const { return m_cancel; }
+
+    /// How far from rest, from 0 to 1, an axis must be pushed to count as down: strictly past it,
+    /// so that a resting axis never counts. Values outside [0, 1] are clamped into it; NaN keeps
+    /// the threshold as it was.
+    void setAxisThreshold(float threshold);
+    float axisThreshold() const { return m_threshold; }
+
+    /// Takes what every connected device holds now as held, forgets any earlier result and
+    /// starts listening. May be called again at any time to listen anew.
+    void start();
+
+    /// Polls the devices once, when listening, and returns the state it leaves. Outside
+    /// `CAPTURE_LISTENING` it asks no device and returns the state unchanged.
+    CaptureState update();
+
+    /// Ends a capture that is listening, as the cancel control would (for a menu's own button or a
+    /// time limit). Does nothing otherwise.
+    void cancel();
+
+    CaptureState state() const { return m_state; }
+    /// The captured control once the state is `CAPTURE_CAPTURED`; `CTL_NONE` otherwise.
+    const Control& control() const { return m_control; }
+    /// The position in the constructor's gamepad list of the pad the captured control belongs
+    /// to; -1 when nothing was captured or the control is not a gamepad's.
+    int gamepad() const { return m_gamepad; }
+
+private:
+    // What one gamepad held at the last poll. `present` is false while it is disconnected, so
+    // that its return is sampled rather than reported.
+    struct PadState {
+        bool present = false;
+        std::vector<bool> buttons;
+        std::vector<signed char> axes;  // -1, 0 or 1: which side of the threshold
+        std::vector<unsigned short> hats;
+    };
+
+    void sampleAll();
+    bool pollKeyboard(Control& found);
+    bool pollMouse(Control& found);
+    bool pollGamepad(std::size_t pad, Control& found);
+    void finish(const Control& found, int pad);
+
+    KeyboardDevice* m_keyboard;
+    MouseDevice* m_mouse;
+    std::vector<JoystickDevice*> m_gamepads;
+    Control m_cancel;
+    float m_threshold = kDefaultAxisThreshold;
+
+    CaptureState m_state = CAPTURE_IDLE;
+    Control m_control;
+    int m_gamepad = -1;
+
+    bool m_keyboardPresent = false;
+    std::bitset<256> m_keys;
+    bool m_mousePresent = false;
+    std::vector<bool> m_buttons;
+    std::vector<PadState> m_pads;
+};
+
+}  // namespace input
+}  // namespace vesk
