@@ -122,4 +122,24 @@ TEST(ActionId, EqualityLooksAtNumbersOnly) {
     EXPECT_EQ(static_cast<unsigned int>(b), 500u);
 }
 
+// What a result subscriber does with the const identifier it is handed.
+const char* describe(const ActionId& id) {
+    switch (id) {
+        case 1:
+            return "forward";
+        case 14:
+            return "fire1";
+        default:
+            return "other";
+    }
+}
+
+TEST(ActionId, ConvertsToItsNumberFromConstCode) {
+    EXPECT_STREQ(describe(ACTIONID_FORWARD), "forward");
+    EXPECT_STREQ(describe(ActionIdRegistry::getByName("fire1")), "fire1");
+    EXPECT_STREQ(describe(ACTIONID_NONE), "other");
+    const ActionId constant(501, "const_conversion_test");
+    EXPECT_EQ(static_cast<unsigned int>(constant), 501u);
+}
+
 }  // namespace

@@ -19,16 +19,24 @@ public:
     /// only when neither its name nor its number is registered yet.
     ActionId(unsigned int id, const std::string& name);
     ActionId(const ActionId& other);  ///< Copies both fields; registers nothing.
-    ~ActionId();
+    ~ActionId();                      ///< Releases the name; the registry keeps what it registered.
+    /// Copies number and name; registers nothing.
     ActionId& operator=(const ActionId& other);
 
+    /// The number, by which the identifier is compared.
     unsigned int id() const { return m_id; }
+    /// The number, so that `switch (result.id)` works on const identifiers too.
+    operator unsigned int() const { return m_id; }
+    /// The same for non-const identifiers, kept for callers built against it.
     operator unsigned int() { return m_id; }
+    /// A copy of the written name.
     std::string getName() const { return m_name; }
 
     /// Compare numbers only; names play no part.
     bool operator==(const ActionId& other) const { return m_id == other.m_id; }
+    /// The same as the const overload.
     bool operator==(const ActionId& other) { return m_id == other.m_id; }
+    /// True when the numbers differ.
     bool operator!=(const ActionId& other) const { return m_id != other.m_id; }
 
 protected:
