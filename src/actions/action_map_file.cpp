@@ -5,8 +5,11 @@
 #include <fstream>
 #include <string>
 
+#include <vesk/base/string_util.h>
+
 #include "action_map_file.h"
 #include "binding_line.h"
+#include "key_names.h"
 
 namespace vesk {
 namespace input {
@@ -19,8 +22,10 @@ bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
         if (keyboard == nullptr) return;
         const BindingLine line = parseBindingLine(text);
         if (line.outcome != LineOutcome::Binds) return;
-        const ConditionConnection connection =
-            map.reg(line.action, new KeyboardActionCondition(keyboard, line.key, line.mode));
+        KeyboardActionCondition* condition =
+            createKeyboardCondition(StringUtil::toLowerCase(line.keyField), line.mode, keyboard);
+        if (condition == nullptr) return;
+        const ConditionConnection connection = map.reg(line.action, condition);
         if (callback) callback(connection);
     });
 }

@@ -25,6 +25,9 @@ bool findKeyCode(std::string_view name, KeyCode& code);
 /// The name of a key code, or an empty view for a code that has none.
 std::string_view keyNameOf(KeyCode code);
 
+/// A readable label of a key code ("W", "Left Shift"), or an empty view for a code without a name.
+std::string_view keyLabelOf(KeyCode code);
+
 /// True while the table has not been filled yet.
 bool keyNameTableIsEmpty();
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "actions/key_names.h"
+#include <vesk/input/controls.h>
 
 namespace vesk_tool {
 namespace {
@@ -17,8 +17,8 @@ std::string vector3(const vesk::math::Vector3& v) {
     return out.str();
 }
 
-std::string keyName(KeyCode key) {
-    const std::string_view name = detail::keyNameOf(key);
+std::string keyText(KeyCode key) {
+    const std::string_view name = vesk::input::keyName(key);
     return (name.empty() ? std::string("key") : std::string(name)) + " (" + std::to_string(key) + ")";
 }
 
@@ -42,8 +42,8 @@ Session::Session(IInputSystem& system, bool events, std::ostream& out) : m_syste
     m_keys.attachDevice(system.getDevice(IDT_KEYBOARD, 0));
     m_pointer.attachDevice(system.getDevice(IDT_MOUSE, 0));
     m_typing.attachDevice(system.getDevice(IDT_CHARACTER, 0));
-    m_keys.subscribeToKeyDown([this](const KeyboardEvent& e) { m_lines.push_back("key down " + keyName(e.keyCode)); });
-    m_keys.subscribeToKeyUp([this](const KeyboardEvent& e) { m_lines.push_back("key up " + keyName(e.keyCode)); });
+    m_keys.subscribeToKeyDown([this](const KeyboardEvent& e) { m_lines.push_back("key down " + keyText(e.keyCode)); });
+    m_keys.subscribeToKeyUp([this](const KeyboardEvent& e) { m_lines.push_back("key up " + keyText(e.keyCode)); });
     m_pointer.subscribeToMouseMoved(
         [this](const vesk::math::Vector3& d) { m_lines.push_back("mouse moved " + vector3(d)); });
     m_pointer.subscribeToMouseButtonDown(

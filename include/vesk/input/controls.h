@@ -76,5 +76,18 @@ VESK_INPUT_API Control controlFromName(std::string_view name);
 /// `CTL_NONE`. Keys are labelled by their place on a US keyboard; see `KeyLabels` for the layout's.
 VESK_INPUT_API std::string controlLabel(const Control& control);
 
+/// Every fixed control name a binding file accepts: the key names in byte order, then those of
+/// the mouse and the standard gamepad. The numbered names (`pad_button_N`, `pad_axis_N_positive`,
+/// `pad_axis_N_negative`, `pad_axis_N`, `pad_stick_X_Y`, `pad_hat_N_up` and the other hat
+/// directions, N from 0 to 255) are not listed.
+VESK_INPUT_API std::vector<std::string> controlNames();
+
+/// The binding-file name of a key ("key_w"), as SDL names scancodes; empty for a code that has
+/// none. The view stays valid for the life of the library.
+VESK_INPUT_API std::string_view keyName(KeyCode code);
+/// The key that a key name names, case-insensitively ("KEY_W" too); `KC_UNASSIGNED` when it
+/// names none.
+VESK_INPUT_API KeyCode keyFromName(std::string_view name);
+
 }  // namespace input
 }  // namespace vesk
