@@ -29,7 +29,7 @@ TEST(ReplayTrace, ReadsFieldsRepeatsAndComments) {
         "keys=key_w,KEY_A,30 mouse=1.5,-2 buttons=2,0 text=\"a b\\\"\"  # comment\r\n"
         "\n"
         "idle frames=2\n");
-    ASSERT_EQ(trace.frames.size(), 3u);
+    ASSERT_EQ(trace.frames.size(), 2u);
     const TraceFrame& first = trace.frames[0];
     EXPECT_EQ(first.keys, (std::vector<KeyCode>{KC_W, KC_A}));
     EXPECT_TRUE(first.mouseGiven);
@@ -37,16 +37,35 @@ TEST(ReplayTrace, ReadsFieldsRepeatsAndComments) {
     EXPECT_EQ(first.buttons, (std::vector<unsigned int>{0, 2}));
     EXPECT_EQ(first.text, "a b\"");
     EXPECT_EQ(first.line, 2u);
-    EXPECT_EQ(trace.frames[1], TraceFrame{});
-    EXPECT_EQ(trace.frames[2].line, 4u);
+    TraceFrame idle;
+    idle.repeat = 2;
+    EXPECT_EQ(trace.frames[1], idle);
+    EXPECT_EQ(trace.frames[1].line, 4u);
+    EXPECT_EQ(trace.frameCount(), 3u);
 }
 
-TEST(ReplayTrace, RepeatedFramesTypeTheirTextOnce) {
-    const Trace trace = parse("text=\"x\" keys=key_q frames=3\n");
+// A repeat stays one frame with a count, so memory follows the file, not the frames it stands for.
+TEST(ReplayTrace, KeepsARepeatedLineAsOneFrame) {
+    const Trace trace = parse(
+        "keys=key_w frames=1000000\nidle frames=1000000\n"
+        "mouse=1,2 frames=1000000\nbuttons=0 frames=1000000\n");
+    ASSERT_EQ(trace.frames.size(), 4u);
+    EXPECT_EQ(trace.frames[0].repeat, 1000000u);
+    EXPECT_EQ(trace.frameCount(), 4000000u);
+}
+
+TEST(ReplayTrace, AppendLengthensTheLastFrameWhileNothingChanges) {
+    Trace trace;
+    TraceFrame held;
+    held.keys = {KC_W};
+    TraceFrame typed = held;
+    typed.text = "a";
+    for (const TraceFrame& frame : {held, held, typed, held, TraceFrame{}}) trace.append(frame);
     ASSERT_EQ(trace.frames.size(), 3u);
-    EXPECT_EQ(trace.frames[0].text, "x");
-    EXPECT_EQ(trace.frames[1].text, "");
-    EXPECT_EQ(trace.frames[2].keys, std::vector<KeyCode>{KC_Q});
+    EXPECT_EQ(trace.frames[0].repeat, 2u);
+    EXPECT_EQ(trace.frames[1].text, "a");
+    EXPECT_EQ(trace.frames[1].repeat, 2u) << "the text is typed in the first of the run only";
+    EXPECT_EQ(trace.frameCount(), 5u);
 }
 
 TEST(ReplayTrace, WritesWhatItReadsInCanonicalOrder) {
@@ -60,7 +79,22 @@ TEST(ReplayTrace, WritesWhatItReadsInCanonicalOrder) {
     trace.write(written);
     const std::string body = written.str().substr(written.str().find('\n') + 1);
     EXPECT_EQ(body, text);
-    EXPECT_EQ(parse(written.str()).frames.size(), trace.frames.size());
+    EXPECT_EQ(parse(written.str()).frames, trace.frames);
+}
+
+TEST(ReplayTrace, WritesLongRunsAsLinesOfAtMostAMillionFrames) {
+    Trace trace;
+    TraceFrame typed;
+    typed.text = "go";
+    typed.repeat = 1500000;
+    TraceFrame more;
+    more.repeat = 1000001;
+    trace.frames = {typed, more};
+    std::ostringstream written;
+    trace.write(written);
+    const std::string body = written.str().substr(written.str().find('\n') + 1);
+    EXPECT_EQ(body, "text=\"go\" frames=1000000\nidle frames=1000000\nidle frames=500001\n");
+    EXPECT_EQ(parse(written.str()).frameCount(), 2500001u);
 }
 
 TEST(ReplayTrace, ReportsTheFirstMalformedLine) {
@@ -112,6 +146,31 @@ TEST(ReplayInputSystem, PlaysOneFramePerUpdate) {
     EXPECT_EQ(system.getFrame(), 3u);
     system.shutdown();
     EXPECT_EQ(system.getNumDevices(IDT_MOUSE), 0u);
+}
+
+TEST(ReplayInputSystem, PlaysEachFrameOfARepeatAndTypesItsTextOnce) {
+    ReplayInputSystem system;
+    Trace trace = parse("keys=key_q text=\"x\" frames=3\nkeys=key_e\n");
+    TraceFrame none;
+    none.repeat = 0;
+    trace.frames.insert(trace.frames.begin() + 1, none);
+    system.setTrace(std::move(trace));
+    ASSERT_TRUE(system.initialise());
+    auto* keyboard = static_cast<KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
+    auto* text = static_cast<CharacterDevice*>(system.getDevice(IDT_CHARACTER, 0));
+    std::string typed;
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_FALSE(system.finished());
+        system.update();
+        EXPECT_TRUE(keyboard->isKeyDown(KC_Q));
+        typed += text->getCharacters();
+    }
+    EXPECT_EQ(typed, "x");
+    system.update();
+    EXPECT_TRUE(keyboard->isKeyDown(KC_E)) << "a frame of no frames plays nothing";
+    EXPECT_TRUE(system.finished());
+    EXPECT_EQ(system.getFrame(), 4u);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
         if (options.stopKey != KC_UNASSIGNED && keyboard->isKeyDown(options.stopKey)) break;
         std::string typed;
         for (std::string more = text->getCharacters(); !more.empty(); more = text->getCharacters()) typed += more;
-        trace.frames.push_back(snapshot(system, std::move(typed)));
+        trace.append(snapshot(system, std::move(typed)));
         session.frame(frame);
         SDL_Delay(kFrameMilliseconds);
     }

@@ -2,6 +2,7 @@
 // vesk-input replay: plays a device trace through an action map and the event generators.
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <vesk/input/input.h>
@@ -79,7 +80,7 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "vesk-input replay: the \"replay\" input system is not available\n";
         return kUsageOrIoError;
     }
-    player->setTrace(trace);
+    player->setTrace(std::move(trace));
     Session session(*system, events, out);
     if (!session.loadBindings(bindingFile)) {
         err << bindingFile << ": cannot read the file\n";

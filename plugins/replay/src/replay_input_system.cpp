@@ -3,6 +3,7 @@
 #include <vesk/input/replay.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace vesk {
 namespace input {
@@ -64,10 +65,7 @@ public:
 };
 
 // Offers the creator while this module is loaded.
-struct Registration {
-    Registration() { IInputSystem::getRegistry().reg(kInputSystemName, vesk::SharedPtr<Creator>(new Creator)); }
-    ~Registration() { IInputSystem::getRegistry().unreg(kInputSystemName); }
-} registration;
+const InputSystemRegistration registration(kInputSystemName, vesk::SharedPtr<Creator>(new Creator));
 
 }  // namespace
 
@@ -80,14 +78,18 @@ struct ReplayInputSystem::Devices {
 ReplayInputSystem::ReplayInputSystem() = default;
 ReplayInputSystem::~ReplayInputSystem() = default;
 
-void ReplayInputSystem::setTrace(const Trace& trace) {
-    m_frames = trace.frames;
-    m_next = 0;
+void ReplayInputSystem::setTrace(Trace trace) {
+    // Frames that play nothing go at once, so that finished() needs no look ahead.
+    auto& frames = trace.frames;
+    frames.erase(std::remove_if(frames.begin(), frames.end(), [](const TraceFrame& f) { return f.repeat == 0; }),
+                 frames.end());
+    m_trace = std::move(trace);
+    m_line = m_inLine = m_played = 0;
 }
 
-std::size_t ReplayInputSystem::getFrame() const { return m_next; }
+std::size_t ReplayInputSystem::getFrame() const { return m_played; }
 
-bool ReplayInputSystem::finished() const { return m_next >= m_frames.size(); }
+bool ReplayInputSystem::finished() const { return m_line >= m_trace.frames.size(); }
 
 bool ReplayInputSystem::initialise() {
     if (!m_devices) m_devices = std::make_unique<Devices>();
@@ -100,12 +102,18 @@ void ReplayInputSystem::update() {
     std::fill(std::begin(d.keyboard.held), std::end(d.keyboard.held), false);
     std::fill(std::begin(d.mouse.held), std::end(d.mouse.held), false);
     if (finished()) return;
-    const TraceFrame& frame = m_frames[m_next++];
+    const TraceFrame& frame = m_trace.frames[m_line];
+    const bool firstOfRun = m_inLine == 0;
+    ++m_played;
+    if (++m_inLine == frame.repeat) {
+        ++m_line;
+        m_inLine = 0;
+    }
     for (KeyCode key : frame.keys) d.keyboard.held[static_cast<unsigned int>(key) & 0xFF] = true;
     for (unsigned int button : frame.buttons)
         if (button < 5) d.mouse.held[button] = true;
     if (frame.mouseGiven) d.mouse.position = frame.mouse;
-    d.text.pending += frame.text;
+    if (firstOfRun) d.text.pending += frame.text;
 }
 
 std::size_t ReplayInputSystem::getNumDevices(InputDeviceType type) const {

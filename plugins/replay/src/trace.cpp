@@ -160,9 +160,8 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
     if (seen.size() > 1 && std::find(seen.begin(), seen.end(), "idle") != seen.end() &&
         (frame.mouseGiven || !frame.keys.empty() || !frame.buttons.empty() || !frame.text.empty()))
         throw std::string("an idle frame holds nothing");
-    frames.push_back(frame);
-    frame.text.clear();  // typed once, in the first of the repeated frames
-    for (unsigned long i = 1; i < repeat; ++i) frames.push_back(frame);
+    frame.repeat = repeat;
+    frames.push_back(std::move(frame));
 }
 
 std::string escape(const std::string& text) {
@@ -197,8 +196,12 @@ std::string formatNumber(float value) {
 }  // namespace
 
 bool TraceFrame::operator==(const TraceFrame& other) const {
+    return sameState(other) && text == other.text && repeat == other.repeat;
+}
+
+bool TraceFrame::sameState(const TraceFrame& other) const {
     return keys == other.keys && mouseGiven == other.mouseGiven && (!mouseGiven || mouse == other.mouse) &&
-           buttons == other.buttons && text == other.text;
+           buttons == other.buttons;
 }
 
 bool Trace::parse(std::istream& in, std::string& error) {
@@ -258,18 +261,39 @@ std::string Trace::formatFrame(const TraceFrame& frame) {
     return line;
 }
 
+void Trace::append(const TraceFrame& frame) {
+    if (frame.repeat == 0) return;
+    if (!frames.empty() && frame.text.empty() && frames.back().sameState(frame)) {
+        frames.back().repeat += frame.repeat;
+        return;
+    }
+    frames.push_back(frame);
+}
+
+std::size_t Trace::frameCount() const {
+    std::size_t count = 0;
+    for (const TraceFrame& frame : frames) count += frame.repeat;
+    return count;
+}
+
 void Trace::write(std::ostream& out) const {
     out << "# vesk-input trace: one line per frame; keys= mouse=x,y,wheel buttons= text=\"\" frames=N\n";
     for (std::size_t i = 0; i < frames.size();) {
         // A repeat carries its text in its first frame only, so only text-free frames fold in.
-        std::size_t run = 1;
-        TraceFrame next = frames[i];
-        next.text.clear();
-        while (i + run < frames.size() && run < kMaxRepeat && frames[i + run] == next) ++run;
-        out << formatFrame(frames[i]);
-        if (run > 1) out << " frames=" << run;
-        out << '\n';
-        i += run;
+        const TraceFrame& first = frames[i];
+        std::size_t run = first.repeat;
+        for (++i; i < frames.size() && frames[i].text.empty() && frames[i].sameState(first); ++i)
+            run += frames[i].repeat;
+        if (run == 0) continue;
+        std::string line = formatFrame(first);
+        for (TraceFrame rest = first; run > 0; line = formatFrame(rest)) {
+            const std::size_t part = std::min<std::size_t>(run, kMaxRepeat);
+            out << line;
+            if (part > 1) out << " frames=" << part;
+            out << '\n';
+            run -= part;
+            rest.text.clear();
+        }
     }
 }
 

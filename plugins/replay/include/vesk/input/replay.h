@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <vesk/base/vector3.h>
@@ -22,16 +23,21 @@ namespace replay {
 /// The name under which this module registers its creator in `IInputSystem::getRegistry()`.
 inline constexpr const char* kInputSystemName = "replay";
 
-/// The state of the devices during one frame.
+/// The state of the devices during one frame, or during a run of frames in which it stays the same.
 struct VESK_INPUT_API TraceFrame {
     std::vector<KeyCode> keys;          ///< keys held, ascending, each once
     bool mouseGiven = false;            ///< whether the frame sets the mouse position
     vesk::math::Vector3 mouse;          ///< pointer x and y, wheel z (120 per notch), when given
     std::vector<unsigned int> buttons;  ///< mouse buttons held, ascending, each once
-    std::string text;                   ///< text typed during the frame (UTF-8)
+    std::string text;                   ///< text typed during the frame, in the first of a run (UTF-8)
     std::size_t line = 0;               ///< the trace line that wrote the frame, 0 when made in code
+    /// How many frames in a row this state lasts (a line's `frames=`); a frame of 0 plays nothing.
+    std::size_t repeat = 1;
 
+    /// True when both play the same: the same state, text and repeat (`line` is not compared).
     bool operator==(const TraceFrame& other) const;
+    /// True when both hold the same device state, whatever their text, repeat and line.
+    bool sameState(const TraceFrame& other) const;
 };
 
 /// A device trace: one line per frame, each line the frame's fields in any order, all optional:
@@ -43,7 +49,11 @@ struct VESK_INPUT_API TraceFrame {
 ///     frames=30               the line stands for that many frames (text only in the first)
 ///
 /// A frame in which nothing is held is written `idle`. A "#" outside quotes starts a comment that
-/// runs to the end of the line; blank lines and comment lines are skipped.
+/// runs to the end of the line; blank lines and comment lines are skipped. Lines end as in binding
+/// files (LF, CRLF or a lone CR), and a UTF-8 byte-order mark at the start is skipped.
+///
+/// A line stays one `TraceFrame` with its `repeat`, so a trace takes memory by its lines, not by
+/// the frames they stand for.
 class VESK_INPUT_API Trace {
 public:
     /// Reads a trace; false on the first malformed line, with `error` such as
@@ -51,11 +61,19 @@ public:
     bool parse(std::istream& in, std::string& error);
     /// `parse` on a file; false with `error` when the file cannot be read either.
     bool load(const std::string& fileName, std::string& error);
-    /// Writes the trace as `parse` reads it, with runs of equal frames folded into `frames=N`.
+    /// Writes the trace as `parse` reads it, with runs of equal frames folded into `frames=N`
+    /// (lines of at most 1000000 frames).
     void write(std::ostream& out) const;
     /// One frame as a trace line (without `frames=`).
     static std::string formatFrame(const TraceFrame& frame);
 
+    /// Adds `frame` at the end; a frame without text that holds the state of the last one only
+    /// lengthens it, so that a long recording takes memory by its changes.
+    void append(const TraceFrame& frame);
+    /// How many frames the trace plays: the sum of the repeats.
+    std::size_t frameCount() const;
+
+    /// The lines of the trace in order, each with the number of frames it stands for.
     std::vector<TraceFrame> frames;
 };
 
@@ -72,8 +90,9 @@ public:
     ReplayInputSystem();
     ~ReplayInputSystem() override;
 
-    /// The frames to play, from the first; allowed before or after `initialise`.
-    void setTrace(const Trace& trace);
+    /// The frames to play, from the first; allowed before or after `initialise`. The system keeps
+    /// the trace it is given: move one in (`setTrace(std::move(trace))`) to hand it over uncopied.
+    void setTrace(Trace trace);
     /// How many frames `update` has played.
     std::size_t getFrame() const;
     /// True once every frame has been played.
@@ -89,8 +108,10 @@ public:
 private:
     struct Devices;
     std::unique_ptr<Devices> m_devices;
-    std::vector<TraceFrame> m_frames;
-    std::size_t m_next = 0;
+    Trace m_trace;
+    std::size_t m_line = 0;    // the entry of m_trace.frames that plays next
+    std::size_t m_inLine = 0;  // how many of that entry's frames have been played
+    std::size_t m_played = 0;
 };
 
 }  // namespace replay
