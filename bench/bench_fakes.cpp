@@ -58,6 +58,30 @@ void setKey(vesk::input::KeyboardDevice& keyboard, vesk::input::KeyCode key, boo
 }
 std::unique_ptr<vesk::input::MouseDevice> makeMouse() { return std::make_unique<BenchMouse>(); }
 
+const std::vector<vesk::input::ActionId>& actionIds(std::size_t count) {
+    static std::vector<vesk::input::ActionId> ids;
+    while (ids.size() < count) {
+        std::string name = "bench_action_" + std::to_string(ids.size());
+        name.resize(40, '_');
+        ids.emplace_back(1000000 + static_cast<unsigned int>(ids.size()), name);
+    }
+    return ids;
+}
+
+void bindPressedKeys(vesk::input::ActionMap& map, KeyboardBank& bank, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        map.reg(actionIds(count)[i], new vesk::input::KeyboardActionCondition(
+                                         bank.keyboardOf(i), KeyboardBank::keyOf(i), vesk::input::KAM_PRESSED));
+}
+
+void subscribeCounting(vesk::input::ActionMap& map, std::size_t count, long& calls) {
+    for (std::size_t i = 0; i < count; ++i) {
+        map.subscribeToActionIdV(actionIds(count)[i], [&calls] { ++calls; });
+        map.subscribeToActionIdR(actionIds(count)[i],
+                                 [&calls](const vesk::input::ActionMap::ActionResult& r) { calls += r.id.id() != 0; });
+    }
+}
+
 std::string makeBindingFile(std::size_t lines) {
     static const char* const actions[] = {
         "forward", "reverse", "strafe_left", "strafe_right", "rotate_left", "rotate_right", "up",    "down",

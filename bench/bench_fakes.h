@@ -31,6 +31,15 @@ struct KeyboardBank {
     std::vector<std::unique_ptr<vesk::input::KeyboardDevice>> keyboards;
 };
 
+/// The benchmark's own identifiers, registered once: numbers from 1,000,000 on, names of 40
+/// characters, longer than any string kept inline, so that copying one would allocate.
+const std::vector<vesk::input::ActionId>& actionIds(std::size_t count);
+/// Binds action i to key i of the bank in `KAM_PRESSED`, for i below `count`.
+void bindPressedKeys(vesk::input::ActionMap& map, KeyboardBank& bank, std::size_t count);
+/// Gives each of the first `count` actions one argument-less and one result subscriber, both
+/// adding to `calls`.
+void subscribeCounting(vesk::input::ActionMap& map, std::size_t count, long& calls);
+
 /// A binding file of `lines` lines over the predefined actions: mostly valid bindings in every
 /// mode and case, with comments, blank lines and invalid lines mixed in.
 std::string makeBindingFile(std::size_t lines);

@@ -1,6 +1,6 @@
 // bench/far_queries.h
-// The generators' floors again, compiled into a shared module of their own: what the same device
-// queries cost when made from a library rather than from the program that defines the devices.
+// The generators' floors, compiled into a shared module of their own: the generators run inside
+// the library and call devices defined elsewhere, so their floors make the same calls from a module.
 #pragma once
 
 #include <vesk/input/input_devices.h>

@@ -1,0 +1,135 @@
+// bench/targets.cpp
+// The targets table and the scale table.
+#include "targets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace bench {
+namespace {
+
+const char* const kFiringSizes[] = {"16", "256", "4096"};
+
+class Table {
+public:
+    void row(const std::string& what, double value, double target) {
+        if (std::isnan(value)) {
+            std::printf("  %-66s %9s   <= %-7g not run\n", what.c_str(), "-", target);
+            return;
+        }
+        const bool met = value <= target;
+        m_missed += met ? 0 : 1;
+        std::printf("  %-66s %9.3f   <= %-7g %s\n", what.c_str(), value, target, met ? "met" : "MISSED");
+    }
+    // A figure that explains a row; printed only when it was measured.
+    static void note(const std::string& what, double value) {
+        if (!std::isnan(value)) std::printf("      %-64s %9.3f\n", what.c_str(), value);
+    }
+    int missed() const { return m_missed; }
+
+private:
+    int m_missed = 0;
+};
+
+// The largest of some counters, NaN if any is missing.
+double largest(const Results& r, const std::vector<std::string>& names, const char* counter) {
+    double most = 0;
+    for (const auto& name : names) {
+        const double value = r.counter(name, counter);
+        if (std::isnan(value)) return value;
+        most = std::max(most, value);
+    }
+    return most;
+}
+
+void updateRows(Table& t, const Results& r) {
+    for (const char* n : {"16", "256", "4096", "16384", "65536"}) {
+        const std::string N = n;
+        const double update = r.ns("Update_Quiet/" + N);
+        t.row("update, nothing held, N=" + N + ", / floor a2 (minimal conditions)",
+              update / r.ns("Floor_MinimalConditions/" + N), N == "65536" ? 1.5 : 1.2);
+        Table::note("the same / floor a (bare key queries)", update / r.ns("Floor_KeyLoop/" + N));
+        Table::note("floor a2's logic returning ActionCondition::Result / floor a2",
+                    r.ns("Explain_ResultConditions/" + N) / r.ns("Floor_MinimalConditions/" + N));
+        Table::note("the library's key conditions alone, no map / floor a2",
+                    r.ns("Explain_LibraryConditions/" + N) / r.ns("Floor_MinimalConditions/" + N));
+    }
+}
+
+void firingRows(Table& t, const Results& r) {
+    const double hot = r.ns("Floor_Signals");
+    for (const char* n : kFiringSizes) {
+        const std::string N = n, name = "Update_Firing/" + N;
+        const double perFired = r.counter(name, "per_fired_ns");
+        t.row("per fired action (V and R subscribers), N=" + N + ", / hot two-signal floor", perFired / hot, 1.2);
+        const std::string cold = "Floor_ColdSignals/" + N;
+        Table::note("the same / cold floor (N pairs fired in the same pattern)",
+                    perFired / (r.ns(cold) / r.counter(cold, "fired")));
+    }
+    Table::note("hot floor, ns per action", hot);
+    Table::note("two signals with Boost's default mutex / without", r.ns("Explain_SignalsWithMutex") / hot);
+}
+
+void allocationRows(Table& t, const Results& r) {
+    std::vector<std::string> firing, quiet;
+    for (const char* n : kFiringSizes) firing.push_back(std::string("Update_Firing/") + n);
+    for (const char* n : {"16", "256", "4096", "16384", "65536"}) quiet.push_back(std::string("Update_Quiet/") + n);
+    t.row("allocations per update, 40-character names, 10 % firing (largest)", largest(r, firing, "allocs"), 0);
+    t.row("allocations per update, nothing held (largest)", largest(r, quiet, "allocs"), 0);
+    t.row("allocations per generator update (largest)",
+          largest(r, {"KeyboardGenerator_Quiet", "MouseGenerator_Quiet"}, "allocs"), 0);
+}
+
+void memoryRows(Table& t, const MemoryFigures& m) {
+    t.row("memory per action, one key binding, no subscriber (bytes)", m.perAction, 450);
+    t.row("memory per action, one key binding and one result subscriber (bytes)", m.perActionWithSubscriber, 900);
+    Table::note("allocations per action, one key binding", m.allocationsPerAction);
+}
+
+void generatorRows(Table& t, const Results& r) {
+    t.row("keyboard generator / its floor in a shared module",
+          r.ns("KeyboardGenerator_Quiet") / r.ns("Floor_KeyboardQueriesFromModule"), 1.05);
+    t.row("mouse generator / its floor in a shared module",
+          r.ns("MouseGenerator_Quiet") / r.ns("Floor_MouseQueriesFromModule"), 1.05);
+    Table::note("keyboard floor in a module / the same loop in the program",
+                r.ns("Floor_KeyboardQueriesFromModule") / r.ns("Explain_KeyboardQueriesInProgram"));
+    Table::note("one call into the library that does nothing, ns", r.ns("Explain_LibraryCall"));
+}
+
+}  // namespace
+
+int printTargets(const Results& r, const MemoryFigures& memory) {
+    std::printf("\nTargets (medians, pinned to one core; every ratio within this run; lower is better)\n");
+    std::printf("  %-66s %9s   %-10s\n", "case", "value", "target");
+    Table t;
+    updateRows(t, r);
+    firingRows(t, r);
+    allocationRows(t, r);
+    memoryRows(t, memory);
+    generatorRows(t, r);
+    t.row("loadFromFile, 100,000 lines, / getline and split", r.ns("LoadFromFile") / r.ns("Floor_ReadAndSplit"), 3);
+    return t.missed();
+}
+
+void printScale(const Results& r, const MemoryFigures& memory) {
+    std::printf("\nScale: ns per binding, nothing held\n");
+    std::printf("  %8s %10s %10s %10s %8s\n", "N", "update", "floor a2", "floor a", "ratio");
+    for (long n = 16; n <= 65536; n *= 4) {
+        const std::string N = std::to_string(n);
+        const double update = r.ns("Update_Quiet/" + N), minimal = r.ns("Floor_MinimalConditions/" + N);
+        if (std::isnan(update)) continue;
+        const double d = static_cast<double>(n);
+        std::printf("  %8ld %10.2f %10.2f %10.2f %8.2f\n", n, update / d, minimal / d, r.ns("Floor_KeyLoop/" + N) / d,
+                    update / minimal);
+    }
+    std::printf("\nMemory (live heap bytes as the allocator rounds them, averaged over %zu)\n", memory.actions);
+    std::printf("  %-62s %8.1f\n", "an action with one key binding, evaluated once", memory.perAction);
+    std::printf("  %-62s %8.1f\n", "its heap allocations (count)", memory.allocationsPerAction);
+    std::printf("  %-62s %8.1f\n", "a result subscriber", memory.resultSubscriber);
+    std::printf("  %-62s %8.1f\n", "a further key binding of an action, condition included", memory.furtherBinding);
+    std::printf("  %-62s %8.1f\n", "a KeyboardActionCondition with its shared count", memory.keyCondition);
+    std::printf("  %-62s %8.1f\n", "a registered identifier (name and number tables)", memory.registeredIdentifier);
+}
+
+}  // namespace bench
