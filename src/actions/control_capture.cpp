@@ -30,6 +30,10 @@ bool arrive(const InputDevice* device, bool& present, bool& reporting) {
     return present;
 }
 
+// Only what a binding file can name is reported, so that every capture can be saved. Asked only
+// at a control's down edge, so the name's allocation is not paid per frame.
+bool named(const Control& control) { return !controlName(control).empty(); }
+
 }  // namespace
 
 ControlCapture::ControlCapture(KeyboardDevice* keyboard, MouseDevice* mouse, std::vector<JoystickDevice*> gamepads)
@@ -115,8 +119,9 @@ bool ControlCapture::pollMouse(Control& found) {
     bool any = false;
     for (std::size_t button = 0; button < m_buttons.size(); ++button) {
         const bool down = m_mouse->isButtonDown(static_cast<MouseButton>(button));
-        if (down && !m_buttons[button] && reporting && !any) {
-            found = Control{CTL_MOUSE_BUTTON, static_cast<int>(button), 0};
+        const Control control{CTL_MOUSE_BUTTON, static_cast<int>(button), 0};
+        if (down && !m_buttons[button] && reporting && !any && named(control)) {
+            found = control;
             any = true;
         }
         m_buttons[button] = down;
@@ -136,7 +141,7 @@ bool ControlCapture::pollGamepad(std::size_t index, Control& found) {
     pad.hats.resize(device->getNumHats(), 0xFFFF);
     bool any = false;
     auto report = [&](const Control& control) {
-        if (!reporting || any) return;
+        if (!reporting || any || !named(control)) return;
         found = control;
         any = true;
     };

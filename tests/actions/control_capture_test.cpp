@@ -120,11 +120,20 @@ TEST_F(ControlCaptureTest, SeveralControlsInOneFrameGiveTheKeyboardFirstThenLowe
     EXPECT_EQ(capture.gamepad(), 0);
 }
 
-TEST_F(ControlCaptureTest, KeysThatABindingFileCannotNameAreIgnored) {
+TEST(ControlCapture, ControlsThatABindingFileCannotNameAreIgnored) {
+    FakeKeyboard keyboard;
+    FakeMouse mouse(8);
+    FakeJoystick pad(300, 0, 0);
+    ControlCapture capture(&keyboard, &mouse, {&pad});
     capture.start();
     keyboard.press(static_cast<KeyCode>(0x54));  // a code between named keys
     keyboard.press(KC_UNASSIGNED);
+    mouse.press(6);  // past mouse_x2
+    pad.press(256);  // past pad_button_255
     EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
+    pad.press(255);
+    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_BUTTON, 255, 0}));
 }
 
 TEST_F(ControlCaptureTest, TheCancelControlCancelsAndCapturesNothing) {
