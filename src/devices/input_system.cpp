@@ -19,5 +19,17 @@ IInputSystem::Registry& IInputSystem::getRegistry() {
     return *g_registry;
 }
 
+InputSystemRegistration::InputSystemRegistration(const std::string& name,
+                                                 const vesk::SharedPtr<IInputSystem::RegistryConfig::ICreator>& creator)
+    : m_name(name) {
+    if (IInputSystem::getRegistry().reg(name, creator)) m_creator = creator;
+}
+
+InputSystemRegistration::~InputSystemRegistration() {
+    if (!m_creator) return;
+    auto& registry = IInputSystem::getRegistry();
+    if (registry.get(m_name) == m_creator) registry.unreg(m_name);
+}
+
 }  // namespace input
 }  // namespace vesk

@@ -47,6 +47,43 @@ TEST(InputSystemRegistry, RegistersCreatorsByName) {
     EXPECT_FALSE(registry.unreg("registry_test"));
 }
 
+TEST(InputSystemRegistration, WithdrawsOnlyItsOwnCreator) {
+    auto& registry = IInputSystem::getRegistry();
+    auto first = vesk::SharedPtr<Creator>(new Creator), second = vesk::SharedPtr<Creator>(new Creator);
+    {
+        const InputSystemRegistration owner("shared_name_test", first);
+        EXPECT_TRUE(owner.registered());
+        {
+            const InputSystemRegistration refused("shared_name_test", second);
+            EXPECT_FALSE(refused.registered());
+            EXPECT_EQ(registry.get("shared_name_test"), first);
+        }
+        EXPECT_EQ(registry.get("shared_name_test"), first) << "the refused one took the owner's creator away";
+        EXPECT_EQ(second.use_count(), 1) << "a refused registration holds nothing";
+    }
+    EXPECT_FALSE(registry.get("shared_name_test"));
+    EXPECT_EQ(first.use_count(), 1);
+}
+
+TEST(InputSystemRegistration, LeavesACreatorThatReplacedItsOwn) {
+    auto& registry = IInputSystem::getRegistry();
+    auto replacement = vesk::SharedPtr<Creator>(new Creator);
+    {
+        const InputSystemRegistration original("replaced_test", vesk::SharedPtr<Creator>(new Creator));
+        ASSERT_TRUE(original.registered());
+        registry.unreg("replaced_test");
+        ASSERT_TRUE(registry.reg("replaced_test", replacement));
+    }
+    EXPECT_EQ(registry.get("replaced_test"), replacement);
+    registry.unreg("replaced_test");
+}
+
+TEST(InputSystemRegistration, RefusesAnEmptyCreator) {
+    const InputSystemRegistration empty("empty_creator_test", {});
+    EXPECT_FALSE(empty.registered());
+    EXPECT_FALSE(IInputSystem::getRegistry().contains("empty_creator_test"));
+}
+
 class PluginModule : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -89,6 +126,19 @@ TEST_F(PluginModule, OffersItsInputSystemByName) {
     dlclose(handle);
     handle = nullptr;
     EXPECT_FALSE(IInputSystem::getRegistry().get("test")) << "withdrawn when the module unloads";
+}
+
+// The module's registration is refused, since the game took "test" first; unloading the module
+// must leave the game's creator where it was.
+TEST_F(PluginModule, RefusedModuleLeavesTheOtherCreatorAtUnload) {
+    auto mine = vesk::SharedPtr<Creator>(new Creator);
+    const InputSystemRegistration registration("test", mine);
+    ASSERT_TRUE(registration.registered());
+    load();
+    EXPECT_EQ(IInputSystem::getRegistry().get("test"), mine);
+    dlclose(handle);
+    handle = nullptr;
+    EXPECT_EQ(IInputSystem::getRegistry().get("test"), mine);
 }
 
 }  // namespace

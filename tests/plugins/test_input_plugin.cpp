@@ -1,6 +1,7 @@
 // tests/plugins/test_input_plugin.cpp
 // A plug-in module as a real one is written: its static construction offers a creator named
-// "test" in the input-system registry, and its static destruction withdraws it.
+// "test" in the input-system registry, and its static destruction withdraws it unless the name
+// belonged to somebody else.
 #include <memory>
 
 #include <vesk/input/action_id.h>
@@ -49,10 +50,7 @@ public:
 // An action of the plug-in's own: registered at its first load, kept by the library after unloading.
 const ActionId pluginAction(30001, "plugin_action");
 
-struct Registration {
-    Registration() { IInputSystem::getRegistry().reg("test", vesk::SharedPtr<TestCreator>(new TestCreator)); }
-    // The creator's code goes with this module: it must not stay in the registry after unloading.
-    ~Registration() { IInputSystem::getRegistry().unreg("test"); }
-} registration;
+// The creator's code goes with this module: it must not stay in the registry after unloading.
+const InputSystemRegistration registration("test", vesk::SharedPtr<TestCreator>(new TestCreator));
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include <vesk/base/registry.h>
 #include <vesk/base/shared_ptr.h>
@@ -52,6 +53,38 @@ public:
     /// until the process ends. Its operations are `reg(name, creator)`, `unreg(name)`,
     /// `get(name)` and `getIdentifiers()`; none throws of its own.
     static Registry& getRegistry();
+};
+
+/// Offers one creator in `IInputSystem::getRegistry()` for as long as the object lives: what a
+/// plug-in module keeps as a static object, so that its creator goes before its code does.
+///
+/// Construction registers the creator under the name unless the name is taken or the creator is
+/// empty; `registered()` then says false and the object holds nothing. Destruction withdraws the
+/// name only while the registry still holds this object's own creator, so a module that was
+/// refused, or whose creator was replaced, never takes another module's creator away.
+///
+/// ```
+/// const vesk::input::InputSystemRegistration registration("mine", vesk::SharedPtr<MyCreator>(new MyCreator));
+/// ```
+class VESK_INPUT_API InputSystemRegistration {
+public:
+    /// Registers `creator` under `name`; a refusal is silent (see `registered()`). Passes on
+    /// `std::bad_alloc` from the registry.
+    InputSystemRegistration(const std::string& name,
+                            const vesk::SharedPtr<IInputSystem::RegistryConfig::ICreator>& creator);
+    InputSystemRegistration(const InputSystemRegistration&) = delete;
+    InputSystemRegistration& operator=(const InputSystemRegistration&) = delete;
+    /// Unregisters the name if the registry still holds this object's creator, then releases it.
+    ~InputSystemRegistration();
+
+    /// True when construction registered the creator (the name was free and the creator not empty).
+    bool registered() const { return static_cast<bool>(m_creator); }
+    /// The name asked for at construction.
+    const std::string& name() const { return m_name; }
+
+private:
+    std::string m_name;
+    vesk::SharedPtr<IInputSystem::RegistryConfig::ICreator> m_creator;  // empty when refused
 };
 
 }  // namespace input

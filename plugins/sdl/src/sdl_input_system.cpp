@@ -139,10 +139,7 @@ public:
     vesk::SharedPtr<IInputSystem> create() override { return vesk::SharedPtr<IInputSystem>(new SdlInputSystem); }
 };
 
-struct Registration {
-    Registration() { IInputSystem::getRegistry().reg(kInputSystemName, vesk::SharedPtr<Creator>(new Creator)); }
-    ~Registration() { IInputSystem::getRegistry().unreg(kInputSystemName); }
-} registration;
+const InputSystemRegistration registration(kInputSystemName, vesk::SharedPtr<Creator>(new Creator));
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
 
