@@ -1,5 +1,5 @@
 // vesk/input/action_conditions.h
-// Conditions on device state that an action map evaluates: keys, mouse buttons, mouse movement.
+// Conditions on device state that an action map evaluates: keys, mouse buttons, mouse movement, joysticks.
 #pragma once
 
 #include <utility>
@@ -86,6 +86,9 @@ public:
 private:
     KeyboardDevice* m_keyboard;
     KeyCode m_key;
+    /// Describes a `CTL_KEY` control with the mode; the text is "key_w,continuous", the mode
+    /// word always written. Empty text for a code without a name or a mode outside 0 to 3.
+    bool describe(BindingDescription& out) const override;
     bool m_lastState;
     KeyboardActionMode m_mode;
 };
@@ -148,6 +151,8 @@ private:
     bool m_continuous;
     bool m_lastState;
     KeyboardActionMode m_mode;
+    /// Describes a `CTL_MOUSE_BUTTON` control with the mode ("mouse_left,pressed").
+    bool describe(BindingDescription& out) const override;
 };
 
 /// Holds when the mouse moved along its axis in its direction since the last evaluation, and
@@ -191,5 +196,275 @@ private:
     bool m_continuous;
 };
 
+    /// Describes a `CTL_MOUSE_MOVE` control (the axis in `index`, the direction in `direction`)
+    /// without a mode; the text is the control's name ("mouse_move_left"), empty when it has none.
+    bool describe(BindingDescription& out) const override;
 }  // namespace input
 }  // namespace vesk
+/// The abstract base of the joystick conditions: holds the joystick, which it does not own, and
+/// follows its connection.
+///
+/// A null joystick, or one that reports `isConnected()` false, never holds. A condition that has
+/// seen its joystick disconnected starts over when it comes back: it samples the control again,
+/// so that what was held while the joystick was away is no press. The connection is asked when
+/// the condition looks at a joystick for the first time, at each start, at every evaluation
+/// while the joystick is away, and whenever an evaluation would hold or change the remembered
+/// state; a quiet frame asks only the control itself.
+///
+/// The joystick's counts (buttons, axes, hats) are read at those same first looks, starts and
+/// returns, and after a setter has changed an index; an index at or beyond the count never holds
+/// and is never asked. A back end that hands one device object to other hardware reports it
+/// disconnected in between, so that the counts are read again.
+class VESK_INPUT_API JoystickActionCondition : public ActionCondition {
+public:
+    /// Does not call the device.
+    explicit JoystickActionCondition(JoystickDevice* joystick) : m_joystick(joystick), m_link(LINK_UNCHECKED) {}
+    JoystickActionCondition(const JoystickActionCondition&) = default;  ///< Copies the remembered state too.
+    JoystickActionCondition& operator=(const JoystickActionCondition&) = default;
+    ~JoystickActionCondition() override;
+
+    /// Replaces the joystick (null allowed); the next evaluation reads its counts. The remembered
+    /// state is kept, as the other setters keep it.
+    void setJoystick(JoystickDevice* joystick);
+    /// The joystick; null when none is set.
+    JoystickDevice* getJoystick() const { return m_joystick; }
+
+    /// Does nothing.
+    void onStopConditionProcessing() override;
+    /// Asks the connection and the counts, and samples the control in the edge-triggered modes,
+    /// so that what is held before the start does not count as a press. Does nothing without a
+    /// joystick.
+    void onStartConditionProcessing() override;
+
+protected:
+    /// How far the condition trusts what it knows of its joystick.
+    enum Link : unsigned char {
+        LINK_UNCHECKED,  ///< counts not read yet (or an index changed); the remembered state stands
+        LINK_READY,      ///< counts read, connected when last asked
+        LINK_AWAY,       ///< seen disconnected: the remembered state is sampled again on return
+    };
+
+    /// True when the joystick is there to be asked: set, and connected as far as the condition
+    /// knows. From an unchecked or away link it asks the connection and, when connected, reads
+    /// the counts (and samples the control after an absence).
+    bool linked() {
+        if (m_joystick == nullptr) return false;
+        return m_link == LINK_READY || relink();
+    }
+    /// Asks the connection before a result that holds or changes state; marks the link away and
+    /// returns false when the joystick has gone.
+    bool stillConnected();
+    /// Makes the next evaluation read the counts again, keeping an away link as it is.
+    void recheck() {
+        if (m_link == LINK_READY) m_link = LINK_UNCHECKED;
+    }
+
+    JoystickDevice* m_joystick;
+    Link m_link;
+
+private:
+    bool relink();
+    /// Reads the counts the condition needs from the (connected) joystick; samples the control
+    /// into the remembered state when `sampleState` is true and the mode is edge-triggered.
+    virtual void resync(bool sampleState) = 0;
+};
+
+/// Watches one joystick button exactly as `KeyboardActionCondition` watches a key, in the same
+/// four modes and with the same results, (true, (1, 0, 0)) and (false, (0, 0, 0)).
+class VESK_INPUT_API JoystickButtonActionCondition : public JoystickActionCondition {
+public:
+    /// Does not call the device; the remembered button state starts up.
+    JoystickButtonActionCondition(JoystickDevice* joystick, unsigned int button, KeyboardActionMode mode);
+    JoystickButtonActionCondition(const JoystickButtonActionCondition&) = default;
+    JoystickButtonActionCondition& operator=(const JoystickButtonActionCondition&) = default;
+    ~JoystickButtonActionCondition() override;
+
+    /// Replaces the button (a `GamepadButton` on a standard pad); the remembered state is kept.
+    void setButton(unsigned int button) {
+        m_button = button;
+        recheck();
+    }
+    /// Replaces the mode; the remembered state is kept.
+    void setMode(KeyboardActionMode mode) { m_mode = mode; }
+
+    unsigned int getButton() const { return m_button; }
+    KeyboardActionMode getMode() const { return m_mode; }
+
+    /// Asks the button once in a quiet frame. A mode outside 0 to 3 never holds.
+    Result operator()() override;
+    /// Describes a `CTL_GAMEPAD_BUTTON` control with the mode.
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resync(bool sampleState) override;
+
+    unsigned int m_button;
+    unsigned int m_buttonCount;
+    bool m_lastState;
+    KeyboardActionMode m_mode;
+};
+
+/// The shared part of the axis and stick conditions: a dead zone, a mode and whether the control
+/// is engaged (past the dead zone, as the edge-triggered modes see it).
+///
+/// Device values are clamped to -1 to 1 first (NaN counts as 0). The deflection (see each
+/// condition) is past the dead zone when greater than it; `KAM_CONTINUOUS` holds at every such
+/// evaluation. The edge-triggered modes engage when the deflection passes the dead zone and
+/// disengage only when it falls to the dead zone less a hysteresis of 0.05 (or of half the dead
+/// zone, when that is smaller): `KAM_PRESSED` holds on engaging, `KAM_RELEASED` on disengaging.
+/// A stick resting at the edge of the dead zone therefore does not chatter, and a control at rest
+/// always disengages. A release carries the value (0, 0, 0).
+///
+/// The dead zone is taken as given, except that a negative or NaN one counts as 0; one of 1 or
+/// more makes a condition that never holds.
+class VESK_INPUT_API JoystickAnalogActionCondition : public JoystickActionCondition {
+public:
+    JoystickAnalogActionCondition(const JoystickAnalogActionCondition&) = default;  ///< Copies the state too.
+    JoystickAnalogActionCondition& operator=(const JoystickAnalogActionCondition&) = default;
+    ~JoystickAnalogActionCondition() override;
+
+    void setDeadZone(float deadZone);                         ///< Keeps the remembered state.
+    void setMode(KeyboardActionMode mode) { m_mode = mode; }  ///< Keeps the remembered state.
+    /// The dead zone in use: the one given, or 0 for a negative or NaN one.
+    float getDeadZone() const { return m_deadZone; }
+    KeyboardActionMode getMode() const { return m_mode; }
+
+protected:
+    /// Does not call the device; the condition starts disengaged.
+    JoystickAnalogActionCondition(JoystickDevice* joystick, float deadZone, KeyboardActionMode mode);
+
+    /// Decides from this evaluation's deflection whether the condition holds, updating the engaged
+    /// state; the value of a result that holds is left to the caller.
+    Result decide(float deflection);
+    /// Sets the engaged state from a deflection, without hysteresis, in the edge-triggered modes.
+    void sampleEngaged(float deflection);
+
+    float m_deadZone;
+    bool m_engaged;
+    KeyboardActionMode m_mode;
+};
+
+/// Holds while one joystick axis is pushed past a dead zone in a direction, or when it crosses
+/// out of or back into the dead zone, as its mode says, by the rules of
+/// `JoystickAnalogActionCondition`. The deflection is the value for `AXD_POSITIVE`, its negation
+/// for `AXD_NEGATIVE` and its magnitude for `AXD_ANY`.
+///
+/// The value is (v, 0, 0), v the deflection rescaled from the dead zone to 1 (0 just past the
+/// dead zone, 1 at full deflection) with the sign of the axis.
+class VESK_INPUT_API JoystickAxisActionCondition : public JoystickAnalogActionCondition {
+public:
+    /// Does not call the device; the condition starts disengaged.
+    JoystickAxisActionCondition(JoystickDevice* joystick, unsigned int axis, AxisDirection direction, float deadZone,
+                                KeyboardActionMode mode = KAM_CONTINUOUS);
+    JoystickAxisActionCondition(const JoystickAxisActionCondition&) = default;
+    JoystickAxisActionCondition& operator=(const JoystickAxisActionCondition&) = default;
+    ~JoystickAxisActionCondition() override;
+
+    /// Replaces the axis (a `GamepadAxis` on a standard pad); the remembered state is kept.
+    void setAxis(unsigned int axis) {
+        m_axis = axis;
+        recheck();
+    }
+    void setDirection(AxisDirection direction) { m_direction = direction; }  ///< Keeps the remembered state.
+
+    unsigned int getAxis() const { return m_axis; }
+    AxisDirection getDirection() const { return m_direction; }
+
+    /// Asks the axis once in a quiet frame. A direction outside 0 to 2 or a mode outside 0 to 3
+    /// never holds.
+    Result operator()() override;
+    /// Describes a `CTL_GAMEPAD_AXIS` control (the direction in `direction`) with the mode and
+    /// the dead zone.
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resync(bool sampleState) override;
+
+    unsigned int m_axis;
+    unsigned int m_axisCount;
+    AxisDirection m_direction;
+};
+
+/// Holds while a stick of two joystick axes is pushed out of a round dead zone, or when it leaves
+/// or re-enters it, as its mode says, by the rules of `JoystickAnalogActionCondition`; the
+/// deflection is the stick's length, capped at 1, so that a square-gated stick is no faster in
+/// its corners.
+///
+/// The value is (x, y, 0): the stick's direction, with the length rescaled from the dead zone to 1.
+class VESK_INPUT_API JoystickStickActionCondition : public JoystickAnalogActionCondition {
+public:
+    /// Does not call the device; the condition starts disengaged. For a standard pad's left stick,
+    /// the axes are `GPA_LEFT_X` and `GPA_LEFT_Y`.
+    JoystickStickActionCondition(JoystickDevice* joystick, unsigned int xAxis, unsigned int yAxis, float deadZone,
+                                 KeyboardActionMode mode = KAM_CONTINUOUS);
+    JoystickStickActionCondition(const JoystickStickActionCondition&) = default;
+    JoystickStickActionCondition& operator=(const JoystickStickActionCondition&) = default;
+    ~JoystickStickActionCondition() override;
+
+    /// Replaces the two axes; the remembered state is kept.
+    void setAxes(unsigned int xAxis, unsigned int yAxis) {
+        m_xAxis = xAxis;
+        m_yAxis = yAxis;
+        recheck();
+    }
+
+    unsigned int getXAxis() const { return m_xAxis; }
+    unsigned int getYAxis() const { return m_yAxis; }
+
+    /// Asks the two axes once each in a quiet frame. A mode outside 0 to 3 never holds.
+    Result operator()() override;
+    /// Describes a `CTL_GAMEPAD_STICK` control (x axis in `index`, y axis in `direction`) with the
+    /// mode and the dead zone.
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resync(bool sampleState) override;
+
+    unsigned int m_xAxis;
+    unsigned int m_yAxis;
+    unsigned int m_axisCount;
+};
+
+/// Watches one direction of a joystick hat as a button, in the four `KeyboardActionMode`s and
+/// with the key condition's results.
+///
+/// The direction is a `JoystickDevice::HAT_*` value. A single direction is held while the hat
+/// points that way, diagonals included: `HAT_LEFT` is held at `HAT_LEFT`, `HAT_LEFTUP` and
+/// `HAT_LEFTDOWN`. A diagonal is held only at that diagonal, and `HAT_CENTERED` while the hat
+/// points nowhere. Any other direction value never holds.
+class VESK_INPUT_API JoystickHatActionCondition : public JoystickActionCondition {
+public:
+    /// Does not call the device; the remembered state starts not held.
+    JoystickHatActionCondition(JoystickDevice* joystick, unsigned int hat, unsigned short direction,
+                               KeyboardActionMode mode);
+    JoystickHatActionCondition(const JoystickHatActionCondition&) = default;
+    JoystickHatActionCondition& operator=(const JoystickHatActionCondition&) = default;
+    ~JoystickHatActionCondition() override;
+
+    /// Replaces the hat; the remembered state is kept.
+    void setHat(unsigned int hat) {
+        m_hat = hat;
+        recheck();
+    }
+    void setDirection(unsigned short direction) { m_direction = direction; }  ///< Keeps the remembered state.
+    void setMode(KeyboardActionMode mode) { m_mode = mode; }                  ///< Keeps the remembered state.
+
+    unsigned int getHat() const { return m_hat; }
+    unsigned short getDirection() const { return m_direction; }
+    KeyboardActionMode getMode() const { return m_mode; }
+
+    /// Asks the hat once in a quiet frame. A mode outside 0 to 3 never holds.
+    Result operator()() override;
+    /// Describes a `CTL_GAMEPAD_HAT` control (the direction in `direction`) with the mode.
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resync(bool sampleState) override;
+
+    unsigned int m_hat;
+    unsigned int m_hatCount;
+    unsigned short m_direction;
+    bool m_lastState;
+    KeyboardActionMode m_mode;
+};
+

@@ -1,0 +1,31 @@
+// src/actions/description_text.h
+// Building the binding-file text of a description: control names, mode words and numbers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <vesk/input/action_conditions.h>
+#include <vesk/input/controls.h>
+
+namespace vesk {
+namespace input {
+namespace detail {
+
+/// The shortest text that reads back to the same float ("1", "0.25", "1e+30"); "nan", "inf" and
+/// "-inf" for the values that no binding file holds.
+std::string numberText(float value);
+
+/// "name,mode" for a control and a mode, with ",deadZone" after them when `withDeadZone` is true;
+/// empty when the control has no binding-file name or the mode no word, since no line could
+/// hold the binding then.
+std::string bindingText(const Control& control, KeyboardActionMode mode, bool withDeadZone = false,
+                        float deadZone = 0.0f);
+
+/// Fills `out` with one control, the mode and the text of `bindingText`.
+void describeControl(BindingDescription& out, const Control& control, KeyboardActionMode mode,
+                     bool withDeadZone = false, float deadZone = 0.0f);
+
+}  // namespace detail
+}  // namespace input
+}  // namespace vesk
