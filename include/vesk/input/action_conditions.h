@@ -82,13 +82,13 @@ public:
     Result operator()() override;
     void onStopConditionProcessing() override;
     void onStartConditionProcessing() override;
+    /// Describes a `CTL_KEY` control with the mode; the text is "key_w,continuous", the mode
+    /// word always written. Empty text for a code without a name or a mode outside 0 to 3.
+    bool describe(BindingDescription& out) const override;
 
 private:
     KeyboardDevice* m_keyboard;
     KeyCode m_key;
-    /// Describes a `CTL_KEY` control with the mode; the text is "key_w,continuous", the mode
-    /// word always written. Empty text for a code without a name or a mode outside 0 to 3.
-    bool describe(BindingDescription& out) const override;
     bool m_lastState;
     KeyboardActionMode m_mode;
 };
@@ -145,14 +145,14 @@ public:
     Result operator()() override;
     void onStopConditionProcessing() override;
     void onStartConditionProcessing() override;
+    /// Describes a `CTL_MOUSE_BUTTON` control with the mode ("mouse_left,pressed").
+    bool describe(BindingDescription& out) const override;
 
 private:
     MouseButton m_button;
     bool m_continuous;
     bool m_lastState;
     KeyboardActionMode m_mode;
-    /// Describes a `CTL_MOUSE_BUTTON` control with the mode ("mouse_left,pressed").
-    bool describe(BindingDescription& out) const override;
 };
 
 /// Holds when the mouse moved along its axis in its direction since the last evaluation, and
@@ -188,6 +188,9 @@ public:
     void onStopConditionProcessing() override;
     /// Takes the reference position anew, so movement before the start is not counted.
     void onStartConditionProcessing() override;
+    /// Describes a `CTL_MOUSE_MOVE` control (the axis in `index`, the direction in `direction`)
+    /// without a mode; the text is the control's name ("mouse_move_left"), empty when it has none.
+    bool describe(BindingDescription& out) const override;
 
 private:
     MouseMoveAxis m_axis;
@@ -196,11 +199,6 @@ private:
     bool m_continuous;
 };
 
-    /// Describes a `CTL_MOUSE_MOVE` control (the axis in `index`, the direction in `direction`)
-    /// without a mode; the text is the control's name ("mouse_move_left"), empty when it has none.
-    bool describe(BindingDescription& out) const override;
-}  // namespace input
-}  // namespace vesk
 /// The abstract base of the joystick conditions: holds the joystick, which it does not own, and
 /// follows its connection.
 ///
@@ -468,3 +466,5 @@ private:
     KeyboardActionMode m_mode;
 };
 
+}  // namespace input
+}  // namespace vesk
