@@ -30,6 +30,21 @@ public:
     bool buttons[3] = {};
 };
 
+class BenchGamepad : public vesk::input::JoystickDevice {
+public:
+    std::string getName() const override;
+    bool isConnected() const override;
+    unsigned int getNumButtons() const override;
+    bool isButtonDown(unsigned int button) const override;
+    unsigned int getNumAxes() const override;
+    float getAxis(unsigned int axis) const override;
+    unsigned int getNumHats() const override;
+    unsigned short getHat(unsigned int hat) const override;
+
+    bool buttons[16] = {};
+    float axes[6] = {};
+};
+
 std::string BenchKeyboard::getName() const { return "bench keyboard"; }
 bool BenchKeyboard::isConnected() const { return true; }
 bool BenchKeyboard::isKeyDown(vesk::input::KeyCode key) const { return keys[key & 0xFF]; }
@@ -50,6 +65,15 @@ void BenchMouse::setPositionRange(const vesk::math::Vector3& lower, const vesk::
 }
 const vesk::input::MousePositionRange& BenchMouse::getPositionRange() const { return range; }
 
+std::string BenchGamepad::getName() const { return "bench gamepad"; }
+bool BenchGamepad::isConnected() const { return true; }
+unsigned int BenchGamepad::getNumButtons() const { return 16; }
+bool BenchGamepad::isButtonDown(unsigned int button) const { return buttons[button % 16]; }
+unsigned int BenchGamepad::getNumAxes() const { return 6; }
+float BenchGamepad::getAxis(unsigned int axis) const { return axes[axis % 6]; }
+unsigned int BenchGamepad::getNumHats() const { return 1; }
+unsigned short BenchGamepad::getHat(unsigned int) const { return HAT_CENTERED; }
+
 }  // namespace
 
 std::unique_ptr<vesk::input::KeyboardDevice> makeKeyboard() { return std::make_unique<BenchKeyboard>(); }
@@ -57,6 +81,10 @@ void setKey(vesk::input::KeyboardDevice& keyboard, vesk::input::KeyCode key, boo
     static_cast<BenchKeyboard&>(keyboard).keys[key & 0xFF] = down;
 }
 std::unique_ptr<vesk::input::MouseDevice> makeMouse() { return std::make_unique<BenchMouse>(); }
+std::unique_ptr<vesk::input::JoystickDevice> makeGamepad() { return std::make_unique<BenchGamepad>(); }
+void setButton(vesk::input::JoystickDevice& gamepad, unsigned int button, bool down) {
+    static_cast<BenchGamepad&>(gamepad).buttons[button % 16] = down;
+}
 
 const std::vector<vesk::input::ActionId>& actionIds(std::size_t count) {
     static std::vector<vesk::input::ActionId> ids;

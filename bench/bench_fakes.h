@@ -31,6 +31,22 @@ struct KeyboardBank {
     std::vector<std::unique_ptr<vesk::input::KeyboardDevice>> keyboards;
 };
 
+/// A connected standard gamepad: 16 buttons, 6 axes and a hat, all at rest.
+std::unique_ptr<vesk::input::JoystickDevice> makeGamepad();
+/// Presses or releases a button of a gamepad made by `makeGamepad`.
+void setButton(vesk::input::JoystickDevice& gamepad, unsigned int button, bool down);
+
+/// Enough gamepads that `count` bindings each watch a button of their own: binding i watches
+/// button i % 16 of gamepad i / 16.
+struct GamepadBank {
+    explicit GamepadBank(std::size_t count) {
+        for (std::size_t i = 0; i < (count + 15) / 16; ++i) gamepads.push_back(makeGamepad());
+    }
+    vesk::input::JoystickDevice* gamepadOf(std::size_t binding) { return gamepads[binding / 16].get(); }
+    static unsigned int buttonOf(std::size_t binding) { return static_cast<unsigned int>(binding % 16); }
+    std::vector<std::unique_ptr<vesk::input::JoystickDevice>> gamepads;
+};
+
 /// The benchmark's own identifiers, registered once: numbers from 1,000,000 on, names of 40
 /// characters, longer than any string kept inline, so that copying one would allocate.
 const std::vector<vesk::input::ActionId>& actionIds(std::size_t count);

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
+    reporter.results().print();
     const bench::MemoryFigures memory = bench::measureMemory(4096);
     const int missed = bench::printTargets(reporter.results(), memory);
     bench::printScale(reporter.results(), memory);

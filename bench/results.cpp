@@ -2,6 +2,7 @@
 // Collecting the medians.
 #include "results.h"
 
+#include <cstdio>
 #include <limits>
 
 namespace bench {
@@ -41,18 +42,31 @@ double Results::counter(const std::string& name, const std::string& counter) con
     return it == m->counters.end() ? kNotRun : it->second;
 }
 
+void Results::print() const {
+    std::printf("\nMedians (time per iteration; cv: the repetitions' spread)\n");
+    for (const auto& [name, m] : m_medians) {
+        std::printf("  %-42s %12.1f ns %6.1f %%", name.c_str(), m.ns, m.cv * 100.0);
+        for (const auto& [counter, value] : m.counters) std::printf("  %s=%g", counter.c_str(), value);
+        std::printf("\n");
+    }
+}
+
 void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
+        const std::string name = run.run_name.str();
+        const bool aggregate = run.run_type == Run::RT_Aggregate;
+        if (aggregate && run.aggregate_name == "cv") {
+            m_results.entry(name).cv = run.real_accumulated_time;  // a fraction, not a time
+            continue;
+        }
         // A median when there are repetitions; the one run's figures when there are not.
-        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        const bool single = run.run_type == Run::RT_Iteration && !m_results.find(run.run_name.str());
+        const bool median = aggregate && run.aggregate_name == "median";
+        const bool single = !aggregate && !m_results.find(name);
         if (!median && !single) continue;
-        Median m;
+        Median& m = m_results.entry(name);
         m.ns = run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit);
         for (const auto& counter : run.counters) m.counters[counter.first] = counter.second.value;
-        m_results.add(run.run_name.str(), m);
     }
-    ConsoleReporter::ReportRuns(runs);
 }
 
 }  // namespace bench

@@ -12,6 +12,7 @@ namespace bench {
 
 struct Median {
     double ns = 0;  ///< real time per iteration
+    double cv = 0;  ///< the repetitions' coefficient of variation, 0 without repetitions
     std::map<std::string, double> counters;
 };
 
@@ -23,13 +24,17 @@ public:
     double ns(const std::string& name) const;
     /// A counter of the median, or NaN when the case or its counter is missing.
     double counter(const std::string& name, const std::string& counter) const;
-    void add(const std::string& name, const Median& median) { m_medians[name] = median; }
+    /// The case's entry, made empty if it was not there.
+    Median& entry(const std::string& name) { return m_medians[name]; }
+    /// Prints every case's median, its spread and its counters, by name.
+    void print() const;
 
 private:
     std::map<std::string, Median> m_medians;
 };
 
-/// Keeps the median of every case while the console shows the usual report.
+/// Keeps the median of every case. With repetitions interleaved, Google Benchmark's console report
+/// would print each repetition apart; `Results::print` gives the medians in one table instead.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;

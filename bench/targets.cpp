@@ -15,16 +15,16 @@ class Table {
 public:
     void row(const std::string& what, double value, double target) {
         if (std::isnan(value)) {
-            std::printf("  %-66s %9s   <= %-7g not run\n", what.c_str(), "-", target);
+            std::printf("  %-72s %9s   <= %-7g not run\n", what.c_str(), "-", target);
             return;
         }
         const bool met = value <= target;
         m_missed += met ? 0 : 1;
-        std::printf("  %-66s %9.3f   <= %-7g %s\n", what.c_str(), value, target, met ? "met" : "MISSED");
+        std::printf("  %-72s %9.3f   <= %-7g %s\n", what.c_str(), value, target, met ? "met" : "MISSED");
     }
     // A figure that explains a row; printed only when it was measured.
     static void note(const std::string& what, double value) {
-        if (!std::isnan(value)) std::printf("      %-64s %9.3f\n", what.c_str(), value);
+        if (!std::isnan(value)) std::printf("      %-70s %9.3f\n", what.c_str(), value);
     }
     int missed() const { return m_missed; }
 
@@ -71,6 +71,16 @@ void firingRows(Table& t, const Results& r) {
     Table::note("two signals with Boost's default mutex / without", r.ns("Explain_SignalsWithMutex") / hot);
 }
 
+void gamepadRows(Table& t, const Results& r) {
+    for (const char* n : {"256", "4096"}) {
+        const std::string N = n;
+        t.row("update over N=" + N + " gamepad button conditions / over N key conditions",
+              r.ns("Update_GamepadQuiet/" + N) / r.ns("Update_Quiet/" + N), 1.2);
+    }
+    t.row("allocations per update, gamepad button conditions (largest)",
+          largest(r, {"Update_GamepadQuiet/256", "Update_GamepadQuiet/4096"}, "allocs"), 0);
+}
+
 void allocationRows(Table& t, const Results& r) {
     std::vector<std::string> firing, quiet;
     for (const char* n : kFiringSizes) firing.push_back(std::string("Update_Firing/") + n);
@@ -101,11 +111,12 @@ void generatorRows(Table& t, const Results& r) {
 
 int printTargets(const Results& r, const MemoryFigures& memory) {
     std::printf("\nTargets (medians, pinned to one core; every ratio within this run; lower is better)\n");
-    std::printf("  %-66s %9s   %-10s\n", "case", "value", "target");
+    std::printf("  %-72s %9s   %-10s\n", "case", "value", "target");
     Table t;
     updateRows(t, r);
     firingRows(t, r);
     allocationRows(t, r);
+    gamepadRows(t, r);
     memoryRows(t, memory);
     generatorRows(t, r);
     t.row("loadFromFile, 100,000 lines, / getline and split", r.ns("LoadFromFile") / r.ns("Floor_ReadAndSplit"), 3);
