@@ -82,6 +82,49 @@ TEST(ReplayTrace, WritesWhatItReadsInCanonicalOrder) {
     EXPECT_EQ(parse(written.str()).frames, trace.frames);
 }
 
+TEST(ReplayTrace, WritesNumbersThatReadBackExactly) {
+    const struct {
+        vesk::math::Vector3 mouse;
+        const char* written;
+    } rows[] = {
+        {{16777215.0f, 0.1234567f, 1.0f}, "mouse=16777215,0.1234567,1"},
+        {{-0.1f, 1e-7f, 3.4028235e38f}, "mouse=-0.1,1e-07,3.4028235e+38"},
+        {{412.25f, 299.99997f, -360.0f}, "mouse=412.25,299.99997,-360"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.written);
+        Trace trace;
+        trace.frames.resize(1);
+        trace.frames[0].mouseGiven = true;
+        trace.frames[0].mouse = row.mouse;
+        std::ostringstream written;
+        trace.write(written);
+        EXPECT_NE(written.str().find(std::string("\n") + row.written + "\n"), std::string::npos) << written.str();
+        const Trace back = parse(written.str());
+        ASSERT_EQ(back.frames.size(), 1u);
+        EXPECT_EQ(back.frames[0].mouse, row.mouse);
+    }
+}
+
+TEST(ReplayTrace, SplitsLinesAsBindingFilesDo) {
+    const struct {
+        const char* name;
+        std::string text;
+    } rows[] = {
+        {"byte-order mark", "\xEF\xBB\xBFkeys=key_w\nkeys=key_s\n\nidle"},
+        {"lone carriage returns", "keys=key_w\rkeys=key_s\r\ridle\r"},
+        {"both line ends", "\xEF\xBB\xBFkeys=key_w\r\nkeys=key_s\r\r\nidle"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Trace trace = parse(row.text);
+        ASSERT_EQ(trace.frames.size(), 3u);
+        EXPECT_EQ(trace.frames[0].keys, std::vector<KeyCode>{KC_W});
+        EXPECT_EQ(trace.frames[1].keys, std::vector<KeyCode>{KC_S});
+        EXPECT_EQ(trace.frames[2].line, 4u);
+    }
+}
+
 TEST(ReplayTrace, WritesLongRunsAsLinesOfAtMostAMillionFrames) {
     Trace trace;
     TraceFrame typed;
@@ -95,6 +138,32 @@ TEST(ReplayTrace, WritesLongRunsAsLinesOfAtMostAMillionFrames) {
     const std::string body = written.str().substr(written.str().find('\n') + 1);
     EXPECT_EQ(body, "text=\"go\" frames=1000000\nidle frames=1000000\nidle frames=500001\n");
     EXPECT_EQ(parse(written.str()).frameCount(), 2500001u);
+}
+
+// Text is written printable whatever its bytes, and reads back to the same bytes.
+TEST(ReplayTrace, EscapesControlCharactersAndInvalidUtf8) {
+    const struct {
+        std::string text;
+        const char* escaped;
+    } rows[] = {
+        {"plain \xC3\xBCn\xC3\xAF \xF0\x9F\x98\x80", "plain \xC3\xBCn\xC3\xAF \xF0\x9F\x98\x80"},
+        {"\"q\" \\ \n\t", "\\\"q\\\" \\\\ \\n\\t"},
+        {"\x1B[2J", "\\x1b[2J"},
+        {std::string("a\0b\a\r\x7F", 6), "a\\x00b\\x07\\x0d\\x7f"},
+        {"\xC2\x9B"
+         "1m",
+         "\\xc2\\x9b1m"},                                       // a C1 control, well-formed but acted on
+        {"\xFF\xC3", "\\xff\\xc3"},                             // a byte never in UTF-8; a sequence cut short
+        {"\xC0\xAF\xED\xA0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"},  // overlong; a surrogate
+        {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},           // beyond U+10FFFF
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.escaped);
+        EXPECT_EQ(replay::escapeText(row.text), row.escaped);
+        const Trace back = parse(std::string("text=\"") + row.escaped + "\"\n");
+        ASSERT_EQ(back.frames.size(), 1u);
+        EXPECT_EQ(back.frames[0].text, row.text);
+    }
 }
 
 TEST(ReplayTrace, ReportsTheFirstMalformedLine) {

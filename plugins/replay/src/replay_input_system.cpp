@@ -64,7 +64,7 @@ public:
     vesk::SharedPtr<IInputSystem> create() override { return vesk::SharedPtr<IInputSystem>(new ReplayInputSystem); }
 };
 
-// Offers the creator while this module is loaded.
+// Offers the creator while this module is loaded, and withdraws only its own at unload.
 const InputSystemRegistration registration(kInputSystemName, vesk::SharedPtr<Creator>(new Creator));
 
 }  // namespace

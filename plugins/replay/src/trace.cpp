@@ -8,13 +8,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string_view>
 
 #include <vesk/base/string_util.h>
 
-#include "actions/key_names.h"
+#include <vesk/input/binding_file.h>
+#include <vesk/input/controls.h>
 
 namespace vesk {
 namespace input {
@@ -31,6 +33,18 @@ struct Field {
     bool quoted = false;
 };
 
+// Trace text in a message, escaped as the writer escapes it.
+std::string quote(std::string_view text) { return "\"" + escapeText(text) + "\""; }
+
+// The byte of a "\\xNN" escape's two hexadecimal digits.
+char hexByte(std::string_view digits) {
+    unsigned int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (digits.size() != 2 || error != std::errc() || end != digits.data() + 2)
+        throw std::string("\\x in text takes two hexadecimal digits");
+    return static_cast<char>(value);
+}
+
 std::vector<Field> splitFields(std::string_view line) {
     std::vector<Field> fields;
     std::size_t i = 0;
@@ -43,7 +57,7 @@ std::vector<Field> splitFields(std::string_view line) {
             fields.push_back(field);
             continue;
         }
-        if (i == line.size() || line[i] != '=') throw "\"" + field.name + "\" is not a field (write name=value)";
+        if (i == line.size() || line[i] != '=') throw quote(field.name) + " is not a field (write name=value)";
         ++i;
         if (i < line.size() && line[i] == '"') {
             field.quoted = true;
@@ -68,8 +82,12 @@ std::vector<Field> splitFields(std::string_view line) {
                     case '"':
                         field.value += '"';
                         break;
+                    case 'x':
+                        field.value += hexByte(line.substr(i + 1, 2));
+                        i += 2;
+                        break;
                     default:
-                        throw std::string("unknown escape \\") + line[i] + " in text";
+                        throw "unknown escape " + quote(std::string("\\") + line[i]) + " in text";
                 }
             }
             ++i;
@@ -95,7 +113,7 @@ unsigned long parseUnsigned(const std::string& text, unsigned long max, const ch
     unsigned long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value > max)
-        throw std::string("\"") + text + "\" is not a " + what;
+        throw quote(text) + " is not a " + what;
     return value;
 }
 
@@ -104,15 +122,15 @@ float parseFloat(const std::string& text) {
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value))
-        throw "\"" + text + "\" is not a number";
+        throw quote(text) + " is not a number";
     return value;
 }
 
 KeyCode parseKey(const std::string& text) {
     if (!text.empty() && text[0] >= '0' && text[0] <= '9')
         return static_cast<KeyCode>(parseUnsigned(text, 255, "key code (0 to 255)"));
-    KeyCode code;
-    if (!detail::findKeyCode(StringUtil::toLowerCase(text), code)) throw "unknown key \"" + text + "\"";
+    const KeyCode code = keyFromName(text);
+    if (code == KC_UNASSIGNED) throw "unknown key " + quote(text);
     return code;
 }
 
@@ -129,8 +147,7 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
     unsigned long repeat = 1;
     std::vector<std::string> seen;
     for (const Field& field : splitFields(text)) {
-        if (std::find(seen.begin(), seen.end(), field.name) != seen.end())
-            throw "\"" + field.name + "\" is given twice";
+        if (std::find(seen.begin(), seen.end(), field.name) != seen.end()) throw quote(field.name) + " is given twice";
         seen.push_back(field.name);
         if (field.name == "idle") {
             continue;
@@ -153,7 +170,7 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
             repeat = parseUnsigned(field.value, kMaxRepeat, "frame count (1 to 1000000)");
             if (repeat == 0) throw std::string("frames= must be at least 1");
         } else {
-            throw "unknown field \"" + field.name + "\" (keys, mouse, buttons, text, frames)";
+            throw "unknown field " + quote(field.name) + " (keys, mouse, buttons, text, frames)";
         }
     }
     if (seen.empty()) return;
@@ -164,36 +181,69 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
     frames.push_back(std::move(frame));
 }
 
-std::string escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+// The shortest form that reads back as the same float: "0.1234567", "16777215", "1e+20".
+std::string formatNumber(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
+    return std::string(buffer, result.ptr);
 }
 
-std::string formatNumber(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+// The length of the well-formed UTF-8 sequence at the start of `text` (Unicode's table 3-7), 0
+// when it starts with none.
+std::size_t sequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const auto within = [&](std::size_t i, unsigned int low, unsigned int high) {
+        return byte(i) >= low && byte(i) <= high;
+    };
+    const unsigned int lead = byte(0);
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return within(1, 0x80, 0xBF) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned int low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return within(1, low, high) && within(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned int low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return within(1, low, high) && within(2, 0x80, 0xBF) && within(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+void appendHex(std::string& out, char c) {
+    static const char kDigits[] = "0123456789abcdef";
+    const auto value = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += kDigits[value >> 4];
+    out += kDigits[value & 0xF];
 }
 
 }  // namespace
+
+std::string escapeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const char c = text.front();
+        const std::size_t length = sequenceLength(text);
+        // U+0080 to U+009F are control characters too: some terminals act on them.
+        const bool control = length == 0 || (length == 1 && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)) ||
+                             (length == 2 && c == '\xC2' && static_cast<unsigned char>(text[1]) < 0xA0);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (control) {
+            for (std::size_t i = 0; i < std::max<std::size_t>(length, 1); ++i) appendHex(out, text[i]);
+        } else {
+            out.append(text.substr(0, length));
+        }
+        text.remove_prefix(std::max<std::size_t>(length, 1));
+    }
+    return out;
+}
 
 bool TraceFrame::operator==(const TraceFrame& other) const {
     return sameState(other) && text == other.text && repeat == other.repeat;
@@ -206,20 +256,24 @@ bool TraceFrame::sameState(const TraceFrame& other) const {
 
 bool Trace::parse(std::istream& in, std::string& error) {
     frames.clear();
-    std::string line;
-    for (std::size_t number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string_view text = StringUtil::trimmed(line);
-        if (text.empty() || text.front() == '#') continue;
-        try {
-            parseLine(text, number, frames);
-        } catch (const std::string& reason) {
-            error = "line " + std::to_string(number) + ": " + reason;
+    // Lines are split as in binding files, so that an editor's byte-order mark or old Mac line
+    // ends mean the same in both.
+    try {
+        const bool read = forEachFileLine(in, [this](std::string_view line, std::size_t number) {
+            const std::string_view text = StringUtil::trimmed(line);
+            if (text.empty() || text.front() == '#') return;
+            try {
+                parseLine(text, number, frames);
+            } catch (const std::string& reason) {
+                throw "line " + std::to_string(number) + ": " + reason;
+            }
+        });
+        if (!read) {
+            error = "read error";
             return false;
         }
-    }
-    if (in.bad()) {
-        error = "read error";
+    } catch (const std::string& reason) {
+        error = reason;
         return false;
     }
     return true;
@@ -240,7 +294,7 @@ std::string Trace::formatFrame(const TraceFrame& frame) {
     if (!frame.keys.empty()) {
         std::string keys = "keys=";
         for (std::size_t i = 0; i < frame.keys.size(); ++i) {
-            const std::string_view name = detail::keyNameOf(frame.keys[i]);
+            const std::string_view name = keyName(frame.keys[i]);
             keys += (i ? "," : "") + (name.empty() ? std::to_string(frame.keys[i]) : std::string(name));
         }
         fields.push_back(keys);
@@ -254,7 +308,7 @@ std::string Trace::formatFrame(const TraceFrame& frame) {
             buttons += (i ? "," : "") + std::to_string(frame.buttons[i]);
         fields.push_back(buttons);
     }
-    if (!frame.text.empty()) fields.push_back("text=\"" + escape(frame.text) + "\"");
+    if (!frame.text.empty()) fields.push_back("text=\"" + escapeText(frame.text) + "\"");
     if (fields.empty()) return "idle";
     std::string line;
     for (const std::string& field : fields) line += (line.empty() ? "" : " ") + field;

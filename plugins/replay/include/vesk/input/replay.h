@@ -40,12 +40,18 @@ struct VESK_INPUT_API TraceFrame {
     bool sameState(const TraceFrame& other) const;
 };
 
+/// `text` with the trace's escapes: `\"`, `\\`, `\n`, `\t`, and `\xNN` for every other control
+/// character, for DEL and for every byte that is not part of well-formed UTF-8 (C1 controls
+/// included), so that the result holds only printable text. The tool escapes everything it echoes
+/// of a file with it; `Trace::parse` reads every escape back to the same bytes.
+VESK_INPUT_API std::string escapeText(std::string_view text);
+
 /// A device trace: one line per frame, each line the frame's fields in any order, all optional:
 ///
 ///     keys=key_w,key_lshift   keys held (binding-file key names, or codes 0 to 255)
 ///     mouse=400,300,0         the pointer's position and the wheel's; kept until set again
 ///     buttons=0,2             mouse buttons held (0 left, 1 right, 2 middle, 3 and 4 the sides)
-///     text="hi\n"             text typed during the frame (escapes \" \\ \n \t)
+///     text="hi\n"             text typed during the frame (escapes \" \\ \n \t \xNN)
 ///     frames=30               the line stands for that many frames (text only in the first)
 ///
 /// A frame in which nothing is held is written `idle`. A "#" outside quotes starts a comment that
@@ -62,7 +68,7 @@ public:
     /// `parse` on a file; false with `error` when the file cannot be read either.
     bool load(const std::string& fileName, std::string& error);
     /// Writes the trace as `parse` reads it, with runs of equal frames folded into `frames=N`
-    /// (lines of at most 1000000 frames).
+    /// (lines of at most 1000000 frames). Numbers are written so that they read back exactly.
     void write(std::ostream& out) const;
     /// One frame as a trace line (without `frames=`).
     static std::string formatFrame(const TraceFrame& frame);
