@@ -1,11 +1,9 @@
 // src/actions/action_map_file.cpp
-// ActionMap::loadFromFile and saveToFile.
+// ActionMap::loadFromFile and saveToFile: key bindings from a file.
 #include <vesk/input/action_map.h>
 
 #include <fstream>
 #include <string>
-
-#include <vesk/base/string_util.h>
 
 #include "action_map_file.h"
 #include "binding_line.h"
@@ -15,15 +13,30 @@ namespace vesk {
 namespace input {
 namespace detail {
 
+bool explainLines(std::istream& in, const boost::function<void(const BindingLineExplanation&)>& onLine) {
+    LineScanner scanner(actionFieldLimit());
+    return forEachLinePiece(
+        in, [&](std::string_view piece) { scanner.feed(piece); },
+        [&] {
+            const BindingLineExplanation line = explainFields(scanner.finish());
+            scanner.reset();
+            onLine(line);
+        });
+}
+
 bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
                   const boost::function<void(const ConditionConnection&)>& callback) {
-    return forEachLine(in, [&](std::string_view text, std::size_t) {
-        // Without a keyboard no line can bind; the file is still read to its end.
-        if (keyboard == nullptr) return;
-        const BindingLine line = parseBindingLine(text);
-        if (line.outcome != LineOutcome::Binds) return;
+    // Without a keyboard no line can bind; the file is still read to its end, and the key table
+    // is left alone.
+    if (keyboard == nullptr)
+        return forEachLinePiece(
+            in, [](std::string_view) {}, [] {});
+    return explainLines(in, [&](const BindingLineExplanation& line) {
+        if (line.outcome != BLO_BINDS || !line.bindsWithKeysOnly) return;
+        const Control& key = line.binding.controls.front();
         KeyboardActionCondition* condition =
-            createKeyboardCondition(StringUtil::toLowerCase(line.keyField), line.mode, keyboard);
+            createKeyboardCondition(std::string(keyNameOf(static_cast<KeyCode>(key.index))),
+                                    static_cast<KeyboardActionMode>(line.binding.mode), keyboard);
         if (condition == nullptr) return;
         const ConditionConnection connection = map.reg(line.action, condition);
         if (callback) callback(connection);

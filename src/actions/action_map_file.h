@@ -7,14 +7,18 @@
 #include <boost/function.hpp>
 
 #include <vesk/input/action_map.h>
+#include <vesk/input/binding_file.h>
 
 namespace vesk {
 namespace input {
 namespace detail {
 
-/// Binds every valid line of `in` as `ActionMap::loadFromFile` does; false on a read error.
+/// Binds every key line of `in` as `ActionMap::loadFromFile` does; false on a read error.
 bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
                   const boost::function<void(const ConditionConnection&)>& callback);
+
+/// Explains every line of `in` in file order, in bounded memory; false on a read error.
+bool explainLines(std::istream& in, const boost::function<void(const BindingLineExplanation&)>& onLine);
 
 }  // namespace detail
 }  // namespace input

@@ -1,12 +1,16 @@
 // src/actions/binding_line.cpp
-// The rule for one line of a binding file.
+// The rule for one line of a binding file: what it binds, or why it binds nothing.
 #include "binding_line.h"
 
 #include <array>
-#include <string>
+#include <charconv>
+#include <cmath>
+#include <utility>
 
 #include <vesk/base/string_util.h>
 
+#include "binding_conditions.h"
+#include "binding_forms.h"
 #include "key_names.h"
 
 namespace vesk {
@@ -21,14 +25,68 @@ constexpr std::array<std::pair<std::string_view, KeyboardActionMode>, 4> kModes{
     {"pressed_released", KAM_PRESSED_RELEASED},
 }};
 
-bool findMode(std::string_view text, KeyboardActionMode& mode) {
-    for (const auto& entry : kModes) {
-        if (StringUtil::equalsIgnoreCase(text, entry.first)) {
-            mode = entry.second;
-            return true;
-        }
+void copyField(const CutText& field, std::string& out, bool& fieldCut) {
+    out.assign(field.text, 0, BindingLineExplanation::kMaxFieldCopy);
+    fieldCut = fieldCut || field.cut || field.text.size() > BindingLineExplanation::kMaxFieldCopy;
+}
+
+bool isAnalog(ControlKind kind) {
+    return kind == CTL_MOUSE_MOVE || kind == CTL_GAMEPAD_AXIS || kind == CTL_GAMEPAD_STICK;
+}
+
+// What the control field names, or the outcome that says why it names nothing.
+BindingLineOutcome findControl(const CutText& field, Control& control) {
+    const std::string_view name = field.text;
+    if (StringUtil::startsWith(name, "key_", true)) {
+        KeyCode code = KC_UNASSIGNED;
+        if (field.cut || !findKeyCode(StringUtil::toLowerCase(name), code)) return BLO_UNKNOWN_KEY;
+        control = {CTL_KEY, code, 0};
+        return BLO_BINDS;
     }
-    return false;
+    if (!StringUtil::startsWith(name, "mouse_", true) && !StringUtil::startsWith(name, "pad_", true))
+        return BLO_NO_KEY_PREFIX;
+    control = field.cut ? Control{} : controlFromName(name);
+    return control.kind == CTL_NONE ? BLO_UNKNOWN_CONTROL : BLO_BINDS;
+}
+
+void explainControl(const LineFields& fields, BindingLineExplanation& out) {
+    KeyboardActionMode mode = KAM_PRESSED;
+    if (out.modeGiven && (fields.fields[1].cut || !findMode(fields.fields[1].text, mode))) {
+        out.outcome = BLO_UNKNOWN_MODE;
+        return;
+    }
+    Control control;
+    out.outcome = findControl(fields.fields[0], control);
+    if (out.outcome != BLO_BINDS) return;
+    if (!out.modeGiven) mode = isAnalog(control.kind) ? kDefaultAnalogMode : kDefaultDigitalMode;
+
+    float deadZone = 0.0f;
+    bool withDeadZone = false;
+    switch (control.kind) {
+        case CTL_MOUSE_MOVE:
+            // Movement holds whenever the mouse moves: "continuous" is the only mode it has.
+            if (mode != KAM_CONTINUOUS) {
+                out.outcome = BLO_MODE_NOT_TAKEN;
+                return;
+            }
+            out.usedFieldCount = out.modeGiven ? 2 : 1;
+            break;
+        case CTL_GAMEPAD_AXIS:
+        case CTL_GAMEPAD_STICK:
+            withDeadZone = true;
+            deadZone = kDefaultDeadZone;
+            if (fields.commaCount >= 2 && !parseDeadZone(fields.fields[2], deadZone)) {
+                out.outcome = BLO_BAD_DEAD_ZONE;
+                return;
+            }
+            out.usedFieldCount = std::min<std::size_t>(out.fieldCount, 3);
+            break;
+        default:
+            out.usedFieldCount = std::min<std::size_t>(out.fieldCount, 2);
+            break;
+    }
+    describePlainBinding(control, mode, withDeadZone, deadZone, out.binding);
+    out.bindsWithKeysOnly = control.kind == CTL_KEY;
 }
 
 }  // namespace
@@ -39,62 +97,69 @@ std::string_view modeWord(KeyboardActionMode mode) {
     return {};
 }
 
-BindingLine parseBindingLine(std::string_view line) {
-    BindingLine result;
-    result.text = StringUtil::trimmed(line);
-    const std::string_view text = result.text;
-    if (text.empty()) return result;
-    if (text.front() == '#') {
-        result.outcome = LineOutcome::Comment;
-        return result;
+bool findMode(std::string_view word, KeyboardActionMode& mode) {
+    for (const auto& entry : kModes) {
+        if (StringUtil::equalsIgnoreCase(word, entry.first)) {
+            mode = entry.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool parseDeadZone(const CutText& field, float& deadZone) {
+    if (field.cut || field.text.empty()) return false;
+    const char* const begin = field.text.data();
+    const char* const end = begin + field.text.size();
+    float value = 0.0f;
+    const auto parsed = std::from_chars(begin, end, value);
+    if (parsed.ec != std::errc() || parsed.ptr != end) return false;
+    if (!(value >= 0.0f && value < 1.0f)) return false;  // NaN too
+    deadZone = value;
+    return true;
+}
+
+BindingLineExplanation explainFields(const LineFields& fields) {
+    BindingLineExplanation out;
+    if (fields.blank) return out;
+    if (fields.comment) {
+        out.outcome = BLO_COMMENT;
+        return out;
+    }
+    out.equalsCount = fields.equalsCount;
+    copyField(fields.action, out.actionField, out.fieldCut);
+    if (fields.equalsCount == 0) {
+        out.outcome = BLO_NO_EQUALS;
+        return out;
+    }
+    if (!fields.action.cut) out.action = ActionIdRegistry::getByName(fields.action.text);
+    if (out.action == ACTIONID_NONE) {
+        const bool none = !fields.action.cut && fields.action.text == ACTIONID_NONE.getName();
+        out.outcome = none ? BLO_ACTION_NONE : BLO_UNKNOWN_ACTION;
+        return out;
     }
 
-    const std::size_t firstEquals = text.find('=');
-    if (firstEquals == std::string_view::npos) {
-        result.outcome = LineOutcome::NoEquals;
-        return result;
-    }
-    const std::size_t lastEquals = text.rfind('=');
-    for (char c : text) result.equalsCount += c == '=' ? 1 : 0;
-    result.actionField = text.substr(0, firstEquals);
-    result.bindingField = text.substr(lastEquals + 1);
+    out.fieldCount = fields.commaCount + 1;
+    out.modeGiven = fields.commaCount >= 1;
+    copyField(fields.fields[0], out.controlField, out.fieldCut);
+    if (out.modeGiven) copyField(fields.fields[1], out.modeField, out.fieldCut);
+    if (fields.commaCount >= 2) copyField(fields.fields[2], out.deadZoneField, out.fieldCut);
 
-    result.action = ActionIdRegistry::getByName(std::string(result.actionField));
-    if (result.action == ACTIONID_NONE) {
-        result.outcome =
-            result.actionField == ACTIONID_NONE.getName() ? LineOutcome::ActionNone : LineOutcome::UnknownAction;
-        return result;
+    if (isBindingForm(fields.fields[0].text)) {
+        explainForm(fields.binding, out);
+    } else {
+        explainControl(fields, out);
     }
-
-    const std::string_view binding = result.bindingField;
-    const std::size_t firstComma = binding.find(',');
-    result.bindingFieldCount = 1;
-    for (char c : binding) result.bindingFieldCount += c == ',' ? 1 : 0;
-    result.keyField = binding.substr(0, firstComma);
-    if (firstComma != std::string_view::npos) {
-        result.modeGiven = true;
-        const std::size_t secondComma = binding.find(',', firstComma + 1);
-        result.modeField =
-            binding.substr(firstComma + 1, secondComma == std::string_view::npos ? std::string_view::npos
-                                                                                 : secondComma - firstComma - 1);
-    }
-
-    if (!findMode(result.modeGiven ? result.modeField : std::string_view("pressed"), result.mode)) {
-        result.outcome = LineOutcome::UnknownMode;
-        return result;
-    }
-    if (!StringUtil::startsWith(result.keyField, "key_", true)) {
-        result.outcome = LineOutcome::NoKeyPrefix;
-        return result;
-    }
-    if (!findKeyCode(StringUtil::toLowerCase(result.keyField), result.key)) {
-        result.outcome = LineOutcome::UnknownKey;
-        return result;
-    }
-    result.outcome = LineOutcome::Binds;
-    return result;
+    return out;
 }
 
 }  // namespace detail
+
+BindingLineExplanation explainBindingLine(std::string_view line) {
+    return detail::explainFields(detail::scanLine(line));
+}
+
+std::string_view modeName(KeyboardActionMode mode) { return detail::modeWord(mode); }
+
 }  // namespace input
 }  // namespace vesk

@@ -1,64 +1,106 @@
 // src/actions/binding_line.h
-// The rule for one line of a binding file, and the line reader; internal, shared with the tools.
-// Both rest on the exported API alone, so that a tool can link them beside the shared library.
+// The rule for one line of a binding file, read in bounded memory, and the line reader; internal.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <istream>
+#include <string>
 #include <string_view>
 
 #include <boost/function.hpp>
 
 #include <vesk/input/action_conditions.h>
-#include <vesk/input/action_id.h>
-#include <vesk/input/input_devices.h>
+#include <vesk/input/binding_file.h>
 
 namespace vesk {
 namespace input {
 namespace detail {
 
-/// What one line of a binding file does, in the order in which the rule decides it.
-enum class LineOutcome {
-    Binds,          ///< binds the action to the key in the mode
-    Blank,          ///< empty once trimmed
-    Comment,        ///< begins with "#" once trimmed
-    NoEquals,       ///< no "=" in the line
-    UnknownAction,  ///< the text before the first "=" is no registered action name
-    ActionNone,     ///< the action is "none", which cannot be bound
-    UnknownMode,    ///< the mode field is none of the four mode words
-    NoKeyPrefix,    ///< the key field does not begin with "key_"
-    UnknownKey,     ///< the key field is no key name
+/// The mode that defaults when a digital control's line gives none, and an analog one's.
+constexpr KeyboardActionMode kDefaultDigitalMode = KAM_PRESSED;
+constexpr KeyboardActionMode kDefaultAnalogMode = KAM_CONTINUOUS;
+/// The dead zone of an axis or stick line that gives none.
+constexpr float kDefaultDeadZone = 0.2f;
+
+/// Text kept up to a limit; `cut` when more followed, so that it matches no name.
+struct CutText {
+    std::string text;
+    bool cut = false;
 };
 
-/// The verdict on one line, with the fields it was made from. The views point into the line
-/// passed to `parseBindingLine`.
-struct BindingLine {
-    LineOutcome outcome = LineOutcome::Blank;
-    ActionId action = ACTIONID_NONE;        ///< the action, when found
-    KeyCode key = KC_UNASSIGNED;            ///< the key, when found
-    KeyboardActionMode mode = KAM_PRESSED;  ///< the mode, when valid
-    std::string_view text;                  ///< the trimmed line
-    std::string_view actionField;           ///< before the first "="
-    std::string_view bindingField;          ///< after the last "="
-    std::string_view keyField;              ///< the binding's first field, as written
-    std::string_view modeField;             ///< the binding's second field, as written; empty if absent
-    bool modeGiven = false;                 ///< whether the binding has a second field
-    std::size_t equalsCount = 0;            ///< how many "=" the line holds
-    std::size_t bindingFieldCount = 0;      ///< how many fields the binding splits into at ","
+/// What the rule needs of one line, gathered in bounded memory: the action field up to a limit,
+/// the first fields of the binding (after the last "=") and the binding's start, for the
+/// composite forms. Blanks at the ends of the line are not part of any field.
+struct LineFields {
+    static constexpr std::size_t kKeptFields = 3;  // control, mode, dead zone; the rest are ignored
+    bool blank = true;
+    bool comment = false;
+    std::size_t equalsCount = 0;
+    CutText action;                           // before the first "="
+    std::array<CutText, kKeptFields> fields;  // the binding's first fields
+    CutText binding;                          // the binding itself, up to a form's limit
+    std::size_t commaCount = 0;               // in the binding
 };
 
-/// Applies the binding-file rule to one line: trimming, comments, the split at every "=" and
-/// every "," with empty fields kept, exact action names, lower-cased key names and modes, and
-/// "pressed" when no mode is given.
-BindingLine parseBindingLine(std::string_view line);
+/// Gathers the `LineFields` of one line from its pieces, keeping at most `actionLimit` bytes of
+/// the action field and fixed amounts of the binding, whatever the line's length.
+class LineScanner {
+public:
+    explicit LineScanner(std::size_t actionLimit);
+
+    /// Takes the next piece of the current line.
+    void feed(std::string_view piece);
+    /// Ends the line (dropping its trailing blanks) and returns what was gathered; valid until
+    /// the next `feed` or `reset`.
+    const LineFields& finish();
+    /// Starts a new line.
+    void reset();
+
+private:
+    enum State : unsigned char { LEADING, IN_ACTION, IN_BINDING, SKIPPING };
+
+    void put(char c);
+    void flushBlanks();
+    void startBinding();
+
+    std::size_t m_actionLimit;
+    State m_state = LEADING;
+    LineFields m_fields;
+    std::size_t m_fieldIndex = 0;
+    // Blanks seen since the last other byte: part of the field if more follows, else trimmed.
+    std::string m_blanks;
+    std::size_t m_blanksDropped = 0;
+};
+
+/// The fields of a whole line held in memory, the action field uncut.
+LineFields scanLine(std::string_view line);
+
+/// Applies the rule to gathered fields.
+BindingLineExplanation explainFields(const LineFields& fields);
 
 /// The mode word of a mode ("continuous", "pressed", "released", "pressed_released").
 std::string_view modeWord(KeyboardActionMode mode);
 
-/// Calls `onLine(text, lineNumber)` for every line of `in`, numbered from 1. A line ends at a line
-/// feed, a carriage return followed by a line feed, or a lone carriage return. A UTF-8 byte-order
-/// mark at the very start is skipped. Returns false when a read error ended the input early.
+/// The mode a mode word names, case-insensitively; false when it names none.
+bool findMode(std::string_view word, KeyboardActionMode& mode);
+
+/// A dead-zone field: a number from 0 up to but not including 1, in decimal or exponent notation
+/// ("0.25", "2.5e-1"); false, leaving `deadZone` alone, for anything else.
+bool parseDeadZone(const CutText& field, float& deadZone);
+
+/// The pieces of every line of `in`, as `onPiece(piece)` calls (none for an empty line) and one
+/// `onLineEnd()` per line, split as `explainBindingFile` documents. Memory stays bounded. False
+/// when a read error ended the input early.
+bool forEachLinePiece(std::istream& in, const boost::function<void(std::string_view)>& onPiece,
+                      const boost::function<void()>& onLineEnd);
+
+/// Calls `onLine(text, lineNumber)` for every whole line of `in`; see `forEachFileLine`.
 bool forEachLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine);
+
+/// The longest registered action name plus one: longer action fields cannot name an action,
+/// and one byte more tells them apart from those that can.
+std::size_t actionFieldLimit();
 
 }  // namespace detail
 }  // namespace input

@@ -1,6 +1,8 @@
 // src/actions/line_reader.cpp
 // Reading a binding file line by line, whatever its line ends, keeping every byte read before an error.
+// Lines come in pieces, so that a reader that keeps only what it needs stays bounded.
 #include <algorithm>
+#include <istream>
 #include <new>
 #include <streambuf>
 #include <string>
@@ -52,14 +54,12 @@ private:
 
 }  // namespace
 
-bool forEachLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine) {
+bool forEachLinePiece(std::istream& in, const boost::function<void(std::string_view)>& onPiece,
+                      const boost::function<void()>& onLineEnd) {
     BlockReader reader(in.rdbuf());
-    std::string carry;  // the start of a line that a block boundary cut
-    std::size_t lineNumber = 0;
     bool atStart = true;
     bool afterCarriageReturn = false;  // a line feed right after a carriage return ends nothing new
-
-    auto emit = [&](std::string_view line) { onLine(line, ++lineNumber); };
+    bool inLine = false;               // pieces of a line that no line end has closed yet
 
     for (std::string_view data = reader.next(); !data.empty(); data = reader.next()) {
         if (atStart) {
@@ -68,21 +68,22 @@ bool forEachLine(std::istream& in, const boost::function<void(std::string_view, 
             atStart = false;
         }
         while (!data.empty()) {
-            if (afterCarriageReturn && data.front() == '\n') data.remove_prefix(1);
+            if (afterCarriageReturn && data.front() == '\n') {
+                data.remove_prefix(1);
+                afterCarriageReturn = false;
+                continue;
+            }
             afterCarriageReturn = false;
             const std::size_t end = data.find_first_of("\r\n");
             if (end == std::string_view::npos) {
-                carry.append(data);
+                onPiece(data);
+                inLine = true;
                 break;
             }
             afterCarriageReturn = data[end] == '\r';
-            if (carry.empty()) {
-                emit(data.substr(0, end));
-            } else {
-                carry.append(data.substr(0, end));
-                emit(carry);
-                carry.clear();
-            }
+            if (end > 0) onPiece(data.substr(0, end));
+            inLine = false;
+            onLineEnd();
             data.remove_prefix(end + 1);
         }
     }
@@ -90,9 +91,20 @@ bool forEachLine(std::istream& in, const boost::function<void(std::string_view, 
         in.setstate(std::ios::badbit);
         return false;
     }
-    if (!carry.empty()) emit(carry);
+    if (inLine) onLineEnd();
     in.setstate(std::ios::eofbit);
     return true;
+}
+
+bool forEachLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine) {
+    std::string line;
+    std::size_t lineNumber = 0;
+    return forEachLinePiece(
+        in, [&](std::string_view piece) { line.append(piece); },
+        [&] {
+            onLine(line, ++lineNumber);
+            line.clear();
+        });
 }
 
 }  // namespace detail

@@ -4,92 +4,159 @@
 
 #include <gtest/gtest.h>
 
-#include "actions/binding_line.h"
+#include <vesk/input/binding_file.h>
+#include <vesk/input/gamepad.h>
 
 namespace {
 
 using namespace vesk::input;
-using detail::LineOutcome;
-using detail::parseBindingLine;
 
-TEST(BindingLine, DecidesEachLineAsTheRuleSays) {
-    const struct {
-        const char* line;
-        LineOutcome outcome;
-        unsigned int action;
-        int key;
-        KeyboardActionMode mode;
-    } rows[] = {
-        // Lines that bind.
-        {"forward=key_w", LineOutcome::Binds, 1, 17, KAM_PRESSED},
-        {"strafe_left=key_a,continuous", LineOutcome::Binds, 3, 30, KAM_CONTINUOUS},
-        {"use=KEY_E,Released", LineOutcome::Binds, 13, 18, KAM_RELEASED},
-        {"pitch_up=key_numpad_8,pressed_released", LineOutcome::Binds, 11, 72, KAM_PRESSED_RELEASED},
-        {"fire1=key_space,pressed,continuous", LineOutcome::Binds, 14, 57, KAM_PRESSED},
-        {"forward=up=key_w", LineOutcome::Binds, 1, 17, KAM_PRESSED},
-        {"  \tforward=key_w \r", LineOutcome::Binds, 1, 17, KAM_PRESSED},
-        {"user=key_numpad_colon_portugese,CONTINUOUS", LineOutcome::Binds, 10000, 126, KAM_CONTINUOUS},
-        // Lines that bind nothing, and why.
-        {"", LineOutcome::Blank, 0, 0, KAM_PRESSED},
-        {" \t \r", LineOutcome::Blank, 0, 0, KAM_PRESSED},
-        {"#forward=key_up", LineOutcome::Comment, 0, 0, KAM_PRESSED},
-        {"   # indented", LineOutcome::Comment, 0, 0, KAM_PRESSED},
-        {"forward", LineOutcome::NoEquals, 0, 0, KAM_PRESSED},
-        {"none=key_x", LineOutcome::ActionNone, 0, 0, KAM_PRESSED},
-        {"Forward=key_w", LineOutcome::UnknownAction, 0, 0, KAM_PRESSED},
-        {"forward =key_w", LineOutcome::UnknownAction, 0, 0, KAM_PRESSED},
-        {"=key_w", LineOutcome::UnknownAction, 0, 0, KAM_PRESSED},
-        {"forward=", LineOutcome::NoKeyPrefix, 1, 0, KAM_PRESSED},
-        {"forward=key_w,", LineOutcome::UnknownMode, 1, 0, KAM_PRESSED},
-        {"forward=key_w, pressed", LineOutcome::UnknownMode, 1, 0, KAM_PRESSED},
-        {"forward=key_w,held", LineOutcome::UnknownMode, 1, 0, KAM_PRESSED},
-        {"forward=w,bogus", LineOutcome::UnknownMode, 1, 0, KAM_PRESSED},
-        {"forward=w", LineOutcome::NoKeyPrefix, 1, 0, KAM_PRESSED},
-        {"forward= key_w", LineOutcome::NoKeyPrefix, 1, 0, KAM_PRESSED},
-        {"forward=key_w ,pressed", LineOutcome::UnknownKey, 1, 0, KAM_PRESSED},
-        {"forward=key_w #run", LineOutcome::UnknownKey, 1, 0, KAM_PRESSED},
-        {"forward=key_w,pressed #run", LineOutcome::UnknownMode, 1, 0, KAM_PRESSED},
-        {"forward=key_", LineOutcome::UnknownKey, 1, 0, KAM_PRESSED},
-        {"forward=key_spce", LineOutcome::UnknownKey, 1, 0, KAM_PRESSED},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.line);
-        const detail::BindingLine line = parseBindingLine(row.line);
-        EXPECT_EQ(line.outcome, row.outcome);
-        EXPECT_EQ(line.action.id(), row.action);
-        if (row.outcome == LineOutcome::Binds) {
-            EXPECT_EQ(line.key, row.key);
-            EXPECT_EQ(line.mode, row.mode);
-        }
+struct LineRow {
+    const char* line;
+    BindingLineOutcome outcome;
+    unsigned int action;  // 0 until the action is found
+    const char* text;     // what the line binds, as a file writes it back
+};
+
+void expectRows(const LineRow* begin, const LineRow* end) {
+    for (const LineRow* row = begin; row != end; ++row) {
+        SCOPED_TRACE(row->line);
+        const BindingLineExplanation line = explainBindingLine(row->line);
+        EXPECT_EQ(line.outcome, row->outcome);
+        EXPECT_EQ(line.action.id(), row->action);
+        EXPECT_EQ(line.binding.text, row->text);
     }
+}
+
+TEST(BindingLine, DecidesEachKeyLineAsTheRuleSays) {
+    const LineRow rows[] = {
+        // Lines that bind.
+        {"forward=key_w", BLO_BINDS, 1, "key_w,pressed"},
+        {"strafe_left=key_a,continuous", BLO_BINDS, 3, "key_a,continuous"},
+        {"use=KEY_E,Released", BLO_BINDS, 13, "key_e,released"},
+        {"pitch_up=key_numpad_8,pressed_released", BLO_BINDS, 11, "key_numpad_8,pressed_released"},
+        {"fire1=key_space,pressed,continuous", BLO_BINDS, 14, "key_space,pressed"},
+        {"forward=up=key_w", BLO_BINDS, 1, "key_w,pressed"},
+        {"  \tforward=key_w \r", BLO_BINDS, 1, "key_w,pressed"},
+        {"user=key_numpad_colon_portugese,CONTINUOUS", BLO_BINDS, 10000, "key_numpad_colon_portugese,continuous"},
+        // Lines that bind nothing, and why.
+        {"", BLO_BLANK, 0, ""},
+        {" \t \r", BLO_BLANK, 0, ""},
+        {"#forward=key_up", BLO_COMMENT, 0, ""},
+        {"   # indented", BLO_COMMENT, 0, ""},
+        {"forward", BLO_NO_EQUALS, 0, ""},
+        {"none=key_x", BLO_ACTION_NONE, 0, ""},
+        {"Forward=key_w", BLO_UNKNOWN_ACTION, 0, ""},
+        {"forward =key_w", BLO_UNKNOWN_ACTION, 0, ""},
+        {"=key_w", BLO_UNKNOWN_ACTION, 0, ""},
+        {"forward=", BLO_NO_KEY_PREFIX, 1, ""},
+        {"forward=key_w,", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=key_w, pressed", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=key_w,held", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=w,bogus", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=w", BLO_NO_KEY_PREFIX, 1, ""},
+        {"forward= key_w", BLO_NO_KEY_PREFIX, 1, ""},
+        {"forward=key_w ,pressed", BLO_UNKNOWN_KEY, 1, ""},
+        {"forward=key_w #run", BLO_UNKNOWN_KEY, 1, ""},
+        {"forward=key_w,pressed #run", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=key_", BLO_UNKNOWN_KEY, 1, ""},
+        {"forward=key_spce", BLO_UNKNOWN_KEY, 1, ""},
+    };
+    expectRows(std::begin(rows), std::end(rows));
+}
+
+TEST(BindingLine, DecidesMouseAndGamepadLines) {
+    const LineRow rows[] = {
+        {"fire1=mouse_left", BLO_BINDS, 14, "mouse_left,pressed"},
+        {"fire1=MOUSE_RIGHT,Released,extra", BLO_BINDS, 14, "mouse_right,released"},
+        {"rotate_left=mouse_move_left", BLO_BINDS, 5, "mouse_move_left"},
+        {"rotate_left=mouse_move_left,continuous", BLO_BINDS, 5, "mouse_move_left"},
+        {"up=mouse_wheel_up", BLO_BINDS, 7, "mouse_wheel_up"},
+        {"user=pad_a", BLO_BINDS, 10000, "pad_a,pressed"},
+        {"user=pad_button_17,pressed_released", BLO_BINDS, 10000, "pad_button_17,pressed_released"},
+        {"forward=pad_left_stick_up", BLO_BINDS, 1, "pad_left_stick_up,continuous,0.2"},
+        {"forward=pad_left_stick_up,pressed,0.5", BLO_BINDS, 1, "pad_left_stick_up,pressed,0.5"},
+        {"forward=pad_left_trigger,continuous,0", BLO_BINDS, 1, "pad_left_trigger,continuous,0"},
+        {"forward=pad_left_stick,continuous,0.25,more", BLO_BINDS, 1, "pad_left_stick,continuous,0.25"},
+        {"forward=pad_axis_7,continuous,2.5e-1", BLO_BINDS, 1, "pad_axis_7,continuous,0.25"},
+        {"up=pad_hat_0_up", BLO_BINDS, 7, "pad_hat_0_up,pressed"},
+        {"up=pad_dpad_up,continuous", BLO_BINDS, 7, "pad_dpad_up,continuous"},
+        // Lines that bind nothing, and why.
+        {"user=pad_c", BLO_UNKNOWN_CONTROL, 10000, ""},
+        {"user=mouse_x3", BLO_UNKNOWN_CONTROL, 10000, ""},
+        {"user=pad_a ", BLO_BINDS, 10000, "pad_a,pressed"},
+        {"user=pad_a ,pressed", BLO_UNKNOWN_CONTROL, 10000, ""},
+        {"user=pad_a,held", BLO_UNKNOWN_MODE, 10000, ""},
+        {"user=joy_a", BLO_NO_KEY_PREFIX, 10000, ""},
+        {"rotate_left=mouse_move_left,pressed", BLO_MODE_NOT_TAKEN, 5, ""},
+        {"forward=pad_left_stick,continuous,-0.1", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,1", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,1.5", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,abc", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,nan", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,0.2x", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous, 0.2", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,+0.2", BLO_BAD_DEAD_ZONE, 1, ""},
+        // A dead zone means nothing to a digital control: the field is ignored, as after a key's mode.
+        {"user=pad_a,pressed,abc", BLO_BINDS, 10000, "pad_a,pressed"},
+    };
+    expectRows(std::begin(rows), std::end(rows));
+}
+
+// Only key lines bind through ActionMap::loadFromFile; the fields it reads and ignores are counted.
+TEST(BindingLine, ReportsTheFieldsItDecidedOn) {
+    const BindingLineExplanation line = explainBindingLine("  fire1=x=KEY_Space,Pressed,extra=  ");
+    EXPECT_EQ(line.actionField, "fire1");
+    EXPECT_EQ(line.controlField, "");
+    EXPECT_EQ(line.equalsCount, 3u);
+    EXPECT_EQ(line.outcome, BLO_NO_KEY_PREFIX);
+
+    const BindingLineExplanation good = explainBindingLine("fire1=x=KEY_Space,Pressed,extra");
+    EXPECT_EQ(good.outcome, BLO_BINDS);
+    EXPECT_TRUE(good.bindsWithKeysOnly);
+    EXPECT_EQ(good.controlField, "KEY_Space");
+    EXPECT_EQ(good.modeField, "Pressed");
+    EXPECT_TRUE(good.modeGiven);
+    EXPECT_EQ(good.fieldCount, 3u);
+    EXPECT_EQ(good.usedFieldCount, 2u);
+    EXPECT_EQ(good.binding.controls, (std::vector<Control>{{CTL_KEY, KC_SPACE, 0}}));
+    EXPECT_EQ(good.binding.mode, KAM_PRESSED);
+
+    const BindingLineExplanation stick = explainBindingLine("forward=pad_right_stick,released,0.5");
+    EXPECT_FALSE(stick.bindsWithKeysOnly);
+    EXPECT_EQ(stick.binding.controls, (std::vector<Control>{{CTL_GAMEPAD_STICK, GPA_RIGHT_X, GPA_RIGHT_Y}}));
+    EXPECT_EQ(stick.binding.mode, KAM_RELEASED);
+    EXPECT_FLOAT_EQ(stick.binding.deadZone, 0.5f);
+    EXPECT_EQ(stick.deadZoneField, "0.5");
+    EXPECT_EQ(stick.usedFieldCount, 3u);
 }
 
 TEST(BindingLine, KeepsNulBytesAsPartOfTheField) {
     const std::string line("forward=key_w\0", 14);
-    EXPECT_EQ(parseBindingLine(line).outcome, LineOutcome::UnknownKey);
-}
-
-TEST(BindingLine, ReportsTheFieldsItDecidedOn) {
-    const detail::BindingLine line = parseBindingLine("  fire1=x=KEY_Space,Pressed,extra=  ");
-    EXPECT_EQ(line.text, "fire1=x=KEY_Space,Pressed,extra=");
-    EXPECT_EQ(line.actionField, "fire1");
-    EXPECT_EQ(line.bindingField, "");
-    EXPECT_EQ(line.equalsCount, 3u);
-    EXPECT_EQ(line.outcome, LineOutcome::NoKeyPrefix);
-
-    const detail::BindingLine good = parseBindingLine("fire1=x=KEY_Space,Pressed,extra");
-    EXPECT_EQ(good.outcome, LineOutcome::Binds);
-    EXPECT_EQ(good.bindingField, "KEY_Space,Pressed,extra");
-    EXPECT_EQ(good.keyField, "KEY_Space");
-    EXPECT_EQ(good.modeField, "Pressed");
-    EXPECT_TRUE(good.modeGiven);
-    EXPECT_EQ(good.bindingFieldCount, 3u);
-    EXPECT_EQ(detail::modeWord(good.mode), "pressed");
+    EXPECT_EQ(explainBindingLine(line).outcome, BLO_UNKNOWN_KEY);
 }
 
 TEST(BindingLine, FindsTheGamesOwnActions) {
     const ActionId jump(20001, "jump_line_test");
-    EXPECT_EQ(parseBindingLine("jump_line_test=key_space").action.id(), 20001u);
+    EXPECT_EQ(explainBindingLine("jump_line_test=key_space").action.id(), 20001u);
+}
+
+// Fields are copied cut, so that an explanation of a huge line stays small; the verdict is the
+// one the whole line gets.
+TEST(BindingLine, HugeFieldsAreCutInTheExplanationOnly) {
+    const std::string name(100000, 'k');
+    const BindingLineExplanation unknown = explainBindingLine("forward=key_" + name);
+    EXPECT_EQ(unknown.outcome, BLO_UNKNOWN_KEY);
+    EXPECT_TRUE(unknown.fieldCut);
+    EXPECT_EQ(unknown.controlField.size(), BindingLineExplanation::kMaxFieldCopy);
+
+    const BindingLineExplanation binds =
+        explainBindingLine("forward=key_w,continuous," + name + std::string(100000, ' '));
+    EXPECT_EQ(binds.outcome, BLO_BINDS);
+    EXPECT_EQ(binds.binding.text, "key_w,continuous");
+    EXPECT_EQ(explainBindingLine("forward=key_w" + std::string(100000, ' ')).outcome, BLO_BINDS);
+    EXPECT_EQ(explainBindingLine("forward=key_w" + std::string(100000, ' ') + ",pressed").outcome, BLO_UNKNOWN_KEY);
 }
 
 }  // namespace

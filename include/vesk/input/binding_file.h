@@ -1,0 +1,149 @@
+// vesk/input/binding_file.h
+// Binding files beyond keys: the rule for one line, explained, and loading onto any device.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/function.hpp>
+
+#include <vesk/base/shared_ptr.h>
+#include <vesk/input/action_conditions.h>
+#include <vesk/input/action_id.h>
+#include <vesk/input/action_map.h>
+#include <vesk/input/controls.h>
+#include <vesk/input/export.h>
+#include <vesk/input/input_devices.h>
+
+// The library is single-threaded: loading and explaining run on the caller's thread, and the
+// name tables they fill on first use must not be filled from two threads at once.
+
+namespace vesk {
+namespace input {
+
+class FrameClock;
+
+/// What one line of a binding file does, in the order in which the rule decides it. The first
+/// nine are the outcomes of key lines, decided as `ActionMap::loadFromFile` has always decided
+/// them; the others concern the mouse, gamepads and the composite and interaction forms.
+enum BindingLineOutcome : int {
+    BLO_BINDS = 0,              ///< binds the action to the control
+    BLO_BLANK = 1,              ///< empty once trimmed
+    BLO_COMMENT = 2,            ///< begins with "#" once trimmed
+    BLO_NO_EQUALS = 3,          ///< no "=" in the line
+    BLO_UNKNOWN_ACTION = 4,     ///< the text before the first "=" is no registered action name
+    BLO_ACTION_NONE = 5,        ///< the action is "none", which cannot be bound
+    BLO_UNKNOWN_MODE = 6,       ///< the mode field is none of the four mode words
+    BLO_NO_KEY_PREFIX = 7,      ///< the control field begins with none of "key_", "mouse_", "pad_"
+    BLO_UNKNOWN_KEY = 8,        ///< begins with "key_" but is no key name
+    BLO_UNKNOWN_CONTROL = 9,    ///< begins with "mouse_" or "pad_" but is no control name
+    BLO_MODE_NOT_TAKEN = 10,    ///< mouse movement and the wheel take no mode but "continuous"
+    BLO_BAD_DEAD_ZONE = 11,     ///< the dead-zone field is not a number from 0 up to but not including 1
+    BLO_UNKNOWN_FORM = 12,      ///< "name(...)" with a name that is no composite or interaction
+    BLO_BAD_ARGUMENTS = 13,     ///< a composite or interaction with wrong arguments (see `problem`)
+    BLO_BINDING_TOO_LONG = 14,  ///< a composite or interaction longer than `kMaxBindingFormLength`
+};
+
+/// The longest composite or interaction binding (the text after the last "=") that a line may
+/// hold; plain control bindings have no limit, since only their first fields count.
+constexpr std::size_t kMaxBindingFormLength = 4096;
+
+/// The verdict on one line and the fields it was made from. Field copies are cut to at most
+/// `kMaxFieldCopy` bytes each, so that an endless line costs bounded memory; `fieldCut` tells.
+struct VESK_INPUT_API BindingLineExplanation {
+    /// The longest copy of a field kept in an explanation.
+    static constexpr std::size_t kMaxFieldCopy = 256;
+
+    BindingLineOutcome outcome = BLO_BLANK;
+    ActionId action = ACTIONID_NONE;  ///< the action, once found
+    /// What the line binds: its controls (a composite or interaction lists each), its mode
+    /// (-1 where none applies), its dead zone and the canonical text a file holds for it.
+    /// Filled only when the line binds.
+    BindingDescription binding;
+    /// The composite or interaction form ("vector", "hold", ...); empty for a plain control.
+    std::string form;
+    /// Whether `ActionMap::loadFromFile`, which knows keys only, binds the line too.
+    bool bindsWithKeysOnly = false;
+    /// Why a composite or interaction line binds nothing, in a few words ("hold takes a control
+    /// and a duration"); empty otherwise.
+    std::string problem;
+
+    std::string actionField;         ///< before the first "="
+    std::string controlField;        ///< the binding's first field, as written
+    std::string modeField;           ///< the binding's second field, as written; empty if absent
+    std::string deadZoneField;       ///< the binding's third field, as written; empty if absent
+    bool modeGiven = false;          ///< whether the binding has a second field
+    bool fieldCut = false;           ///< whether a copied field was longer than `kMaxFieldCopy`
+    std::size_t equalsCount = 0;     ///< how many "=" the line holds
+    std::size_t fieldCount = 0;      ///< how many fields the binding splits into at ","
+    std::size_t usedFieldCount = 0;  ///< how many of those the binding reads; the rest are ignored
+};
+
+/// Applies the binding-file rule to one line, exactly as `loadBindings` does, without binding
+/// anything and without any device. Never fails: every line is an outcome.
+VESK_INPUT_API BindingLineExplanation explainBindingLine(std::string_view line);
+
+/// The devices that `loadBindings` binds to; none is owned. A null device makes the lines of its
+/// kind bind nothing. Each gamepad line binds one condition per listed gamepad, in list order,
+/// so that any of them drives the action; null entries are skipped.
+struct VESK_INPUT_API BindingDevices {
+    KeyboardDevice* keyboard = nullptr;
+    MouseDevice* mouse = nullptr;
+    std::vector<JoystickDevice*> gamepads;
+    /// The frame time of timed interactions (hold, tap, multitap); without it their lines bind nothing.
+    const FrameClock* clock = nullptr;
+};
+
+/// The conditions that one line makes, not yet bound to any map.
+struct VESK_INPUT_API LineConditions {
+    /// The line's verdict; `conditions` is empty unless it is `BLO_BINDS`.
+    BindingLineExplanation explanation;
+    /// One new condition per device the line binds to (one for keys and the mouse, one per gamepad
+    /// for gamepad lines); empty when the needed device is missing.
+    std::vector<vesk::SharedPtr<ActionCondition>> conditions;
+};
+
+/// Turns one line into its action and new conditions on `devices`, binding nothing: what
+/// loading a player's file over defaults needs before it replaces bindings.
+VESK_INPUT_API LineConditions conditionsFromLine(std::string_view line, const BindingDevices& devices);
+
+/// Reads a binding file and binds every line that binds, on every kind of device: keys, mouse
+/// buttons and movement, gamepad buttons, axes, sticks and hats, composites and interactions.
+/// Adds to `map` as `ActionMap::loadFromFile` does, calling `callback` (which may be empty)
+/// once per binding made, right after it is made. A file with key lines only binds exactly as
+/// `loadFromFile` binds it.
+///
+/// Returns false when the file cannot be opened (nothing else happens) or a read error ends the
+/// reading early (the bindings made before it stay). Exceptions from the callback and
+/// `std::bad_alloc` reach the caller, with the bindings made so far kept and the file closed.
+VESK_INPUT_API bool loadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices,
+                                 const boost::function<void(const ConditionConnection&)>& callback = {});
+
+/// The same as the file version, from a stream read to its end; false on a read error.
+VESK_INPUT_API bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices,
+                                 const boost::function<void(const ConditionConnection&)>& callback = {});
+
+/// Explains every line of `in` in file order, calling `onLine(explanation, lineNumber)` with
+/// lines numbered from 1, split as the loaders split them: a line ends at a line feed, a carriage
+/// return and line feed, or a lone carriage return, and a UTF-8 byte-order mark at the very start
+/// is skipped. Memory stays bounded whatever the line lengths. Returns false when a read error
+/// ended the input early; exceptions from `onLine` reach the caller.
+VESK_INPUT_API bool explainBindingFile(std::istream& in,
+                                       const boost::function<void(const BindingLineExplanation&, std::size_t)>& onLine);
+
+/// Calls `onLine(text, lineNumber)` for every line of `in`, numbered from 1, split as binding
+/// files are (see `explainBindingFile`), for other line-based files a tool or plug-in reads the
+/// same way. Each line is passed whole, so memory follows the longest line. Returns false when a
+/// read error ended the input early; exceptions from `onLine` reach the caller.
+VESK_INPUT_API bool forEachFileLine(std::istream& in,
+                                    const boost::function<void(std::string_view, std::size_t)>& onLine);
+
+/// The mode word of a mode ("continuous", "pressed", "released", "pressed_released"); empty for
+/// a value outside 0 to 3.
+VESK_INPUT_API std::string_view modeName(KeyboardActionMode mode);
+
+}  // namespace input
+}  // namespace vesk
