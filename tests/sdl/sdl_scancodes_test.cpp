@@ -7,7 +7,7 @@
 
 #include <vesk/input/sdl.h>
 
-#include "actions/key_names.h"
+#include <vesk/input/controls.h>
 
 namespace {
 
@@ -15,12 +15,14 @@ using namespace vesk::input;
 
 TEST(SdlScancodes, EveryNamedKeyMapsBothWays) {
     std::set<int> scancodes;
-    for (const auto& pair : detail::keyNameTable()) {
-        SCOPED_TRACE(pair.first);
-        const int scancode = sdl::scancodeFromKeyCode(pair.second);
+    for (int code = 0; code < 256; ++code) {
+        const KeyCode key = static_cast<KeyCode>(code);
+        if (keyName(key).empty()) continue;
+        SCOPED_TRACE(std::string(keyName(key)));
+        const int scancode = sdl::scancodeFromKeyCode(key);
         EXPECT_NE(scancode, SDL_SCANCODE_UNKNOWN);
         EXPECT_TRUE(scancodes.insert(scancode).second) << "two keys share scancode " << scancode;
-        EXPECT_EQ(sdl::keyCodeFromScancode(scancode), pair.second);
+        EXPECT_EQ(sdl::keyCodeFromScancode(scancode), key);
     }
     EXPECT_EQ(scancodes.size(), 132u);
 }
@@ -28,7 +30,7 @@ TEST(SdlScancodes, EveryNamedKeyMapsBothWays) {
 TEST(SdlScancodes, CodesWithoutAKeyMapToNothing) {
     int unnamed = 0;
     for (int code = 0; code < 256; ++code) {
-        if (!detail::keyNameOf(static_cast<KeyCode>(code)).empty()) continue;
+        if (!keyName(static_cast<KeyCode>(code)).empty()) continue;
         ++unnamed;
         EXPECT_EQ(sdl::scancodeFromKeyCode(static_cast<KeyCode>(code)), SDL_SCANCODE_UNKNOWN) << code;
     }
