@@ -27,33 +27,24 @@ class SdlWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         VESK_REQUIRE_DISPLAY();
-        system = std::make_unique<sdl::SdlInputSystem>();
-        system->setOwnWindow(kTitle, 0, 0, 640, 480);
-        ASSERT_TRUE(system->initialise()) << system->getError();
-        ASSERT_TRUE(xdotool(std::string("search --sync --name '") + kTitle + "' windowfocus --sync"));
-        ASSERT_TRUE(xdotool("mousemove --sync 320 240"));
-        keyboard = static_cast<KeyboardDevice*>(system->getDevice(IDT_KEYBOARD, 0));
-        mouse = static_cast<MouseDevice*>(system->getDevice(IDT_MOUSE, 0));
-        text = static_cast<CharacterDevice*>(system->getDevice(IDT_CHARACTER, 0));
-        ASSERT_TRUE(keyboard && mouse && text);
-        ASSERT_TRUE(settle([&] { return mouse->getPosition().x == 320.0f; }));
+        ASSERT_TRUE(window.open(kTitle, 0, 0, 640, 480));
+        ASSERT_TRUE(window.focus());
+        system = window.system.get();
+        keyboard = window.keyboard;
+        mouse = window.mouse;
+        text = window.text;
     }
     void TearDown() override {
         xdotool("keyup w space a");
-        if (system) system->shutdown();
+        window.system->shutdown();
     }
 
-    // Updates the system (and `also`) until `done` holds.
     bool settle(const std::function<bool()>& done, const std::function<void()>& also = {}) {
-        return waitFor(
-            [&] {
-                system->update();
-                if (also) also();
-            },
-            done);
+        return window.settle(done, also);
     }
 
-    std::unique_ptr<sdl::SdlInputSystem> system;
+    SdlWindowSystem window;
+    sdl::SdlInputSystem* system = nullptr;
     KeyboardDevice* keyboard = nullptr;
     MouseDevice* mouse = nullptr;
     CharacterDevice* text = nullptr;

@@ -1,14 +1,18 @@
 // tests/sdl/x11_support.h
-// Real X input for the SDL tests: xdotool on the test's own Xvfb display, and waiting for SDL to
-// see what was sent.
+// Real X input for the SDL tests: xdotool on the test's own Xvfb display, windows of SDL input
+// systems to send it to, and waiting for SDL to see what was sent.
 #pragma once
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <vesk/input/input.h>
+#include <vesk/input/sdl.h>
 
 namespace vesk {
 namespace input {
@@ -19,9 +23,9 @@ inline bool xdotool(const std::string& args) {
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-/// Calls `step` (which pumps SDL) until `done` holds, for at most three seconds.
-inline bool waitFor(const std::function<void()>& step, const std::function<bool()>& done) {
-    for (int i = 0; i < 300; ++i) {
+/// Calls `step` (which pumps SDL) until `done` holds, for at most `seconds`.
+inline bool waitFor(const std::function<void()>& step, const std::function<bool()>& done, int seconds = 3) {
+    for (int i = 0; i < seconds * 100; ++i) {
         step();
         if (done()) return true;
         SDL_Delay(10);
@@ -38,6 +42,63 @@ inline bool waitFor(const std::function<void()>& step, const std::function<bool(
             GTEST_SKIP() << "no X display: run through tests/sdl/with_xvfb.sh";                \
         }                                                                                      \
     } while (false)
+
+/// An SDL input system with a window of its own on the test's display, and its devices.
+struct SdlWindowSystem {
+    std::unique_ptr<sdl::SdlInputSystem> system = std::make_unique<sdl::SdlInputSystem>();
+    std::string title;
+    int centreX = 0, centreY = 0;  // on the screen
+    float localX = 0, localY = 0;  // in the window
+    KeyboardDevice* keyboard = nullptr;
+    MouseDevice* mouse = nullptr;
+    CharacterDevice* text = nullptr;
+
+    /// Opens the window at (x, y) with that size; `configure` may set options first.
+    ::testing::AssertionResult open(const std::string& windowTitle, int x, int y, int width, int height,
+                                    const std::function<void(sdl::SdlInputSystem&)>& configure = {}) {
+        title = windowTitle;
+        centreX = x + width / 2;
+        centreY = y + height / 2;
+        localX = static_cast<float>(width / 2);
+        localY = static_cast<float>(height / 2);
+        system->setOwnWindow(title, x, y, width, height);
+        if (configure) configure(*system);
+        if (!system->initialise()) return ::testing::AssertionFailure() << system->getError();
+        keyboard = static_cast<KeyboardDevice*>(system->getDevice(IDT_KEYBOARD, 0));
+        mouse = static_cast<MouseDevice*>(system->getDevice(IDT_MOUSE, 0));
+        text = static_cast<CharacterDevice*>(system->getDevice(IDT_CHARACTER, 0));
+        if (!xdotool("search --sync --name '^" + title + "$'"))
+            return ::testing::AssertionFailure() << "the window did not appear";
+        return ::testing::AssertionSuccess();
+    }
+
+    /// Gives the window the keyboard and puts the pointer at its centre, once SDL has seen both.
+    ::testing::AssertionResult focus() {
+        if (!xdotool("search --name '^" + title + "$' windowfocus --sync"))
+            return ::testing::AssertionFailure() << "cannot focus " << title;
+        // --sync waits for a move, so the pointer first steps beside the centre.
+        const std::string x = std::to_string(centreX), y = std::to_string(centreY);
+        if (!xdotool("mousemove " + std::to_string(centreX - 1) + " " + y) || !xdotool("mousemove --sync " + x + " " + y))
+            return ::testing::AssertionFailure() << "cannot move the pointer";
+        SDL_Window* window = system->getWindow();
+        if (!settle([&] {
+                return SDL_GetKeyboardFocus() == window && SDL_GetMouseFocus() == window &&
+                       mouse->getPosition().x == localX && mouse->getPosition().y == localY;
+            }))
+            return ::testing::AssertionFailure() << "SDL did not see the focus and the pointer";
+        return ::testing::AssertionSuccess();
+    }
+
+    /// Updates the system (and `also`) until `done` holds.
+    bool settle(const std::function<bool()>& done, const std::function<void()>& also = {}) {
+        return waitFor(
+            [&] {
+                system->update();
+                if (also) also();
+            },
+            done);
+    }
+};
 
 }  // namespace testing
 }  // namespace input

@@ -10,8 +10,11 @@
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
 
-// The library is single-threaded: the SDL input system belongs to the thread that runs SDL's
-// event loop, as SDL requires.
+// The library is single-threaded: every call of the SDL input system and of its devices comes
+// from the game's thread, the one that runs SDL's event loop, as SDL requires. Only the event
+// watch that the system adds to SDL may be called from another thread (SDL calls watches from
+// whichever thread pushes an event); it only queues a copy of the event under a lock, and
+// `update()` takes the queue on the game's thread, so nothing the devices report is shared.
 
 struct SDL_Window;
 
@@ -31,15 +34,29 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// window's size as its position range unless one is set; one character device with the text that
 /// SDL's text input delivers (UTF-8); and one joystick device per joystick plugged in. A joystick
 /// that is unplugged stays, reporting `isConnected()` false and nothing held, so that pointers to
-/// it stay valid; one plugged in is added. Devices change only inside `update()` and inside SDL's
-/// own event pumping, never during a caller's poll.
+/// it stay valid; one plugged in is added. Devices change only inside `update()`, never between
+/// two updates, and report only what happens in the system's own window: with two systems on two
+/// windows, each sees its own window's keys, text, buttons and pointer.
+///
+/// Taps are kept: the keyboard and mouse follow their window's press and release events, and a
+/// key or button pressed and released between two updates reads down for exactly the next
+/// update and up at the one after, so that one tap is one press and one release. Taps quicker
+/// than the updates queue up, one change per update; a key held across updates changes once, as
+/// polled state would. `setKeepTaps(false)` turns this off. When the window closes, every key
+/// and button reads up at the next update.
+///
+/// The mouse in SDL's relative mode (`SDL_SetRelativeMouseMode`, set by the game or through
+/// `setRelativeMouseMode`) moves by SDL's relative motion and is never held at the window's edge;
+/// outside it, the position is the pointer's place in the window.
 ///
 /// `update()` pumps SDL's events. With its own window it also empties SDL's event queue and
 /// notes a request to quit; with the game's window it leaves the queue to the game's loop and
 /// sees the events it needs through an event watch.
 class VESK_INPUT_API SdlInputSystem : public IInputSystem {
 public:
+    /// A system that is not initialised yet: no SDL call is made until `initialise`.
     SdlInputSystem();
+    /// Shuts the system down if it is initialised.
     ~SdlInputSystem() override;
     SdlInputSystem(const SdlInputSystem&) = delete;
     SdlInputSystem& operator=(const SdlInputSystem&) = delete;
@@ -50,24 +67,41 @@ public:
     void setOwnWindow(const std::string& title, int x, int y, int width, int height);
     /// The window in use: the game's or its own; null before `initialise`.
     SDL_Window* getWindow() const;
-    /// True once its own window was closed (SDL_QUIT).
+    /// True once its own window was closed (SDL_QUIT, or the window's close event), as seen by `update()`.
     bool quitRequested() const;
+    /// Whether a tap between two updates is kept for the next update (the default, true) or lost
+    /// as plain polling would lose it (false). Takes effect at the next update.
+    void setKeepTaps(bool keep);
+    /// Puts SDL's mouse in relative mode (true) or takes it out (false): at once when
+    /// initialised, otherwise at `initialise`. Shutdown puts back the mode found at `initialise`.
+    /// A game may as well call `SDL_SetRelativeMouseMode` itself; the mouse follows either way.
+    void setRelativeMouseMode(bool relative);
 
     /// Initialises SDL's video, events and joystick subsystems, opens its own window if it has
-    /// none of the game's, starts text input and opens the joysticks. False, with SDL's error in
-    /// `getError()`, when SDL cannot start (for instance without a display).
+    /// none of the game's, starts text input unless it is on already, and opens the joysticks.
+    /// False, with SDL's error in `getError()`, when SDL cannot start. Without a usable display
+    /// that is a failure: SDL's headless drivers (offscreen, dummy) are used only when the user
+    /// names one (`SDL_VIDEODRIVER=offscreen`). True at once when already initialised.
     bool initialise() override;
+    /// Pumps SDL's events and moves every device to what the events since the last update tell
+    /// (see the class comment). Does nothing before `initialise`.
     void update() override;
+    /// 1 for the keyboard, mouse and character device, the number of joysticks seen so far for
+    /// `IDT_JOYSTICK`; 0 before `initialise`.
     std::size_t getNumDevices(InputDeviceType type) const override;
+    /// The device of that kind at `index`, owned by the system until `shutdown`; null out of
+    /// range or before `initialise`.
     InputDevice* getDevice(InputDeviceType type, std::size_t index) override;
-    /// Closes the devices and its own window and quits the subsystems it initialised.
+    /// Closes the devices and its own window, leaves SDL's text input and mouse mode as
+    /// `initialise` found them, and quits the subsystems it initialised. The devices' pointers
+    /// become invalid. Does nothing when not initialised.
     void shutdown() override;
 
+    /// Why the last `initialise` failed: SDL's error at the time; empty before any failure.
     std::string getError() const;
 
-    struct State;
-
 private:
+    struct State;
     std::unique_ptr<State> m_state;
 };
 

@@ -1,0 +1,52 @@
+// plugins/sdl/src/press_latch.cpp
+// Keys or buttons as their events tell, reported one change per update.
+#include "press_latch.h"
+
+namespace vesk {
+namespace input {
+namespace sdl {
+namespace {
+
+// A key tapped faster than the game updates queues its taps; past this many changes the oldest
+// tap is dropped, so that a stalled game does not replay a long burst.
+constexpr unsigned char kMaxPending = 32;
+
+}  // namespace
+
+PressLatch::PressLatch(std::size_t count) : m_keys(count) {}
+
+void PressLatch::set(std::size_t key, bool down) {
+    if (key >= m_keys.size()) return;
+    Key& k = m_keys[key];
+    if (k.held() == down) return;
+    if (k.pending >= kMaxPending) k.pending -= 2;
+    ++k.pending;
+}
+
+void PressLatch::releaseHeld() {
+    for (std::size_t key = 0; key < m_keys.size(); ++key) set(key, false);
+}
+
+void PressLatch::releaseAll() {
+    // A key reported down keeps one change to go, its release; queued taps are dropped.
+    for (Key& k : m_keys) k.pending = k.reported ? 1 : 0;
+}
+
+void PressLatch::advance(bool keepTaps) {
+    for (Key& k : m_keys) {
+        if (k.pending == 0) continue;
+        if (keepTaps) {
+            k.reported = !k.reported;
+            --k.pending;
+        } else {
+            k.reported = k.held();
+            k.pending = 0;
+        }
+    }
+}
+
+bool PressLatch::isDown(std::size_t key) const { return key < m_keys.size() && m_keys[key].reported; }
+
+}  // namespace sdl
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,55 @@
+// plugins/sdl/src/sdl_joystick.h
+// A joystick of the SDL input system, its state copied from SDL at each update.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include <vesk/input/input_devices.h>
+
+namespace vesk {
+namespace input {
+namespace sdl {
+
+/// One joystick as SDL reports it. Its state is copied at each `refresh`, so that it stays the
+/// same between updates whatever SDL's event pumping does meanwhile.
+class SdlJoystick : public JoystickDevice {
+public:
+    /// Opens SDL's joystick at `deviceIndex`; null when SDL cannot open it.
+    static std::unique_ptr<SdlJoystick> open(int deviceIndex);
+    ~SdlJoystick() override;
+    SdlJoystick(const SdlJoystick&) = delete;
+    SdlJoystick& operator=(const SdlJoystick&) = delete;
+
+    std::string getName() const override { return m_name; }
+    bool isConnected() const override { return m_joystick != nullptr; }
+    unsigned int getNumButtons() const override { return static_cast<unsigned int>(m_buttons.size()); }
+    bool isButtonDown(unsigned int button) const override;
+    unsigned int getNumAxes() const override { return static_cast<unsigned int>(m_axes.size()); }
+    float getAxis(unsigned int axis) const override;
+    unsigned int getNumHats() const override { return static_cast<unsigned int>(m_hats.size()); }
+    unsigned short getHat(unsigned int hat) const override;
+
+    SDL_JoystickID id() const { return m_id; }
+    /// At an update: copies SDL's current state.
+    void refresh();
+    /// Unplugged: closes SDL's joystick; from now on nothing is held and every count is 0.
+    void close();
+
+private:
+    explicit SdlJoystick(SDL_Joystick* joystick);
+
+    SDL_Joystick* m_joystick;
+    SDL_JoystickID m_id;
+    std::string m_name;
+    std::vector<bool> m_buttons;
+    std::vector<float> m_axes;
+    std::vector<unsigned short> m_hats;
+};
+
+}  // namespace sdl
+}  // namespace input
+}  // namespace vesk

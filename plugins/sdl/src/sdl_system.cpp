@@ -1,0 +1,281 @@
+// plugins/sdl/src/sdl_system.cpp
+// The SDL input system: SDL's subsystems, the window, and the events that feed the devices.
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <vesk/input/sdl.h>
+
+#include "event_inbox.h"
+#include "sdl_devices.h"
+#include "sdl_joystick.h"
+#include "video_init.h"
+
+namespace vesk {
+namespace input {
+namespace sdl {
+namespace {
+
+// Video comes first and alone: it is the one that needs a display (see initVideoOnDisplay).
+constexpr Uint32 kOtherSubsystems = SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
+
+Uint32 windowOf(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return event.key.windowID;
+        case SDL_TEXTINPUT:
+            return event.text.windowID;
+        case SDL_MOUSEMOTION:
+            return event.motion.windowID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return event.button.windowID;
+        case SDL_MOUSEWHEEL:
+            return event.wheel.windowID;
+        case SDL_WINDOWEVENT:
+            return event.window.windowID;
+        default:
+            return 0;
+    }
+}
+
+bool isPointerMovement(const SDL_Event& event) { return event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEWHEEL; }
+
+}  // namespace
+
+// What one initialise opened; destroyed by shutdown, so that the devices start afresh.
+struct Devices {
+    explicit Devices(std::function<void()> catchUp) : mouse(std::move(catchUp)) {}
+
+    SdlKeyboard keyboard;
+    SdlMouse mouse;
+    SdlText text;
+    std::vector<std::unique_ptr<SdlJoystick>> joysticks;
+};
+
+struct SdlInputSystem::State {
+    // Settings, kept across initialise and shutdown.
+    SDL_Window* gameWindow = nullptr;
+    std::string title = "vesk-input";
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = 640, height = 480;
+    bool keepTaps = true;
+    bool relativeAsked = false;
+    bool relativeMouse = false;
+
+    // While initialised.
+    bool initialised = false;
+    SDL_Window* window = nullptr;
+    Uint32 windowId = 0;
+    bool ownWindow = false;
+    bool textWasActive = false;
+    bool relativeWas = false;
+    bool quit = false;
+    std::string error;
+    EventInbox inbox;
+    std::vector<SDL_Event> events;  // taken from the inbox, not yet dispatched
+    std::unique_ptr<Devices> devices;
+
+    void open(int deviceIndex) {
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        for (const auto& known : devices->joysticks)
+            if (known->isConnected() && known->id() == id) return;
+        if (auto joystick = SdlJoystick::open(deviceIndex)) devices->joysticks.push_back(std::move(joystick));
+    }
+
+    // Called by the mouse's setPosition: the position it sets replaces the movement so far.
+    void catchUp() {
+        inbox.take(events);
+        events.erase(
+            std::remove_if(events.begin(), events.end(),
+                           [this](const SDL_Event& e) { return isPointerMovement(e) && windowOf(e) == windowId; }),
+            events.end());
+    }
+
+    void dispatch(const SDL_Event& event) {
+        Devices& d = *devices;
+        const Uint32 window = windowOf(event);
+        if (window != 0 && window != windowId) return;
+        switch (event.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                d.keyboard.onKey(event.key);
+                break;
+            case SDL_TEXTINPUT:
+                d.text.onText(event.text);
+                break;
+            case SDL_MOUSEMOTION:
+                d.mouse.onMotion(event.motion, SDL_GetRelativeMouseMode() == SDL_TRUE);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                d.mouse.onButton(event.button);
+                break;
+            case SDL_MOUSEWHEEL:
+                d.mouse.onWheel(event.wheel);
+                break;
+            case SDL_WINDOWEVENT:
+                // SDL moves the keyboard to another window without releasing its keys.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) d.keyboard.releaseHeld();
+                if (event.window.event != SDL_WINDOWEVENT_CLOSE) break;
+                // Nothing stays held in a window that is going; its own window going ends the run.
+                d.keyboard.releaseAll();
+                d.mouse.releaseAll();
+                if (ownWindow) quit = true;
+                break;
+            case SDL_JOYDEVICEADDED:
+                open(event.jdevice.which);
+                break;
+            case SDL_JOYDEVICEREMOVED:
+                for (const auto& joystick : d.joysticks)
+                    if (joystick->id() == event.jdevice.which) joystick->close();
+                break;
+            case SDL_QUIT:
+                quit = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    bool fail() {
+        error = SDL_GetError();
+        return false;
+    }
+};
+
+SdlInputSystem::SdlInputSystem() : m_state(std::make_unique<State>()) {}
+
+SdlInputSystem::~SdlInputSystem() { shutdown(); }
+
+void SdlInputSystem::setWindow(SDL_Window* window) { m_state->gameWindow = window; }
+
+void SdlInputSystem::setOwnWindow(const std::string& title, int x, int y, int width, int height) {
+    m_state->title = title;
+    m_state->x = x;
+    m_state->y = y;
+    m_state->width = width;
+    m_state->height = height;
+}
+
+void SdlInputSystem::setKeepTaps(bool keep) { m_state->keepTaps = keep; }
+
+void SdlInputSystem::setRelativeMouseMode(bool relative) {
+    State& s = *m_state;
+    s.relativeAsked = true;
+    s.relativeMouse = relative;
+    if (s.initialised) SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+}
+
+SDL_Window* SdlInputSystem::getWindow() const { return m_state->window; }
+
+bool SdlInputSystem::quitRequested() const { return m_state->quit; }
+
+std::string SdlInputSystem::getError() const { return m_state->error; }
+
+bool SdlInputSystem::initialise() {
+    State& s = *m_state;
+    if (s.initialised) return true;
+    if (initVideoOnDisplay() != 0) return s.fail();
+    if (SDL_InitSubSystem(kOtherSubsystems) != 0) {
+        s.fail();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    s.window = s.gameWindow;
+    s.ownWindow = s.window == nullptr;
+    if (s.ownWindow) s.window = SDL_CreateWindow(s.title.c_str(), s.x, s.y, s.width, s.height, SDL_WINDOW_SHOWN);
+    if (s.window == nullptr) {
+        s.fail();
+        SDL_QuitSubSystem(kOtherSubsystems | SDL_INIT_VIDEO);
+        return false;
+    }
+    s.windowId = SDL_GetWindowID(s.window);
+    s.quit = false;
+    s.devices = std::make_unique<Devices>([&s] { s.catchUp(); });
+    s.devices->mouse.setWindow(s.window);
+    SDL_AddEventWatch(&feedInbox, &s.inbox);
+    s.textWasActive = SDL_IsTextInputActive() == SDL_TRUE;
+    if (!s.textWasActive) SDL_StartTextInput();
+    s.relativeWas = SDL_GetRelativeMouseMode() == SDL_TRUE;
+    if (s.relativeAsked) SDL_SetRelativeMouseMode(s.relativeMouse ? SDL_TRUE : SDL_FALSE);
+    s.initialised = true;
+    // Joysticks plugged in before the watch was added sent their events to nobody.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) s.open(i);
+    update();
+    return true;
+}
+
+void SdlInputSystem::update() {
+    State& s = *m_state;
+    if (!s.initialised) return;
+    SDL_PumpEvents();
+    // With its own window nobody else reads SDL's queue; the watch has seen every event already.
+    if (s.ownWindow) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    s.inbox.take(s.events);
+    // Dispatch may open joysticks, which pumps no events, so the list stays as taken.
+    for (const SDL_Event& event : s.events) s.dispatch(event);
+    s.events.clear();
+    Devices& d = *s.devices;
+    d.keyboard.advance(s.keepTaps);
+    d.mouse.advance(s.keepTaps);
+    d.text.advance();
+    for (const auto& joystick : d.joysticks) joystick->refresh();
+}
+
+std::size_t SdlInputSystem::getNumDevices(InputDeviceType type) const {
+    const State& s = *m_state;
+    if (!s.initialised) return 0;
+    switch (type) {
+        case IDT_KEYBOARD:
+        case IDT_MOUSE:
+        case IDT_CHARACTER:
+            return 1;
+        case IDT_JOYSTICK:
+            return s.devices->joysticks.size();
+        default:
+            return 0;
+    }
+}
+
+InputDevice* SdlInputSystem::getDevice(InputDeviceType type, std::size_t index) {
+    State& s = *m_state;
+    if (!s.initialised) return nullptr;
+    Devices& d = *s.devices;
+    if (type == IDT_JOYSTICK) return index < d.joysticks.size() ? d.joysticks[index].get() : nullptr;
+    if (index != 0) return nullptr;
+    switch (type) {
+        case IDT_KEYBOARD:
+            return &d.keyboard;
+        case IDT_MOUSE:
+            return &d.mouse;
+        case IDT_CHARACTER:
+            return &d.text;
+        default:
+            return nullptr;
+    }
+}
+
+void SdlInputSystem::shutdown() {
+    State& s = *m_state;
+    if (!s.initialised) return;
+    SDL_DelEventWatch(&feedInbox, &s.inbox);
+    s.inbox.take(s.events);  // what is still queued goes with the devices
+    s.events.clear();
+    // The game's window keeps the text input and mouse mode it had before.
+    if (!s.textWasActive) SDL_StopTextInput();
+    if (s.relativeAsked) SDL_SetRelativeMouseMode(s.relativeWas ? SDL_TRUE : SDL_FALSE);
+    s.devices.reset();
+    if (s.ownWindow) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    s.windowId = 0;
+    s.ownWindow = false;
+    SDL_QuitSubSystem(kOtherSubsystems | SDL_INIT_VIDEO);
+    s.initialised = false;
+}
+
+}  // namespace sdl
+}  // namespace input
+}  // namespace vesk
