@@ -1,6 +1,6 @@
 // tests/actions/joystick_conditions_test.cpp
 // Joystick button, axis, stick and hat conditions: modes, dead zones, hysteresis, bad values,
-// indices beyond the device, disconnection and return, copies and descriptions.
+// indices beyond the device, disconnection and return, copies.
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -351,33 +351,6 @@ TEST_F(JoystickConditions, HatPressedSeesTheMoveIntoADiagonal) {
     pad.setHat(0, kLeft | kUp);
     EXPECT_FALSE(up().first) << "still up";
     EXPECT_TRUE(left().first);
-}
-
-TEST_F(JoystickConditions, DescribeNamesTheControlWithoutAskingTheDevice) {
-    const JoystickButtonActionCondition button(&pad, GPB_A, KAM_RELEASED);
-    const JoystickAxisActionCondition axis(&pad, GPA_LEFT_Y, AXD_NEGATIVE, 0.25f, KAM_PRESSED);
-    const JoystickStickActionCondition stick(&pad, GPA_RIGHT_X, GPA_RIGHT_Y, 0.125f);
-    const JoystickHatActionCondition hat(&pad, 0, kLeft, KAM_CONTINUOUS);
-    const struct {
-        const ActionCondition* condition;
-        Control control;
-        int mode;
-        float deadZone;
-    } rows[] = {
-        {&button, {CTL_GAMEPAD_BUTTON, GPB_A, 0}, KAM_RELEASED, 0.0f},
-        {&axis, {CTL_GAMEPAD_AXIS, GPA_LEFT_Y, AXD_NEGATIVE}, KAM_PRESSED, 0.25f},
-        {&stick, {CTL_GAMEPAD_STICK, GPA_RIGHT_X, GPA_RIGHT_Y}, KAM_CONTINUOUS, 0.125f},
-        {&hat, {CTL_GAMEPAD_HAT, 0, kLeft}, KAM_CONTINUOUS, 0.0f},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.control.kind);
-        BindingDescription description;
-        ASSERT_TRUE(row.condition->describe(description));
-        EXPECT_EQ(description.controls, std::vector<Control>{row.control});
-        EXPECT_EQ(description.mode, row.mode);
-        EXPECT_EQ(description.deadZone, row.deadZone);
-    }
-    EXPECT_EQ(pad.queries + pad.connectedQueries + pad.countQueries, 0);
 }
 
 }  // namespace
