@@ -1,16 +1,19 @@
-# Install rules, the exported CMake package and the pkg-config file.
+# Install rules, the exported CMake package and the pkg-config files (VESK_INPUT_INSTALL).
 include(CMakePackageConfigHelpers)
 
 set(VESK_INPUT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vesk_input)
 
 set(VESK_INPUT_INSTALLED_TARGETS vesk_input vesk_base)
-if(VESK_INPUT_BUILD_TOOLS)
-  list(APPEND VESK_INPUT_INSTALLED_TARGETS vesk_input_replay vesk-input)
-  install(DIRECTORY plugins/replay/include/vesk DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
-  if(VESK_INPUT_HAVE_SDL)
-    list(APPEND VESK_INPUT_INSTALLED_TARGETS vesk_input_sdl)
-    install(DIRECTORY plugins/sdl/include/vesk DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+foreach(target vesk_input_replay vesk_input_sdl vesk-input)
+  if(TARGET ${target})
+    list(APPEND VESK_INPUT_INSTALLED_TARGETS ${target})
   endif()
+endforeach()
+if(TARGET vesk_input_replay)
+  install(DIRECTORY plugins/replay/include/vesk DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+endif()
+if(TARGET vesk_input_sdl)
+  install(DIRECTORY plugins/sdl/include/vesk DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 endif()
 
 install(TARGETS ${VESK_INPUT_INSTALLED_TARGETS}
@@ -18,7 +21,7 @@ install(TARGETS ${VESK_INPUT_INSTALLED_TARGETS}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-install(DIRECTORY include/vesk base/include/vesk
+install(DIRECTORY include/vesk base/include/vesk ${PROJECT_BINARY_DIR}/include/vesk
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 
 install(EXPORT vesk_inputTargets
@@ -30,16 +33,32 @@ export(EXPORT vesk_inputTargets NAMESPACE vesk:: FILE ${PROJECT_BINARY_DIR}/vesk
 configure_package_config_file(cmake/vesk_inputConfig.cmake.in
   ${PROJECT_BINARY_DIR}/vesk_inputConfig.cmake
   INSTALL_DESTINATION ${VESK_INPUT_CMAKE_DIR})
+# While the major version is 0, every minor version may break the ABI: 0.1 does not satisfy 0.2.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(vesk_compatibility SameMinorVersion)
+else()
+  set(vesk_compatibility SameMajorVersion)
+endif()
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/vesk_inputConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion)
+  COMPATIBILITY ${vesk_compatibility})
 install(FILES
   ${PROJECT_BINARY_DIR}/vesk_inputConfig.cmake
   ${PROJECT_BINARY_DIR}/vesk_inputConfigVersion.cmake
   DESTINATION ${VESK_INPUT_CMAKE_DIR} COMPONENT development)
 
 # Relocatable: the prefix is found from the file's own place, whatever --prefix the install gets.
+# One file for the library and one per plug-in built; a plug-in's file keeps its library against
+# --as-needed, since a program may link it only to find its input system by name.
 file(RELATIVE_PATH VESK_INPUT_PC_TO_PREFIX
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
-configure_file(cmake/vesk_input.pc.in ${PROJECT_BINARY_DIR}/vesk_input.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/vesk_input.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+set(vesk_pc_files vesk_input)
+if(TARGET vesk_input_replay)
+  list(APPEND vesk_pc_files vesk_input_replay)
+endif()
+if(TARGET vesk_input_sdl)
+  list(APPEND vesk_pc_files vesk_input_sdl)
+endif()
+foreach(pc ${vesk_pc_files})
+  configure_file(cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+endforeach()

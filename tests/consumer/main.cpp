@@ -1,6 +1,8 @@
 // tests/consumer/main.cpp
-// Binds a key through the installed package and checks that the action fires.
+// Binds a key through the library as a game gets it and checks that the action fires and that the
+// library loaded is the one the headers describe.
 #include <cstdio>
+#include <cstring>
 
 #include <vesk/input/input.h>
 #ifdef WITH_SDL
@@ -21,6 +23,10 @@ public:
 
 int main() {
     using namespace vesk::input;
+    if (!versionCompatible() || std::strcmp(versionString(), VESK_INPUT_VERSION_STRING) != 0) {
+        std::printf("consumer: FAILED (headers %s, library %s)\n", VESK_INPUT_VERSION_STRING, versionString());
+        return 1;
+    }
     Keyboard keyboard;
     ActionMap map;
     map.reg(ACTIONID_FORWARD, new KeyboardActionCondition(&keyboard, KC_W, KAM_PRESSED));

@@ -1,0 +1,63 @@
+# tests/consumer/check.cmake
+# Builds and runs a consumer of vesk_input as a game would: cmake -DMODE=... -P check.cmake.
+#   MODE=find_package  the project beside this file against the installed package (PREFIX)
+#   MODE=pkg-config    main.cpp compiled by hand with pkg-config's flags, as C++20, --as-needed
+#   MODE=subdirectory  subdirectory/, which embeds SOURCE_DIR; its install must hold only its own
+# WORK is a scratch directory; CXX, CXX_FLAGS and BUILD_TYPE describe the build under test, and
+# SDL=ON adds the sdl component.
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    string(JOIN " " command ${ARGN})
+    message(FATAL_ERROR "failed (${result}): ${command}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(here ${CMAKE_CURRENT_LIST_DIR})
+set(common -G Ninja -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+
+if(MODE STREQUAL "find_package")
+  run(${CMAKE_COMMAND} -S ${here} -B ${WORK}/build ${common} -DCMAKE_PREFIX_PATH=${PREFIX} -DWITH_SDL=${SDL}
+      -DVESK_INPUT_WERROR=ON)
+  run(${CMAKE_COMMAND} --build ${WORK}/build)
+  run(${WORK}/build/consumer)
+elseif(MODE STREQUAL "pkg-config")
+  find_program(PKG_CONFIG pkg-config REQUIRED)
+  set(ENV{PKG_CONFIG_PATH} ${PREFIX}/lib/pkgconfig)
+  set(package vesk_input)
+  set(defines "")
+  if(SDL)
+    set(package vesk_input_sdl)
+    set(defines -DWITH_SDL)
+  endif()
+  execute_process(COMMAND ${PKG_CONFIG} --cflags --libs ${package} OUTPUT_VARIABLE flags
+                  RESULT_VARIABLE result OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "pkg-config knows no ${package} in ${PREFIX}/lib/pkgconfig")
+  endif()
+  if(flags MATCHES "-std=")
+    message(FATAL_ERROR "pkg-config's flags force a language standard on the game: ${flags}")
+  endif()
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  separate_arguments(extra UNIX_COMMAND "${CXX_FLAGS}")
+  # --as-needed first, as some distributions' compilers do by default: a plug-in that nothing
+  # calls must stay linked all the same.
+  run(${CXX} -std=c++20 -Wall -Wextra -Wpedantic -Werror ${extra} ${defines} -Wl,--as-needed
+      -o ${WORK}/consumer ${here}/main.cpp ${flags} -Wl,-rpath,${PREFIX}/lib)
+  run(${WORK}/consumer)
+elseif(MODE STREQUAL "subdirectory")
+  run(${CMAKE_COMMAND} -S ${here}/subdirectory -B ${WORK}/build ${common} -DVESK_INPUT_SOURCE_DIR=${SOURCE_DIR})
+  run(${CMAKE_COMMAND} --build ${WORK}/build)
+  run(${CMAKE_COMMAND} --install ${WORK}/build --prefix ${WORK}/prefix)
+  file(GLOB_RECURSE installed RELATIVE ${WORK}/prefix ${WORK}/prefix/*)
+  if(NOT installed STREQUAL "bin/consumer")
+    message(FATAL_ERROR "the game's install holds more than its own program: ${installed}")
+  endif()
+  run(${WORK}/build/consumer)
+else()
+  message(FATAL_ERROR "unknown MODE '${MODE}'")
+endif()
