@@ -12,3 +12,4 @@
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
 #include <vesk/input/signals.h>
+#include <vesk/input/version.h>
