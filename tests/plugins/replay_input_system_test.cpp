@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <vesk/input/gamepad.h>
 #include <vesk/input/input.h>
 #include <vesk/input/replay.h>
 
@@ -166,6 +167,22 @@ TEST(ReplayTrace, EscapesControlCharactersAndInvalidUtf8) {
     }
 }
 
+TEST(ReplayTrace, ReadsAndWritesGamepadState) {
+    const std::string line =
+        "pad_buttons=pad_a,pad_start,pad_button_20 pad_axes=pad_left_stick_y:-1,pad_right_trigger:0.5,"
+        "pad_axis_7:0.25 pad_hats=pad_hat_0_left_up,pad_hat_2_down";
+    const Trace trace = parse("pad_hats=PAD_HAT_0_Left_Up\n" + line + " frames=2\n");
+    ASSERT_EQ(trace.frames.size(), 2u);
+    const TraceFrame& pad = trace.frames[1];
+    EXPECT_EQ(pad.padButtons, (std::vector<unsigned int>{GPB_A, GPB_START, 20}));
+    EXPECT_EQ(pad.padAxes, (std::vector<std::pair<unsigned int, float>>{
+                               {GPA_LEFT_Y, -1.0f}, {GPA_RIGHT_TRIGGER, 0.5f}, {7, 0.25f}}));
+    EXPECT_EQ(pad.padHats, (std::vector<std::pair<unsigned int, unsigned short>>{{0, JoystickDevice::HAT_LEFTUP},
+                                                                                 {2, JoystickDevice::HAT_DOWN}}));
+    EXPECT_FALSE(pad.sameState(trace.frames[0]));
+    EXPECT_EQ(Trace::formatFrame(pad), line);
+}
+
 TEST(ReplayTrace, ReportsTheFirstMalformedLine) {
     Trace trace;
     std::istringstream in("idle\nkeys=key_nope\nidle\n");
@@ -193,7 +210,7 @@ TEST(ReplayInputSystem, PlaysOneFramePerUpdate) {
     auto* mouse = static_cast<MouseDevice*>(system.getDevice(IDT_MOUSE, 0));
     auto* text = static_cast<CharacterDevice*>(system.getDevice(IDT_CHARACTER, 0));
     ASSERT_TRUE(keyboard && mouse && text);
-    EXPECT_EQ(system.getDevice(IDT_JOYSTICK, 0), nullptr);
+    EXPECT_EQ(system.getDevice(static_cast<InputDeviceType>(4), 0), nullptr);
     EXPECT_EQ(system.getDevice(IDT_KEYBOARD, 1), nullptr);
     EXPECT_EQ(mouse->getNumButtons(), 5);
 
@@ -215,6 +232,36 @@ TEST(ReplayInputSystem, PlaysOneFramePerUpdate) {
     EXPECT_EQ(system.getFrame(), 3u);
     system.shutdown();
     EXPECT_EQ(system.getNumDevices(IDT_MOUSE), 0u);
+}
+
+TEST(ReplayInputSystem, PlaysTheGamepadFrameByFrame) {
+    ReplayInputSystem system;
+    ASSERT_TRUE(system.initialise());
+    system.setTrace(
+        parse("pad_buttons=pad_b,pad_button_20 pad_axes=pad_left_stick_x:-0.5 pad_hats=pad_hat_1_right\nidle\n"));
+    ASSERT_EQ(system.getNumDevices(IDT_JOYSTICK), 1u);
+    auto* pad = static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 0));
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(system.getDevice(IDT_JOYSTICK, 1), nullptr);
+    EXPECT_TRUE(pad->isConnected());
+    EXPECT_EQ(pad->getNumButtons(), 21u) << "the standard 16, grown to the trace's button 20";
+    EXPECT_EQ(pad->getNumAxes(), 6u);
+    EXPECT_EQ(pad->getNumHats(), 2u);
+
+    system.update();
+    EXPECT_TRUE(pad->isButtonDown(GPB_B));
+    EXPECT_TRUE(pad->isButtonDown(20));
+    EXPECT_FALSE(pad->isButtonDown(GPB_A));
+    EXPECT_EQ(pad->getAxis(GPA_LEFT_X), -0.5f);
+    EXPECT_EQ(pad->getAxis(GPA_LEFT_Y), 0.0f);
+    EXPECT_EQ(pad->getHat(1), JoystickDevice::HAT_RIGHT);
+    EXPECT_EQ(pad->getHat(0), JoystickDevice::HAT_CENTERED);
+    system.update();
+    EXPECT_FALSE(pad->isButtonDown(GPB_B)) << "like keys, a control holds only in the frames that list it";
+    EXPECT_EQ(pad->getAxis(GPA_LEFT_X), 0.0f);
+    EXPECT_EQ(pad->getHat(1), JoystickDevice::HAT_CENTERED);
+    EXPECT_FALSE(pad->isButtonDown(99));
+    EXPECT_EQ(pad->getAxis(99), 0.0f);
 }
 
 TEST(ReplayInputSystem, PlaysEachFrameOfARepeatAndTypesItsTextOnce) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
+
+#include <vesk/input/gamepad.h>
 
 namespace vesk {
 namespace input {
@@ -59,6 +62,51 @@ public:
     std::string pending;
 };
 
+// A standard gamepad, or more where the trace names more controls; the counts only grow.
+class ReplayGamepad : public JoystickDevice {
+public:
+    ReplayGamepad() : buttons(GPB_COUNT, false), axes(GPA_COUNT, 0.0f), hats(1, HAT_CENTERED) {}
+    std::string getName() const override { return "replay gamepad"; }
+    bool isConnected() const override { return true; }
+    unsigned int getNumButtons() const override { return static_cast<unsigned int>(buttons.size()); }
+    bool isButtonDown(unsigned int button) const override { return button < buttons.size() && buttons[button]; }
+    unsigned int getNumAxes() const override { return static_cast<unsigned int>(axes.size()); }
+    float getAxis(unsigned int axis) const override { return axis < axes.size() ? axes[axis] : 0.0f; }
+    unsigned int getNumHats() const override { return static_cast<unsigned int>(hats.size()); }
+    unsigned short getHat(unsigned int hat) const override { return hat < hats.size() ? hats[hat] : HAT_CENTERED; }
+
+    void fit(const Trace& trace) {
+        for (const TraceFrame& frame : trace.frames) {
+            if (!frame.padButtons.empty()) grow(buttons, frame.padButtons.back() + 1, false);
+            if (!frame.padAxes.empty()) grow(axes, frame.padAxes.back().first + 1, 0.0f);
+            if (!frame.padHats.empty()) grow(hats, frame.padHats.back().first + 1, HAT_CENTERED);
+        }
+    }
+    void release() {
+        std::fill(buttons.begin(), buttons.end(), false);
+        std::fill(axes.begin(), axes.end(), 0.0f);
+        std::fill(hats.begin(), hats.end(), HAT_CENTERED);
+    }
+    void play(const TraceFrame& frame) {
+        for (unsigned int button : frame.padButtons)
+            if (button < buttons.size()) buttons[button] = true;
+        for (const auto& [axis, value] : frame.padAxes)
+            if (axis < axes.size()) axes[axis] = value;
+        for (const auto& [hat, direction] : frame.padHats)
+            if (hat < hats.size()) hats[hat] = direction;
+    }
+
+    std::vector<bool> buttons;
+    std::vector<float> axes;
+    std::vector<unsigned short> hats;
+
+private:
+    template <typename T, typename V>
+    static void grow(std::vector<T>& items, std::size_t size, V rest) {
+        if (items.size() < size) items.resize(size, rest);
+    }
+};
+
 class Creator : public IInputSystem::RegistryConfig::ICreator {
 public:
     vesk::SharedPtr<IInputSystem> create() override { return vesk::SharedPtr<IInputSystem>(new ReplayInputSystem); }
@@ -73,6 +121,7 @@ struct ReplayInputSystem::Devices {
     ReplayKeyboard keyboard;
     ReplayMouse mouse;
     ReplayText text;
+    ReplayGamepad gamepad;
 };
 
 ReplayInputSystem::ReplayInputSystem() = default;
@@ -85,6 +134,7 @@ void ReplayInputSystem::setTrace(Trace trace) {
                  frames.end());
     m_trace = std::move(trace);
     m_line = m_inLine = m_played = 0;
+    if (m_devices) m_devices->gamepad.fit(m_trace);
 }
 
 std::size_t ReplayInputSystem::getFrame() const { return m_played; }
@@ -92,7 +142,9 @@ std::size_t ReplayInputSystem::getFrame() const { return m_played; }
 bool ReplayInputSystem::finished() const { return m_line >= m_trace.frames.size(); }
 
 bool ReplayInputSystem::initialise() {
-    if (!m_devices) m_devices = std::make_unique<Devices>();
+    if (m_devices) return true;
+    m_devices = std::make_unique<Devices>();
+    m_devices->gamepad.fit(m_trace);
     return true;
 }
 
@@ -101,6 +153,7 @@ void ReplayInputSystem::update() {
     Devices& d = *m_devices;
     std::fill(std::begin(d.keyboard.held), std::end(d.keyboard.held), false);
     std::fill(std::begin(d.mouse.held), std::end(d.mouse.held), false);
+    d.gamepad.release();
     if (finished()) return;
     const TraceFrame& frame = m_trace.frames[m_line];
     const bool firstOfRun = m_inLine == 0;
@@ -113,12 +166,13 @@ void ReplayInputSystem::update() {
     for (unsigned int button : frame.buttons)
         if (button < 5) d.mouse.held[button] = true;
     if (frame.mouseGiven) d.mouse.position = frame.mouse;
+    d.gamepad.play(frame);
     if (firstOfRun) d.text.pending += frame.text;
 }
 
 std::size_t ReplayInputSystem::getNumDevices(InputDeviceType type) const {
     if (!m_devices) return 0;
-    return type == IDT_KEYBOARD || type == IDT_MOUSE || type == IDT_CHARACTER ? 1 : 0;
+    return type == IDT_KEYBOARD || type == IDT_MOUSE || type == IDT_CHARACTER || type == IDT_JOYSTICK ? 1 : 0;
 }
 
 InputDevice* ReplayInputSystem::getDevice(InputDeviceType type, std::size_t index) {
@@ -130,6 +184,8 @@ InputDevice* ReplayInputSystem::getDevice(InputDeviceType type, std::size_t inde
             return &m_devices->mouse;
         case IDT_CHARACTER:
             return &m_devices->text;
+        case IDT_JOYSTICK:
+            return &m_devices->gamepad;
         default:
             return nullptr;
     }

@@ -134,6 +134,45 @@ KeyCode parseKey(const std::string& text) {
     return code;
 }
 
+// A gamepad control by its binding-file name; throws unless it is of `kind`.
+Control parsePadControl(const std::string& name, ControlKind kind, const char* what) {
+    const Control control = controlFromName(name);
+    if (control.kind != kind) throw "unknown gamepad " + std::string(what) + " " + quote(name);
+    return control;
+}
+
+// "name:value" pairs of pad_axes=.
+std::pair<unsigned int, float> parsePadAxis(const std::string& item) {
+    const std::size_t colon = item.rfind(':');
+    if (colon == std::string::npos) throw "pad_axes= takes name:value pairs, not " + quote(item);
+    const Control axis = parsePadControl(item.substr(0, colon), CTL_GAMEPAD_AXIS, "axis");
+    const float value = parseFloat(item.substr(colon + 1));
+    if (value < -1.0f || value > 1.0f) throw quote(item) + ": an axis runs from -1 to 1";
+    return {static_cast<unsigned int>(axis.index), value};
+}
+
+// Each of `items` once: two values for one axis or hat contradict each other.
+template <typename T>
+void requireUnique(const std::vector<std::pair<unsigned int, T>>& items, const char* field) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        if (items[i].first == items[i - 1].first) throw std::string(field) + " names one control twice";
+}
+
+// The name that pad_axes= writes: the whole axis's ("pad_left_stick_x"), or the trigger's, whose
+// fixed name is that of its positive half.
+std::string padAxisName(unsigned int axis) {
+    const int index = static_cast<int>(axis);
+    const std::string whole = controlName({CTL_GAMEPAD_AXIS, index, AXD_ANY});
+    const std::string positive = controlName({CTL_GAMEPAD_AXIS, index, AXD_POSITIVE});
+    const auto numbered = [](const std::string& name) { return name.rfind("pad_axis_", 0) == 0; };
+    return numbered(whole) && !positive.empty() && !numbered(positive) ? positive : whole;
+}
+
+bool holdsNothing(const TraceFrame& frame) {
+    return !frame.mouseGiven && frame.keys.empty() && frame.buttons.empty() && frame.text.empty() &&
+           frame.padButtons.empty() && frame.padAxes.empty() && frame.padHats.empty();
+}
+
 template <typename T>
 void sortUnique(std::vector<T>& items) {
     std::sort(items.begin(), items.end());
@@ -166,16 +205,34 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
         } else if (field.name == "text") {
             if (!field.quoted) throw std::string("text= takes a quoted string, as in text=\"hi\"");
             frame.text = field.value;
+        } else if (field.name == "pad_buttons") {
+            for (const std::string& name : splitList(field.value))
+                frame.padButtons.push_back(parsePadControl(name, CTL_GAMEPAD_BUTTON, "button").index);
+            sortUnique(frame.padButtons);
+        } else if (field.name == "pad_axes") {
+            for (const std::string& item : splitList(field.value)) {
+                const auto axis = parsePadAxis(item);
+                if (axis.second != 0.0f) frame.padAxes.push_back(axis);
+            }
+            sortUnique(frame.padAxes);
+            requireUnique(frame.padAxes, "pad_axes=");
+        } else if (field.name == "pad_hats") {
+            for (const std::string& name : splitList(field.value)) {
+                const Control hat = parsePadControl(name, CTL_GAMEPAD_HAT, "hat");
+                frame.padHats.emplace_back(hat.index, static_cast<unsigned short>(hat.direction));
+            }
+            sortUnique(frame.padHats);
+            requireUnique(frame.padHats, "pad_hats=");
         } else if (field.name == "frames") {
             repeat = parseUnsigned(field.value, kMaxRepeat, "frame count (1 to 1000000)");
             if (repeat == 0) throw std::string("frames= must be at least 1");
         } else {
-            throw "unknown field " + quote(field.name) + " (keys, mouse, buttons, text, frames)";
+            throw "unknown field " + quote(field.name) +
+                " (keys, mouse, buttons, text, frames, pad_buttons, pad_axes, pad_hats)";
         }
     }
     if (seen.empty()) return;
-    if (seen.size() > 1 && std::find(seen.begin(), seen.end(), "idle") != seen.end() &&
-        (frame.mouseGiven || !frame.keys.empty() || !frame.buttons.empty() || !frame.text.empty()))
+    if (seen.size() > 1 && std::find(seen.begin(), seen.end(), "idle") != seen.end() && !holdsNothing(frame))
         throw std::string("an idle frame holds nothing");
     frame.repeat = repeat;
     frames.push_back(std::move(frame));
@@ -217,6 +274,15 @@ void appendHex(std::string& out, char c) {
     out += kDigits[value & 0xF];
 }
 
+// Adds "name=a,b" for the names that are not empty, if any, and empties `names`.
+void addList(std::vector<std::string>& fields, const char* field, std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names)
+        if (!name.empty()) list += (list.empty() ? "" : ",") + name;
+    if (!list.empty()) fields.push_back(field + list);
+    names.clear();
+}
+
 }  // namespace
 
 std::string escapeText(std::string_view text) {
@@ -251,7 +317,8 @@ bool TraceFrame::operator==(const TraceFrame& other) const {
 
 bool TraceFrame::sameState(const TraceFrame& other) const {
     return keys == other.keys && mouseGiven == other.mouseGiven && (!mouseGiven || mouse == other.mouse) &&
-           buttons == other.buttons;
+           buttons == other.buttons && padButtons == other.padButtons && padAxes == other.padAxes &&
+           padHats == other.padHats;
 }
 
 bool Trace::parse(std::istream& in, std::string& error) {
@@ -290,24 +357,29 @@ bool Trace::load(const std::string& fileName, std::string& error) {
 }
 
 std::string Trace::formatFrame(const TraceFrame& frame) {
-    std::vector<std::string> fields;
-    if (!frame.keys.empty()) {
-        std::string keys = "keys=";
-        for (std::size_t i = 0; i < frame.keys.size(); ++i) {
-            const std::string_view name = keyName(frame.keys[i]);
-            keys += (i ? "," : "") + (name.empty() ? std::to_string(frame.keys[i]) : std::string(name));
-        }
-        fields.push_back(keys);
+    std::vector<std::string> fields, names;
+    for (KeyCode key : frame.keys) {
+        const std::string_view name = keyName(key);
+        names.push_back(name.empty() ? std::to_string(key) : std::string(name));
     }
+    addList(fields, "keys=", names);
     if (frame.mouseGiven)
         fields.push_back("mouse=" + formatNumber(frame.mouse.x) + "," + formatNumber(frame.mouse.y) + "," +
                          formatNumber(frame.mouse.z));
-    if (!frame.buttons.empty()) {
-        std::string buttons = "buttons=";
-        for (std::size_t i = 0; i < frame.buttons.size(); ++i)
-            buttons += (i ? "," : "") + std::to_string(frame.buttons[i]);
-        fields.push_back(buttons);
+    for (unsigned int button : frame.buttons) names.push_back(std::to_string(button));
+    addList(fields, "buttons=", names);
+    // Controls without a name (indices past 255, hats in no direction) cannot be written.
+    for (unsigned int button : frame.padButtons)
+        names.push_back(controlName({CTL_GAMEPAD_BUTTON, static_cast<int>(button), 0}));
+    addList(fields, "pad_buttons=", names);
+    for (const auto& [axis, value] : frame.padAxes) {
+        const std::string name = padAxisName(axis);
+        names.push_back(name.empty() ? name : name + ":" + formatNumber(value));
     }
+    addList(fields, "pad_axes=", names);
+    for (const auto& [hat, direction] : frame.padHats)
+        names.push_back(controlName({CTL_GAMEPAD_HAT, static_cast<int>(hat), direction}));
+    addList(fields, "pad_hats=", names);
     if (!frame.text.empty()) fields.push_back("text=\"" + escapeText(frame.text) + "\"");
     if (fields.empty()) return "idle";
     std::string line;
@@ -331,7 +403,8 @@ std::size_t Trace::frameCount() const {
 }
 
 void Trace::write(std::ostream& out) const {
-    out << "# vesk-input trace: one line per frame; keys= mouse=x,y,wheel buttons= text=\"\" frames=N\n";
+    out << "# vesk-input trace: one line per frame; keys= mouse=x,y,wheel buttons= pad_buttons= "
+           "pad_axes=name:value pad_hats= text=\"\" frames=N\n";
     for (std::size_t i = 0; i < frames.size();) {
         // A repeat carries its text in its first frame only, so only text-free frames fold in.
         const TraceFrame& first = frames[i];

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <vesk/base/vector3.h>
@@ -25,12 +26,19 @@ inline constexpr const char* kInputSystemName = "replay";
 
 /// The state of the devices during one frame, or during a run of frames in which it stays the same.
 struct VESK_INPUT_API TraceFrame {
-    std::vector<KeyCode> keys;          ///< keys held, ascending, each once
-    bool mouseGiven = false;            ///< whether the frame sets the mouse position
-    vesk::math::Vector3 mouse;          ///< pointer x and y, wheel z (120 per notch), when given
-    std::vector<unsigned int> buttons;  ///< mouse buttons held, ascending, each once
-    std::string text;                   ///< text typed during the frame, in the first of a run (UTF-8)
-    std::size_t line = 0;               ///< the trace line that wrote the frame, 0 when made in code
+    std::vector<KeyCode> keys;             ///< keys held, ascending, each once
+    bool mouseGiven = false;               ///< whether the frame sets the mouse position
+    vesk::math::Vector3 mouse;             ///< pointer x and y, wheel z (120 per notch), when given
+    std::vector<unsigned int> buttons;     ///< mouse buttons held, ascending, each once
+    std::string text;                      ///< text typed during the frame, in the first of a run (UTF-8)
+    std::vector<unsigned int> padButtons;  ///< gamepad buttons held, ascending, each once (0 to 255)
+    /// Gamepad axes away from rest, as (axis, value from -1 to 1), ascending by axis, each once;
+    /// every other axis is at 0.
+    std::vector<std::pair<unsigned int, float>> padAxes;
+    /// Gamepad hats away from the centre, as (hat, one of the eight `JoystickDevice::HAT_*`
+    /// directions), ascending by hat, each once; every other hat is centred.
+    std::vector<std::pair<unsigned int, unsigned short>> padHats;
+    std::size_t line = 0;  ///< the trace line that wrote the frame, 0 when made in code
     /// How many frames in a row this state lasts (a line's `frames=`); a frame of 0 plays nothing.
     std::size_t repeat = 1;
 
@@ -53,6 +61,13 @@ VESK_INPUT_API std::string escapeText(std::string_view text);
 ///     buttons=0,2             mouse buttons held (0 left, 1 right, 2 middle, 3 and 4 the sides)
 ///     text="hi\n"             text typed during the frame (escapes \" \\ \n \t \xNN)
 ///     frames=30               the line stands for that many frames (text only in the first)
+///     pad_buttons=pad_a,pad_start            gamepad buttons held (binding-file names)
+///     pad_axes=pad_left_stick_y:-1,pad_left_trigger:0.5   gamepad axes away from 0 (name:value)
+///     pad_hats=pad_hat_0_left_up             gamepad hats away from the centre
+///
+/// Gamepad controls take their binding-file names: the standard layout's (`pad_a`,
+/// `pad_left_stick_x`, `pad_right_trigger`) or the numbered ones (`pad_button_20`, `pad_axis_7`,
+/// `pad_hat_1_up`). Like keys, they hold only in the frame that lists them.
 ///
 /// A frame in which nothing is held is written `idle`. A "#" outside quotes starts a comment that
 /// runs to the end of the line; blank lines and comment lines are skipped. Lines end as in binding
@@ -83,8 +98,9 @@ public:
     std::vector<TraceFrame> frames;
 };
 
-/// An input system whose keyboard, mouse and character device play a trace: each `update()` moves
-/// to the next frame. Past the last frame nothing is held and nothing is typed; the mouse stays.
+/// An input system whose keyboard, mouse, character device and gamepad play a trace: each
+/// `update()` moves to the next frame. Past the last frame nothing is held and nothing is typed;
+/// the mouse stays.
 ///
 /// Make one through the registry, as a game makes any input system, or directly:
 ///
@@ -104,11 +120,19 @@ public:
     /// True once every frame has been played.
     bool finished() const;
 
-    /// Opens one keyboard, one mouse (five buttons, range 0 to 800 by 0 to 600) and one character device.
+    /// Opens one keyboard, one mouse (five buttons, range 0 to 800 by 0 to 600), one character
+    /// device and one gamepad, always connected, with the standard gamepad's 16 buttons, 6 axes
+    /// and one hat, or more where the trace names more. Always true; again after it, nothing changes.
     bool initialise() override;
+    /// Plays the next frame on the devices; does nothing before `initialise` or after `shutdown`.
     void update() override;
+    /// 1 for `IDT_KEYBOARD`, `IDT_MOUSE`, `IDT_CHARACTER` and `IDT_JOYSTICK` while initialised; 0
+    /// otherwise.
     std::size_t getNumDevices(InputDeviceType type) const override;
+    /// The device of that kind at index 0, owned by the system until `shutdown`; null for any other
+    /// index, for another kind, and while not initialised.
     InputDevice* getDevice(InputDeviceType type, std::size_t index) override;
+    /// Closes the devices; the trace and the place in it stay, for another `initialise`.
     void shutdown() override;
 
 private:
