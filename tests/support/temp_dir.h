@@ -4,19 +4,31 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vesk {
 namespace input {
 namespace testing {
 
+/// Made under $TMPDIR, or /tmp. When the directory cannot be made, or a file in it cannot be
+/// written, it throws, which fails the test: a test never writes anywhere else.
 class TempDir {
 public:
     TempDir() {
-        char pattern[] = "/tmp/vesk_input_test_XXXXXX";
-        if (mkdtemp(pattern) != nullptr) m_path = pattern;
+        const char* const base = getenv("TMPDIR");
+        const std::string pattern =
+            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/vesk_input_test_XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (mkdtemp(name.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary directory from " + pattern + ": " + std::strerror(errno));
+        m_path = name.data();
     }
     ~TempDir() {
         std::error_code ignored;
@@ -30,7 +42,8 @@ public:
     /// Writes `content` to a new file in the directory and returns its path.
     std::string write(const std::string& content) {
         const std::string name = m_path + "/file" + std::to_string(m_count++) + ".txt";
-        std::ofstream(name, std::ios::binary) << content;
+        std::ofstream out(name, std::ios::binary);
+        if (!(out << content).flush()) throw std::runtime_error("cannot write " + name);
         return name;
     }
 

@@ -65,9 +65,23 @@ TEST(ReplayCommand, MalformedTracesNameTheirLine) {
         {"buttons=7\n", ":1: \"7\" is not a mouse button (0 to 4)"},
         {"text=hi\n", ":1: text= takes a quoted string, as in text=\"hi\""},
         {"text=\"hi\n", ":1: unterminated text: a closing \" is missing"},
+        {"text=\"\\x1\"\n", ":1: \\x in text takes two hexadecimal digits"},
+        {"text=\"\\xg0\"\n", ":1: \\x in text takes two hexadecimal digits"},
         {"keys=key_w keys=key_s\n", ":1: \"keys\" is given twice"},
         {"jump\n", ":1: \"jump\" is not a field (write name=value)"},
-        {"colour=red\n", ":1: unknown field \"colour\" (keys, mouse, buttons, text, frames)"},
+        {"colour=red\n",
+         ":1: unknown field \"colour\" (keys, mouse, buttons, text, frames, pad_buttons, pad_axes, pad_hats)"},
+        {"keys=key_\x1b[2J\n", ":1: unknown key \"key_\\x1b[2J\""},
+        {"pad_buttons=pad_q\n", ":1: unknown gamepad button \"pad_q\""},
+        {"pad_buttons=pad_left_trigger\n", ":1: unknown gamepad button \"pad_left_trigger\""},
+        {"pad_axes=pad_left_stick_x\n", ":1: pad_axes= takes name:value pairs, not \"pad_left_stick_x\""},
+        {"pad_axes=pad_a:1\n", ":1: unknown gamepad axis \"pad_a\""},
+        {"pad_axes=pad_left_stick_x:1.5\n", ":1: \"pad_left_stick_x:1.5\": an axis runs from -1 to 1"},
+        {"pad_axes=pad_left_stick_x:nan\n", ":1: \"nan\" is not a number"},
+        {"pad_axes=pad_left_stick_x:1,pad_left_stick_left:-1\n", ":1: pad_axes= names one control twice"},
+        {"pad_hats=pad_hat_0_up,pad_hat_0_down\n", ":1: pad_hats= names one control twice"},
+        {"pad_hats=pad_hat_0\n", ":1: unknown gamepad hat \"pad_hat_0\""},
+        {"idle pad_axes=pad_left_trigger:1\n", ":1: an idle frame holds nothing"},
         {"idle frames=0\n", ":1: frames= must be at least 1"},
         {"keys=256\n", ":1: \"256\" is not a key code (0 to 255)"},
         {"idle keys=key_w\n", ":1: an idle frame holds nothing"},
@@ -81,6 +95,16 @@ TEST(ReplayCommand, MalformedTracesNameTheirLine) {
         EXPECT_EQ(run.err, trace + row.error + "\n");
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+TEST(ReplayCommand, SaysWhichBindingLinesBindNothing) {
+    TempDir dir;
+    const std::string bindings = dir.write("forward=key_w\nforwrd=key_s\nuse=key_\x1b[2J\n");
+    const Outcome run = replay({bindings, dir.write("keys=key_w\n")});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, bindings + ":2: unknown action \"forwrd\", did you mean \"forward\"?\n" + bindings +
+                           ":3: unknown key \"key_\\x1b[2J\"\n");
+    EXPECT_EQ(run.out, "frame 1\n  action forward (1, 0, 0)\n");
 }
 
 TEST(ReplayCommand, UnreadableFilesAndUsageExitWithTwo) {

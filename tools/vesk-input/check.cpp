@@ -8,9 +8,10 @@
 
 #include <vesk/base/string_util.h>
 #include <vesk/input/action_id.h>
+#include <vesk/input/binding_file.h>
+#include <vesk/input/controls.h>
+#include <vesk/input/replay.h>
 
-#include "actions/binding_line.h"
-#include "actions/key_names.h"
 #include "commands.h"
 #include "suggest.h"
 
@@ -18,8 +19,7 @@ namespace vesk_tool {
 namespace {
 
 using namespace vesk::input;
-using detail::BindingLine;
-using detail::LineOutcome;
+using BindingLine = BindingLineExplanation;
 using vesk::StringUtil;
 
 const char* const kUsage =
@@ -38,7 +38,8 @@ bool blankAtEdge(std::string_view field) {
     return !field.empty() && (StringUtil::isBlank(field.front()) || StringUtil::isBlank(field.back()));
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Everything of the file is echoed escaped: a line must not be able to drive the user's terminal.
+std::string quoted(std::string_view text) { return "\"" + vesk::input::replay::escapeText(text) + "\""; }
 
 std::string didYouMean(const std::string& word, const std::vector<std::string>& candidates) {
     const std::string best = nearest(word, candidates);
@@ -53,7 +54,8 @@ std::vector<std::string> actionNames() {
 
 std::vector<std::string> keyNames() {
     std::vector<std::string> names;
-    for (const auto& pair : detail::keyNameTable()) names.push_back(pair.first);
+    for (const std::string& name : controlNames())
+        if (name.rfind("key_", 0) == 0) names.push_back(name);
     return names;
 }
 
@@ -70,18 +72,18 @@ std::string fieldHint(std::string_view field) {
 
 std::string describeProblem(const BindingLine& line) {
     switch (line.outcome) {
-        case LineOutcome::NoEquals:
+        case BLO_NO_EQUALS:
             return "no \"=\": not a binding";
-        case LineOutcome::ActionNone:
+        case BLO_ACTION_NONE:
             return "\"none\" cannot be bound";
-        case LineOutcome::UnknownAction: {
+        case BLO_UNKNOWN_ACTION: {
             const std::string hint = fieldHint(line.actionField);
             if (!hint.empty()) return "unknown action " + quoted(line.actionField) + hint;
             const std::string mean = didYouMean(std::string(line.actionField), actionNames());
             return "unknown action " + quoted(line.actionField) +
                    (mean.empty() ? " (a game's own actions can be named with --actions)" : mean);
         }
-        case LineOutcome::UnknownMode: {
+        case BLO_UNKNOWN_MODE: {
             if (line.modeField.empty()) return "no mode after \",\" (leave the \",\" out for \"pressed\")";
             const std::string hint = fieldHint(line.modeField);
             if (!hint.empty()) return "unknown mode " + quoted(line.modeField) + hint;
@@ -89,21 +91,38 @@ std::string describeProblem(const BindingLine& line) {
                    didYouMean(StringUtil::toLowerCase(line.modeField), kModeWords) +
                    " (continuous, pressed, released, pressed_released)";
         }
-        case LineOutcome::NoKeyPrefix: {
-            if (line.keyField.empty()) return "no key name after \"=\"";
-            const std::string hint = fieldHint(line.keyField);
-            if (!hint.empty()) return "key name " + quoted(line.keyField) + " does not begin with \"key_\"" + hint;
-            KeyCode code;
-            const std::string prefixed = "key_" + StringUtil::toLowerCase(line.keyField);
-            return "key name " + quoted(line.keyField) + " does not begin with \"key_\"" +
-                   (detail::findKeyCode(prefixed, code) ? ", did you mean " + quoted(prefixed) + "?" : std::string());
+        case BLO_NO_KEY_PREFIX: {
+            if (line.controlField.empty()) return "no key name after \"=\"";
+            const std::string hint = fieldHint(line.controlField);
+            if (!hint.empty()) return "key name " + quoted(line.controlField) + " does not begin with \"key_\"" + hint;
+            const std::string prefixed = "key_" + StringUtil::toLowerCase(line.controlField);
+            return "key name " + quoted(line.controlField) + " does not begin with \"key_\"" +
+                   (keyFromName(prefixed) != KC_UNASSIGNED ? ", did you mean " + quoted(prefixed) + "?"
+                                                           : std::string());
         }
-        case LineOutcome::UnknownKey: {
-            const std::string hint = fieldHint(line.keyField);
-            if (!hint.empty()) return "unknown key " + quoted(line.keyField) + hint;
-            return "unknown key " + quoted(line.keyField) +
-                   didYouMean(StringUtil::toLowerCase(line.keyField), keyNames());
+        case BLO_UNKNOWN_KEY: {
+            const std::string hint = fieldHint(line.controlField);
+            if (!hint.empty()) return "unknown key " + quoted(line.controlField) + hint;
+            return "unknown key " + quoted(line.controlField) +
+                   didYouMean(StringUtil::toLowerCase(line.controlField), keyNames());
         }
+        case BLO_UNKNOWN_CONTROL: {
+            const std::string hint = fieldHint(line.controlField);
+            if (!hint.empty()) return "unknown control " + quoted(line.controlField) + hint;
+            return "unknown control " + quoted(line.controlField) +
+                   didYouMean(StringUtil::toLowerCase(line.controlField), controlNames());
+        }
+        case BLO_MODE_NOT_TAKEN:
+            return "mouse movement takes no mode (\"continuous\" at most), not " + quoted(line.modeField);
+        case BLO_BAD_DEAD_ZONE:
+            return "bad dead zone " + quoted(line.deadZoneField) + ": a number from 0 up to but not including 1";
+        case BLO_UNKNOWN_FORM:
+            return "unknown composite or interaction " +
+                   quoted(line.controlField.substr(0, line.controlField.find('(')));
+        case BLO_BAD_ARGUMENTS:
+            return line.problem;
+        case BLO_BINDING_TOO_LONG:
+            return "the composite or interaction is longer than " + std::to_string(kMaxBindingFormLength) + " bytes";
         default:
             return {};
     }
@@ -111,8 +130,14 @@ std::string describeProblem(const BindingLine& line) {
 
 std::string describeBinding(const BindingLine& line) {
     std::ostringstream out;
-    out << "binds " << line.action.getName() << " to " << detail::keyNameOf(line.key) << " (" << line.key << "), "
-        << detail::modeWord(line.mode);
+    const Control& control = line.binding.controls.front();
+    if (!line.bindsWithKeysOnly) {
+        out << "binds " << line.action.getName() << " to " << line.binding.text;
+        return out.str();
+    }
+    const KeyboardActionMode mode = static_cast<KeyboardActionMode>(line.binding.mode);
+    out << "binds " << line.action.getName() << " to " << keyName(static_cast<KeyCode>(control.index)) << " ("
+        << control.index << "), " << modeName(mode);
     return out.str();
 }
 
@@ -120,7 +145,9 @@ std::string describeBinding(const BindingLine& line) {
 std::vector<std::string> warnings(const BindingLine& line) {
     std::vector<std::string> found;
     if (line.equalsCount > 1) found.push_back("the text between the first and the last \"=\" is ignored");
-    if (line.bindingFieldCount > 2) found.push_back("the fields after the mode are ignored");
+    if (line.outcome == BLO_BINDS && line.usedFieldCount < line.fieldCount)
+        found.push_back(line.usedFieldCount > 2 ? "the fields after the dead zone are ignored"
+                                                : "the fields after the mode are ignored");
     return found;
 }
 
@@ -136,17 +163,16 @@ void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::
         counts.ioError = true;
         return;
     }
-    const bool read = detail::forEachLine(in, [&](std::string_view text, std::size_t number) {
-        const BindingLine line = detail::parseBindingLine(text);
+    const bool read = explainBindingFile(in, [&](const BindingLine& line, std::size_t number) {
         const std::string where = fileName + ":" + std::to_string(number) + ": ";
         switch (line.outcome) {
-            case LineOutcome::Blank:
+            case BLO_BLANK:
                 if (!quiet) out << where << "blank\n";
                 return;
-            case LineOutcome::Comment:
+            case BLO_COMMENT:
                 if (!quiet) out << where << "comment\n";
                 return;
-            case LineOutcome::Binds:
+            case BLO_BINDS:
                 if (!quiet) out << where << describeBinding(line) << '\n';
                 for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
                 return;
@@ -163,6 +189,13 @@ void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::
 }
 
 }  // namespace
+
+int reportUnbound(const std::string& fileName, std::ostream& err) {
+    std::ostream discard(nullptr);
+    Counts counts;
+    checkFile(fileName, true, err, discard, counts);
+    return counts.findings;
+}
 
 bool registerActions(const std::string& names, std::ostream& err) {
     unsigned int next = ACTIONID_USER.id();

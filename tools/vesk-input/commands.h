@@ -2,6 +2,7 @@
 // The subcommands of vesk-input and the exit codes they share.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -19,6 +20,14 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err);
 int live(const Arguments& args, std::ostream& out, std::ostream& err);
 int record(const Arguments& args, std::ostream& out, std::ostream& err);
 #endif
+
+/// Runs `command` and returns its status, or 2 with a message on `err` when it throws (running
+/// out of memory included) or when `out` could not be written to the end.
+int runGuarded(const std::function<int()>& command, std::ostream& out, std::ostream& err);
+
+/// Prints on `err`, as `check --quiet` prints them, the lines of a binding file that bind nothing
+/// and the warnings; returns how many lines bind nothing. A file that cannot be read prints nothing.
+int reportUnbound(const std::string& fileName, std::ostream& err);
 
 /// Registers a game's own action names (comma-separated) that are not registered yet, numbered
 /// after "user" (10000); returns false, with a message on `err`, on an empty name.

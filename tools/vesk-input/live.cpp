@@ -2,17 +2,19 @@
 // vesk-input live and record: a window of SDL's, its input printed as it fires or written as a trace.
 #include <SDL.h>
 
+#include <charconv>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include <vesk/input/replay.h>
 #include <vesk/input/sdl.h>
 
-#include <vesk/base/string_util.h>
+#include <vesk/input/controls.h>
 
-#include "actions/key_names.h"
 #include "commands.h"
+#include "pending_file.h"
 #include "session.h"
 
 namespace vesk_tool {
@@ -24,20 +26,36 @@ const char* const kLiveUsage =
     "usage: vesk-input live [--frames N] [--actions NAME,...] BINDINGS\n"
     "\n"
     "Opens a window, loads BINDINGS onto its keyboard and prints each action and each raw event\n"
-    "as it fires, frame by frame, until the window is closed (or for N frames).\n"
+    "as it fires, frame by frame, until the window is closed.\n"
     "\n"
-    "Exit status: 0 done; 2 usage error, unreadable file or no display.\n";
+    "  --frames N       stop after N frames (a whole number; 0, the default, runs until the\n"
+    "                   window is closed)\n"
+    "  --actions NAMES  register the game's own action names (comma-separated) first\n"
+    "\n"
+    "Lines of BINDINGS that bind nothing are reported on standard error, as \"vesk-input check\"\n"
+    "reports them.\n"
+    "\n"
+    "Exit status: 0 done (even when some lines bind nothing); 2 usage error, unreadable file, no\n"
+    "display or output that cannot be written.\n";
 
 const char* const kRecordUsage =
     "usage: vesk-input record [--frames N] [--stop-key KEY] [--bindings FILE] [--actions NAME,...] TRACE\n"
     "\n"
     "Opens a window and records what the keyboard, mouse and text input do in it, one trace line\n"
-    "per frame, until the window is closed, KEY (a key name such as key_f12) goes down, or N\n"
-    "frames have passed; then writes TRACE, which\n"
-    "\"vesk-input replay\" plays back. With --bindings, prints the actions that fire as they fire,\n"
-    "as replay prints them.\n"
+    "per frame, until the window is closed; then writes TRACE, which \"vesk-input replay\" plays\n"
+    "back. TRACE is replaced only when the recording has succeeded: a failed command leaves it as\n"
+    "it was.\n"
     "\n"
-    "Exit status: 0 recorded; 2 usage error, unwritable file or no display.\n";
+    "  --frames N       stop after N frames (a whole number; 0, the default, records until the\n"
+    "                   window is closed or KEY goes down)\n"
+    "  --stop-key KEY   stop when KEY (a key name such as key_f12) goes down; the frame in which\n"
+    "                   it does is not recorded\n"
+    "  --bindings FILE  load FILE and print the actions that fire as they fire, as replay prints\n"
+    "                   them; its lines that bind nothing are reported on standard error\n"
+    "  --actions NAMES  register the game's own action names (comma-separated) first\n"
+    "\n"
+    "Exit status: 0 recorded; 2 usage error, unreadable or unwritable file, no display or output\n"
+    "that cannot be written.\n";
 
 constexpr Uint32 kFrameMilliseconds = 16;  // about 60 frames a second
 
@@ -48,6 +66,15 @@ struct Options {
     std::string file;
 };
 
+std::string quoted(const std::string& text) { return "\"" + replay::escapeText(text) + "\""; }
+
+// Digits only, within range: "3x", "-1" and "" are mistakes, not 3, forever and 0.
+bool parseCount(const std::string& text, std::size_t& count) {
+    const char* const end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, count);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
 // Parses the common options; false (with a message) on a usage error. `help` is set for --help.
 bool parseOptions(const Arguments& args, bool takesBindings, Options& options, bool& help, std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -57,15 +84,14 @@ bool parseOptions(const Arguments& args, bool takesBindings, Options& options, b
             help = true;
             return true;
         } else if (arg == "--frames" && hasValue) {
-            try {
-                options.frames = std::stoul(args[++i]);
-            } catch (...) {
-                err << "vesk-input: --frames takes a number\n";
+            if (!parseCount(args[++i], options.frames)) {
+                err << "vesk-input: --frames takes a whole number of frames, not " << quoted(args[i]) << '\n';
                 return false;
             }
         } else if (arg == "--stop-key" && hasValue && takesBindings) {
-            if (!detail::findKeyCode(vesk::StringUtil::toLowerCase(args[++i]), options.stopKey)) {
-                err << "vesk-input: unknown key " << args[i] << '\n';
+            options.stopKey = keyFromName(args[++i]);
+            if (options.stopKey == KC_UNASSIGNED) {
+                err << "vesk-input: unknown key " << quoted(args[i]) << '\n';
                 return false;
             }
         } else if (arg == "--bindings" && hasValue && takesBindings) {
@@ -87,6 +113,12 @@ bool parseOptions(const Arguments& args, bool takesBindings, Options& options, b
         return false;
     }
     return true;
+}
+
+bool readable(const std::string& fileName, std::ostream& err) {
+    if (std::ifstream(fileName, std::ios::binary).is_open()) return true;
+    err << fileName << ": cannot read the file\n";
+    return false;
 }
 
 bool openWindow(sdl::SdlInputSystem& system, const char* title, std::ostream& err) {
@@ -124,6 +156,7 @@ int live(const Arguments& args, std::ostream& out, std::ostream& err) {
         out << kLiveUsage;
         return kSuccess;
     }
+    if (!readable(options.file, err)) return kUsageOrIoError;
     sdl::SdlInputSystem system;
     if (!openWindow(system, "vesk-input live", err)) return kUsageOrIoError;
     Session session(system, true, out);
@@ -131,6 +164,7 @@ int live(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << options.file << ": cannot read the file\n";
         return kUsageOrIoError;
     }
+    reportUnbound(options.file, err);
     for (std::size_t frame = 1; !system.quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {
         system.update();
         session.frame(frame);
@@ -152,8 +186,10 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
         out << kRecordUsage;
         return kSuccess;
     }
-    std::ofstream file(options.file, std::ios::binary);
-    if (!file) {
+    // Every mistake that can be seen before the window opens is reported before it opens.
+    if (!options.bindings.empty() && !readable(options.bindings, err)) return kUsageOrIoError;
+    PendingFile file(options.file);
+    if (!file.isOpen()) {
         err << options.file << ": cannot write the file\n";
         return kUsageOrIoError;
     }
@@ -166,6 +202,7 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << options.bindings << ": cannot read the file\n";
         return kUsageOrIoError;
     }
+    if (!options.bindings.empty()) reportUnbound(options.bindings, err);
     const auto* keyboard = static_cast<const KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
     replay::Trace trace;
     for (std::size_t frame = 1; !system.quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {
@@ -179,8 +216,8 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     session.finish();
     system.shutdown();
-    trace.write(file);
-    if (!file.flush()) {
+    trace.write(file.stream());
+    if (!file.commit()) {
         err << options.file << ": cannot write the file\n";
         return kUsageOrIoError;
     }

@@ -19,17 +19,10 @@ const char* const kUsage =
 #endif
     "\n"
     "\"vesk-input COMMAND --help\" describes each. Exit status: 0 success, 1 findings (a line that\n"
-    "binds nothing), 2 usage or I/O error.\n";
+    "binds nothing), 2 usage or I/O error (a file that cannot be read, output that cannot be\n"
+    "written, a malformed trace, running out of memory).\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << kUsage;
-        return vesk_tool::kUsageOrIoError;
-    }
-    const std::string command = argv[1];
-    const vesk_tool::Arguments args(argv + 2, argv + argc);
+int dispatch(const std::string& command, const vesk_tool::Arguments& args) {
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
         return vesk_tool::kSuccess;
@@ -42,4 +35,15 @@ int main(int argc, char** argv) {
 #endif
     std::cerr << "vesk-input: unknown command \"" << command << "\"\n" << kUsage;
     return vesk_tool::kUsageOrIoError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return vesk_tool::kUsageOrIoError;
+    }
+    return vesk_tool::runGuarded([&] { return dispatch(argv[1], vesk_tool::Arguments(argv + 2, argv + argc)); },
+                                 std::cout, std::cerr);
 }

@@ -26,7 +26,11 @@ const char* const kUsage =
     "  --events         print the raw events of the keyboard, mouse and text generators too\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
     "\n"
-    "Exit status: 0 played; 2 usage error, unreadable file or malformed trace.\n";
+    "Lines of BINDINGS that bind nothing are reported on standard error, as \"vesk-input check\"\n"
+    "reports them, and the trace plays without them.\n"
+    "\n"
+    "Exit status: 0 played (even when some lines bind nothing); 2 usage error, unreadable file,\n"
+    "malformed trace or output that cannot be written.\n";
 
 // "line 3: reason" from the trace reader becomes "FILE:3: reason".
 std::string traceError(const std::string& fileName, const std::string& error) {
@@ -86,6 +90,7 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << bindingFile << ": cannot read the file\n";
         return kUsageOrIoError;
     }
+    reportUnbound(bindingFile, err);
     // One frame more than the trace: the frame after it, in which everything is let go.
     for (std::size_t frame = 1;; ++frame) {
         const bool last = player->finished();

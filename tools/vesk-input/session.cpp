@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include <vesk/input/controls.h>
+#include <vesk/input/replay.h>
 
 namespace vesk_tool {
 namespace {
@@ -22,18 +23,7 @@ std::string keyText(KeyCode key) {
     return (name.empty() ? std::string("key") : std::string(name)) + " (" + std::to_string(key) + ")";
 }
 
-std::string escaped(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
+std::string escaped(const std::string& text) { return "\"" + replay::escapeText(text) + "\""; }
 
 }  // namespace
 

@@ -30,11 +30,17 @@ std::size_t distance(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string nearest(const std::string& word, const std::vector<std::string>& candidates) {
+    // Two edits in a long word, one in a short one: beyond that a hint misleads more than it helps.
+    const std::size_t allowed = word.size() > 4 ? 2 : 1;
     const std::string lowered = vesk::StringUtil::toLowerCase(word);
     std::string best;
     std::size_t bestDistance = std::numeric_limits<std::size_t>::max();
     for (const std::string& candidate : candidates) {
         if (candidate == word) continue;
+        // Each edit changes the length by one at most: a candidate further off in length cannot
+        // be near, and skipping it keeps a huge word from costing its length times every name's.
+        const std::size_t lengthGap = std::max(word.size(), candidate.size()) - std::min(word.size(), candidate.size());
+        if (lengthGap > allowed) continue;
         // A difference of case alone counts as the closest there is.
         const std::size_t d = vesk::StringUtil::toLowerCase(candidate) == lowered ? 0 : distance(lowered, candidate);
         if (d < bestDistance) {
@@ -42,8 +48,6 @@ std::string nearest(const std::string& word, const std::vector<std::string>& can
             best = candidate;
         }
     }
-    // Two edits in a long word, one in a short one: beyond that a hint misleads more than it helps.
-    const std::size_t allowed = word.size() > 4 ? 2 : 1;
     return bestDistance <= allowed ? best : std::string();
 }
 

@@ -1,0 +1,113 @@
+// tests/tools/record_test.cpp
+// vesk-input record and live: what they refuse before any window opens, and the file record leaves.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "command_runner.h"
+#include "commands.h"
+#include "pending_file.h"
+#include "temp_dir.h"
+
+namespace {
+
+using vesk::input::testing::Outcome;
+using vesk::input::testing::runCommand;
+using vesk::input::testing::TempDir;
+
+std::string slurp(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::size_t entries(const std::string& directory) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) ++count;
+    return count;
+}
+
+TEST(PendingFile, ReplacesTheTargetOnlyOnCommit) {
+    TempDir dir;
+    const std::string target = dir.write("old");
+    {
+        vesk_tool::PendingFile file(target);
+        ASSERT_TRUE(file.isOpen());
+        file.stream() << "abandoned";
+    }
+    EXPECT_EQ(slurp(target), "old");
+    EXPECT_EQ(entries(dir.path()), 1u) << "the temporary file is gone";
+    vesk_tool::PendingFile file(target);
+    file.stream() << "new";
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(entries(dir.path()), 1u);
+    EXPECT_FALSE(vesk_tool::PendingFile(dir.path() + "/missing/dir/file").isOpen());
+}
+
+#ifdef VESK_TOOL_HAVE_SDL
+
+// None of these gets as far as a window, so they run without a display.
+TEST(RecordCommand, AFailedCommandLeavesTheTraceAlone) {
+    TempDir dir;
+    const std::string trace = dir.write("keys=key_w\n");
+    const struct {
+        const char* name;
+        vesk_tool::Arguments args;
+        const char* says;
+    } rows[] = {
+        {"missing bindings", {"--bindings", "/nonexistent/b.txt", trace}, "/nonexistent/b.txt: cannot read the file\n"},
+        {"bad frame count",
+         {"--frames", "3x", trace},
+         "vesk-input: --frames takes a whole number of frames, not \"3x\"\n"},
+        {"bad stop key", {"--stop-key", "key_\x1b", trace}, "vesk-input: unknown key \"key_\\x1b\"\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome run = runCommand(vesk_tool::record, row.args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), row.says);
+        EXPECT_EQ(slurp(trace), "keys=key_w\n");
+        EXPECT_EQ(entries(dir.path()), 1u);
+    }
+    const Outcome unwritable = runCommand(vesk_tool::record, {dir.path() + "/missing/new.trace"});
+    EXPECT_EQ(unwritable.code, 2);
+    EXPECT_EQ(unwritable.err, dir.path() + "/missing/new.trace: cannot write the file\n");
+}
+
+TEST(RecordCommand, FrameCountsAreWholeNumbers) {
+    for (const char* count : {"3x", "-1", "", " 3", "+3", "1.5", "99999999999999999999999"}) {
+        SCOPED_TRACE(count);
+        for (const auto command : {vesk_tool::live, vesk_tool::record}) {
+            const Outcome run = runCommand(command, {"--frames", count, "/nonexistent/file"});
+            EXPECT_EQ(run.code, 2);
+            EXPECT_EQ(run.err.rfind("vesk-input: --frames takes a whole number of frames", 0), 0u) << run.err;
+        }
+    }
+}
+
+TEST(RecordCommand, HelpExplainsEveryOption) {
+    const struct {
+        decltype(&vesk_tool::live) command;
+        std::vector<const char*> options;
+    } rows[] = {
+        {vesk_tool::live, {"--frames N", "--actions NAMES"}},
+        {vesk_tool::record, {"--frames N", "--stop-key KEY", "--bindings FILE", "--actions NAMES"}},
+    };
+    for (const auto& row : rows) {
+        const Outcome help = runCommand(row.command, {"--help"});
+        EXPECT_EQ(help.code, 0);
+        for (const char* option : row.options)
+            EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
+        EXPECT_NE(help.out.find("0, the default"), std::string::npos);
+        EXPECT_NE(help.out.find("\nExit status: 0 "), std::string::npos);
+    }
+}
+
+#endif
+
+}  // namespace
