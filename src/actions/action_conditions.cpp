@@ -19,8 +19,7 @@ KeyboardActionCondition::KeyboardActionCondition(KeyboardDevice* keyboard, KeyCo
 KeyboardActionCondition::~KeyboardActionCondition() = default;
 
 ActionCondition::Result KeyboardActionCondition::operator()() {
-    if (m_keyboard == nullptr) return detail::kFalseResult;
-    return detail::evaluateButton(m_keyboard->isKeyDown(m_key), m_lastState, m_mode);
+    return detail::ConditionAccess::holds(*this) ? detail::kTrueResult : detail::kFalseResult;
 }
 
 void KeyboardActionCondition::onStopConditionProcessing() {}

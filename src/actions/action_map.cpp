@@ -1,36 +1,38 @@
 // src/actions/action_map.cpp
-// Action map bindings: entries, reg and unreg, connections, copies, clear and destruction.
+// Action map bindings: entries, reg and unbinding, connections, copies, clear and destruction.
 #include <vesk/input/action_map.h>
 
 #include <algorithm>
-#include <iterator>
 
 #include <boost/make_shared.hpp>
 
 #include "action_map_internal.h"
+#include "action_map_snapshot.h"
 
 namespace vesk {
 namespace input {
 
-using detail::ActionMapAccess;
-using detail::UpdateFrame;
+using detail::ActionMapImpl;
 
 // --- ConditionConnection ---------------------------------------------------------------------
 
-ConditionConnection::ConditionConnection() : map(nullptr), id(ACTIONID_NONE), conditionKey(nullptr) {}
+ConditionConnection::ConditionConnection() : m_id(ACTIONID_NONE), m_conditionKey(nullptr) {}
 
-ConditionConnection::ConditionConnection(ActionMap* map_, const ActionId& id_, void* conditionKey_)
-    : map(map_), id(id_), conditionKey(conditionKey_) {}
+ConditionConnection::ConditionConnection(const SharedPtr<detail::ActionMapImpl>& map, const ActionId& id,
+                                         const SharedPtr<void>& entry, const SharedPtr<ActionCondition>& condition)
+    : m_map(map), m_id(id), m_conditionKey(condition.get()), m_entry(entry), m_condition(condition) {}
+
+ConditionConnection::ConditionConnection(const ActionId& id) : m_id(id), m_conditionKey(nullptr) {}
 
 ConditionConnection::ConditionConnection(const ConditionConnection& other) = default;
 
 ConditionConnection& ConditionConnection::operator=(const ConditionConnection& other) {
     if (this != &other) {
-        map = other.map;
-        id = other.id;
-        conditionKey = other.conditionKey;
-        entryRef = other.entryRef;
-        conditionRef = other.conditionRef;
+        m_map = other.m_map;
+        m_id = other.m_id;
+        m_conditionKey = other.m_conditionKey;
+        m_entry = other.m_entry;
+        m_condition = other.m_condition;
     }
     return *this;
 }
@@ -38,35 +40,34 @@ ConditionConnection& ConditionConnection::operator=(const ConditionConnection& o
 ConditionConnection::~ConditionConnection() = default;
 
 void ConditionConnection::disconnect() {
-    if (map != nullptr && conditionKey != nullptr) map->unreg(*this);
-    map = nullptr;
-    conditionKey = nullptr;
+    if (m_conditionKey == nullptr) return;
+    // A map that is gone has nothing left to remove; the handle only becomes inert.
+    if (const SharedPtr<ActionMapImpl> map = m_map.lock()) map->unbind(*this);
+    m_map.reset();
+    m_conditionKey = nullptr;
 }
 
 // --- ActionMap: construction, copies, destruction ---------------------------------------------
 
-ActionMap::ActionMap() : started(false), bindingsStamp(0), bindingsValid(false), activeUpdate(nullptr) {}
+ActionMap::ActionMap() : m_impl(detail::makeActionMapImpl()) {}
 
-ActionMap::ActionMap(const ActionMap& other)
-    : entries(other.entries),
-      started(other.started),
-      group(other.group),
-      bindingsStamp(0),
-      bindingsValid(false),
-      activeUpdate(nullptr) {}
+ActionMap::ActionMap(const ActionMap& other) : m_impl(detail::makeActionMapImpl()) {
+    ActionMapImpl& impl = *m_impl;
+    impl.entries = other.m_impl->entries;
+    impl.started = other.m_impl->started;
+    impl.joinGroupOf(*other.m_impl);
+}
 
 ActionMap& ActionMap::operator=(const ActionMap& other) {
-    Entries copy(other.entries);
-    SharedPtr<detail::BindingGroup> otherGroup = other.group;
-    ActionMapAccess::reserveRetired(*this, entries.size());
-    ActionMapAccess::noteChange(*this);
-    entries.swap(copy);
-    // The pairs held before stay with their group while updates there need them; else they go here.
-    ActionMapAccess::retire(*this, copy);
-    ActionMapAccess::handOverGroup(*this);
-    group.swap(otherGroup);
-    started = other.started;
-    bindingsValid = false;
+    ActionMapImpl& impl = *m_impl;
+    ActionMapImpl& source = *other.m_impl;
+    if (&impl == &source) return *this;
+    ActionMapImpl::Entries copy(source.entries);
+    impl.bindingsChanged();
+    impl.joinGroupOf(source);
+    impl.entries.swap(copy);
+    impl.started = source.started;
+    // The entries held before go with `copy`, unless a copy of the map or a running walk holds them.
     return *this;
 }
 
@@ -76,145 +77,140 @@ ActionMap::~ActionMap() {
         stop();
     } catch (...) {
     }
-    for (UpdateFrame* frame = activeUpdate; frame != nullptr; frame = frame->outer) frame->destroyed = true;
-    ActionMapAccess::noteChange(*this);
-    ActionMapAccess::retire(*this, entries);
-    ActionMapAccess::handOverGroup(*this);
 }
 
 void ActionMap::clear() {
-    ActionMapAccess::reserveRetired(*this, entries.size());
-    ActionMapAccess::noteChange(*this);
-    Entries old;
-    old.swap(entries);
-    ActionMapAccess::retire(*this, old);
+    ActionMapImpl& impl = *m_impl;
+    impl.bindingsChanged();
+    ActionMapImpl::Entries old;
+    old.swap(impl.entries);
 }
+
+bool ActionMap::isStarted() const { return m_impl->started; }
 
 // --- ActionMap: bindings ----------------------------------------------------------------------
 
 ConditionConnection ActionMap::reg(const ActionId& id, ActionCondition* condition) {
-    if (condition == nullptr) return ConditionConnection(nullptr, id, nullptr);
+    if (condition == nullptr) return ConditionConnection(id);
     // shared_ptr deletes the condition itself when it cannot allocate its count.
     SharedPtr<ActionCondition> owned(condition);
     return reg(id, owned);
 }
 
 ConditionConnection ActionMap::reg(const ActionId& id, SharedPtr<ActionCondition> condition) {
-    if (!condition) return ConditionConnection(nullptr, id, nullptr);
-    if (!group) group = boost::make_shared<detail::BindingGroup>();
-    ActionMapAccess::noteChange(*this);
-    auto it = ActionMapAccess::find(*this, id.id());
-    if (it == entries.end() || it->first.id() != id.id())
-        it = entries.emplace(it, id, boost::make_shared<ActionMapEntry>(id));
+    if (!condition) return ConditionConnection(id);
+    ActionMapImpl& impl = *m_impl;
+    impl.bindingsChanged();
+    auto it = impl.find(id.id());
+    if (it == impl.entries.end() || (*it)->number() != id.id())
+        it = impl.entries.insert(it, boost::make_shared<ActionMapEntry>(id));
+    const SharedPtr<ActionMapEntry> entry = *it;
     // The handle is made first: once the condition is bound, nothing but its start may throw.
-    ConditionConnection connection(this, id, condition.get());
-    connection.entryRef = it->second;
-    connection.conditionRef = condition;
-    it->second->conditions.push_back(condition);
-    if (started) condition->onStartConditionProcessing();
+    ConditionConnection connection(m_impl, id, entry, condition);
+    entry->editConditions().push_back(condition);
+    if (impl.started) condition->onStartConditionProcessing();
     return connection;
 }
 
-void ActionMap::unreg(const ConditionConnection& connection) {
-    // Gone, or held by this map under the same number only as a new entry (after a clear):
-    // either way the binding that the connection named no longer exists here.
-    const SharedPtr<void> entry = connection.entryRef.lock();
-    if (!entry || connection.conditionRef.expired()) return;
-    if (ActionMapAccess::findEntry(*this, connection.id.id()) != entry.get()) return;
-    unreg(connection.id, connection.conditionKey);
-}
+// --- The private part -------------------------------------------------------------------------
 
-void ActionMap::unreg(const ActionId& id, void* conditionKey) {
-    ActionMapEntry* entry = ActionMapAccess::findEntry(*this, id.id());
-    if (entry == nullptr) return;
-    auto& conditions = entry->conditions;
-    auto match = std::find_if(conditions.begin(), conditions.end(),
-                              [conditionKey](const SharedPtr<ActionCondition>& c) { return c.get() == conditionKey; });
-    if (match == conditions.end()) return;
-    if (started) (*match)->onStopConditionProcessing();
-    // The condition may be the one an update is evaluating right now: keep it alive until then.
-    ActionMapAccess::retire(*this, *match);
-    ActionMapAccess::noteChange(*this);
-    conditions.erase(match);
+detail::ConditionList& ActionMap::ActionMapEntry::editConditions() {
+    if (!conditions || conditions.use_count() > 1) {
+        conditions = conditions ? boost::make_shared<detail::ConditionList>(*conditions)
+                                : boost::make_shared<detail::ConditionList>();
+    }
+    return *conditions;
 }
-
-// --- Change tracking for running updates ----------------------------------------------------
 
 namespace detail {
 
-Entries::iterator ActionMapAccess::find(ActionMap& map, unsigned int number) {
-    return std::lower_bound(map.entries.begin(), map.entries.end(), number,
-                            [](const Entries::value_type& pair, unsigned int n) { return pair.first.id() < n; });
+SharedPtr<ActionMapImpl> makeActionMapImpl() {
+    // The map's share is one intrusive count, given back by the SharedPtr's deleter, which also
+    // empties the part: a walk still running on it then sees a map without bindings. If the
+    // SharedPtr cannot be made, it calls the deleter itself.
+    ActionMapImpl* part = new ActionMapImpl;
+    intrusive_ptr_add_ref(part);
+    return SharedPtr<ActionMapImpl>(part, [](ActionMapImpl* p) {
+        p->detach();
+        intrusive_ptr_release(p);
+    });
 }
 
-Entry* ActionMapAccess::findEntry(ActionMap& map, unsigned int number) {
-    auto it = find(map, number);
-    return it == map.entries.end() || it->first.id() != number ? nullptr : it->second.get();
+ActionMapImpl::~ActionMapImpl() { leaveGroup(); }
+
+ActionMapImpl::Entries::iterator ActionMapImpl::find(unsigned int number) {
+    return std::lower_bound(entries.begin(), entries.end(), number,
+                            [](const SharedPtr<Entry>& entry, unsigned int n) { return entry->number() < n; });
 }
 
-void ActionMapAccess::noteChange(ActionMap& map) {
-    if (map.group) ++map.group->stamp;
+Entry* ActionMapImpl::findEntry(unsigned int number) {
+    auto it = find(number);
+    return it == entries.end() || (*it)->number() != number ? nullptr : it->get();
 }
 
-void ActionMapAccess::handOverGroup(ActionMap& map) {
-    for (UpdateFrame* frame = map.activeUpdate; frame != nullptr; frame = frame->outer)
-        if (frame->group == map.group.get()) frame->keptGroup = map.group;
+void ActionMapImpl::joinGroupOf(ActionMapImpl& other) {
+    if (other.group == group && group) return;
+    if (!other.group) {
+        other.group = boost::make_shared<SharingGroup>();
+        other.group->maps.push_back(&other);
+    }
+    other.group->maps.reserve(other.group->maps.size() + 1);
+    leaveGroup();
+    group = other.group;
+    group->maps.push_back(this);
 }
 
-void ActionMapAccess::reserveRetired(ActionMap& map, std::size_t count) {
-    BindingGroup* g = map.group.get();
-    if (g == nullptr || g->running == 0 || g->retiredEntries.empty()) return;  // an empty list takes a swap
-    g->retiredEntries.reserve(g->retiredEntries.size() + count);
+void ActionMapImpl::leaveGroup() {
+    if (!group) return;
+    auto& maps = group->maps;
+    maps.erase(std::remove(maps.begin(), maps.end(), this), maps.end());
+    group.reset();
 }
 
-void ActionMapAccess::retire(ActionMap& map, Entries& old) {
-    BindingGroup* g = map.group.get();
-    if (g == nullptr || g->running == 0 || old.empty()) return;
-    if (g->retiredEntries.empty()) {
-        g->retiredEntries.swap(old);
+void ActionMapImpl::bindingsChanged() {
+    if (!group) {
+        current.reset();
         return;
     }
-    g->retiredEntries.insert(g->retiredEntries.end(), std::make_move_iterator(old.begin()),
-                             std::make_move_iterator(old.end()));
+    for (ActionMapImpl* map : group->maps) map->current.reset();
 }
 
-void ActionMapAccess::retire(ActionMap& map, const SharedPtr<ActionCondition>& condition) {
-    BindingGroup* g = map.group.get();
-    if (g != nullptr && g->running > 0) g->retiredConditions.push_back(condition);
+boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::snapshot() {
+    if (!current) current = buildSnapshot(entries);
+    return current;
 }
 
-UpdateFrame::UpdateFrame(UpdateFrame* outerFrame, BindingGroup* mapGroup) : outer(outerFrame), group(mapGroup) {
-    if (group != nullptr) {
-        ++group->running;
-        seenStamp = group->stamp;
+void ActionMapImpl::detach() {
+    detached = true;
+    bindingsChanged();
+    leaveGroup();
+    Entries old;
+    old.swap(entries);
+}
+
+void ActionMapImpl::unbind(const ConditionConnection& connection) {
+    // The entry is shared for the time of the call: the stop notification may unbind, clear or
+    // destroy anything.
+    const SharedPtr<void> entryRef = connection.m_entry.lock();
+    const unsigned int number = connection.m_id.id();
+    const void* const key = connection.m_conditionKey;
+    // Gone, or held by this map under the same number only as a new entry (after a clear):
+    // either way the binding that the connection named no longer exists here.
+    if (!entryRef || connection.m_condition.expired() || findEntry(number) != entryRef.get()) return;
+    Entry& entry = *static_cast<Entry*>(entryRef.get());
+    const auto matches = [key](const SharedPtr<ActionCondition>& c) { return c.get() == key; };
+    const auto bound = [&] {
+        return findEntry(number) == &entry && entry.conditions &&
+               std::any_of(entry.conditions->begin(), entry.conditions->end(), matches);
+    };
+    if (!bound()) return;
+    if (started) {
+        std::find_if(entry.conditions->begin(), entry.conditions->end(), matches)->get()->onStopConditionProcessing();
+        if (!bound()) return;
     }
-}
-
-namespace {
-
-// The last update of a group lets go of what the group kept for the updates.
-void leave(BindingGroup* g) {
-    if (g == nullptr || --g->running > 0) return;
-    Entries entries;
-    entries.swap(g->retiredEntries);
-    std::vector<SharedPtr<ActionCondition>> conditions;
-    conditions.swap(g->retiredConditions);
-}
-
-}  // namespace
-
-UpdateFrame::~UpdateFrame() {
-    leave(group);
-    for (const SharedPtr<BindingGroup>& g : earlierGroups) leave(g.get());
-}
-
-void UpdateFrame::join(BindingGroup* newGroup) {
-    if (newGroup == group) return;
-    // The map handed its old group over before taking the new one.
-    earlierGroups.push_back(keptGroup);
-    keptGroup.reset();
-    group = newGroup;
-    if (group != nullptr) ++group->running;
+    bindingsChanged();
+    ConditionList& conditions = entry.editConditions();
+    conditions.erase(std::find_if(conditions.begin(), conditions.end(), matches));
 }
 
 }  // namespace detail

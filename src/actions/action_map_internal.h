@@ -1,43 +1,59 @@
 // src/actions/action_map_internal.h
-// The parts of ActionMap that only its own sources see: entries, the flat binding list, updates.
+// The private part of ActionMap: its entries, the copies it shares them with, its snapshot.
 #pragma once
 
-#include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
+
+#include <boost/container/small_vector.hpp>
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 #include <vesk/input/action_map.h>
 
 namespace vesk {
 namespace input {
 
+namespace detail {
+/// An action's conditions in binding order. Never changed while anything but its entry holds it:
+/// a snapshot that shares the list keeps the conditions as they were when it was built.
+using ConditionList = boost::container::small_vector<SharedPtr<ActionCondition>, 1>;
+}  // namespace detail
+
 /// One action's conditions, in binding order, and its two kinds of subscribers. Created only by
 /// `reg`, always held through `SharedPtr`, never copied. Members are destroyed result signal
 /// first, then the argument-less signal, then the conditions.
 struct ActionMap::ActionMapEntry {
-    explicit ActionMapEntry(const ActionId& actionId) : id(actionId) {}
+    explicit ActionMapEntry(const ActionId& actionId) : result{actionId, {}} {}
     ActionMapEntry(const ActionMapEntry&) = delete;
     ActionMapEntry& operator=(const ActionMapEntry&) = delete;
 
-    // The identifier of the pair that holds this entry; kept here too so that a result can be
-    // fired after its pair has left the map.
-    ActionId id;
-    std::deque<SharedPtr<ActionCondition>> conditions;
-    Signal<void()> voidSignal;
-    Signal<void(const ActionResult&)> resultSignal;
+    unsigned int number() const { return result.id.id(); }
+    bool hasConditions() const { return conditions && !conditions->empty(); }
+    /// The list to change: the entry's own, or a copy of it when a snapshot shares it.
+    detail::ConditionList& editConditions();
+
+    // What result subscribers receive: the identifier as first bound, the value of the firing
+    // under way. Kept here, so that a firing copies no identifier.
+    ActionResult result;
+    SharedPtr<detail::ConditionList> conditions;  // null until the first binding
+    // Made when the first subscriber of their kind comes: most actions have none of one kind.
+    std::unique_ptr<Signal<void()>> voidSignal;
+    std::unique_ptr<Signal<void(const ActionResult&)>> resultSignal;
+    // Firings of this entry under way; a nested one fires with a result of its own.
+    int firing = 0;
 };
 
 namespace detail {
 
 using Entry = ActionMap::ActionMapEntry;
-using Entries = std::vector<std::pair<ActionId, SharedPtr<Entry>>>;
+struct ActionMapImpl;
+struct BindingSnapshot;
 
-/// One condition of the flat evaluation list.
-struct ActionBinding {
-    ActionCondition* condition;
-    Entry* entry;
-    std::uint32_t nextAction;  // index of the first binding of the next action
-    std::uint32_t action;      // the action number
+/// The maps that share entries (a map and its copies, and theirs): a binding change through any
+/// of them makes every one of them take a new snapshot at its next walk.
+struct SharingGroup {
+    std::vector<ActionMapImpl*> maps;
 };
 
 /// An action that held in this update, waiting to be fired.
@@ -46,52 +62,48 @@ struct PendingAction {
     vesk::math::Vector3 value;
 };
 
-/// Shared by every map that holds the same entries (copies and their copies): binding changes made
-/// through any of them show in the stamp, and while an update runs on any of them, what they let
-/// go of (entries, conditions) is kept here, so that nothing an update still refers to is freed.
-struct BindingGroup {
-    std::uint64_t stamp = 0;
-    int running = 0;  // updates in progress on maps of the group
-    Entries retiredEntries;
-    std::vector<SharedPtr<ActionCondition>> retiredConditions;
+/// What `ActionMap` holds behind its one pointer. The map owns it through a `SharedPtr`, of which
+/// its connections keep weak references; a running walk owns it too, through the intrusive count,
+/// so that a map destroyed under a walk leaves its (emptied) part to the walk until it returns.
+struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread_unsafe_counter> {
+    using Entries = std::vector<SharedPtr<Entry>>;
+
+    ActionMapImpl() = default;
+    ActionMapImpl(const ActionMapImpl&) = delete;
+    ActionMapImpl& operator=(const ActionMapImpl&) = delete;
+    ~ActionMapImpl();
+
+    /// The first entry whose number is not below `number`.
+    Entries::iterator find(unsigned int number);
+    /// The entry of `number`, or null.
+    Entry* findEntry(unsigned int number);
+
+    /// Shares `other`'s entries from now on (this map's own are released by the caller).
+    void joinGroupOf(ActionMapImpl& other);
+    void leaveGroup();
+    /// Called before every change to the bindings of this map or to entries it shares: every map
+    /// of the group drops its snapshot, which running walks keep until they return.
+    void bindingsChanged();
+    /// The snapshot of the bindings as they stand, built when the last one was dropped.
+    boost::intrusive_ptr<const BindingSnapshot> snapshot();
+    /// What the map's destruction leaves: no entries, no snapshot, no group.
+    void detach();
+
+    /// Removes the binding that `connection` names, if this map still holds it.
+    void unbind(const ConditionConnection& connection);
+
+    Entries entries;  // sorted by action number, one per number
+    bool started = false;
+    bool detached = false;
+    SharedPtr<SharingGroup> group;  // null until the entries are first shared
+    boost::intrusive_ptr<const BindingSnapshot> current;
+    // Kept between updates so that firing allocates nothing in steady state.
+    std::vector<PendingAction> pending;
+    bool pendingInUse = false;
 };
 
-/// The record of one running `update`, on its stack. It takes part in the group of the map it
-/// updates (and in the map's new group after an assignment) until it returns. It refers to the
-/// group without owning it, as long as the map does; when the map lets go of the group (by an
-/// assignment or its destruction), the frame takes a share, so no count is touched per update.
-struct UpdateFrame {
-    UpdateFrame(UpdateFrame* outerFrame, BindingGroup* mapGroup);
-    ~UpdateFrame();
-    UpdateFrame(const UpdateFrame&) = delete;
-    UpdateFrame& operator=(const UpdateFrame&) = delete;
-
-    /// Follows the map into the group it now has, keeping the earlier one alive to the end.
-    void join(BindingGroup* newGroup);
-
-    UpdateFrame* outer;  // the next update running on the same map
-    bool destroyed = false;
-    BindingGroup* group;
-    std::uint64_t seenStamp = 0;
-    SharedPtr<BindingGroup> keptGroup;  // `group`, once the map no longer holds it
-    std::vector<SharedPtr<BindingGroup>> earlierGroups;
-};
-
-/// The map's private helpers, kept out of the exported class.
-struct ActionMapAccess {
-    static Entries::iterator find(ActionMap& map, unsigned int number);
-    static Entry* findEntry(ActionMap& map, unsigned int number);
-    static void noteChange(ActionMap& map);
-    // Hands the map's group to its running updates before the map lets go of it.
-    static void handOverGroup(ActionMap& map);
-    // Makes room for `count` retired pairs, so that the retire that follows cannot fail.
-    static void reserveRetired(ActionMap& map, std::size_t count);
-    // Parks `old` in the map's group while an update runs in it; otherwise leaves it to its owner.
-    static void retire(ActionMap& map, Entries& old);
-    static void retire(ActionMap& map, const SharedPtr<ActionCondition>& condition);
-    static void refreshBindings(ActionMap& map);
-    static void evaluate(ActionMap& map, UpdateFrame& frame, std::vector<PendingAction>& pending);
-};
+/// Makes a map's part, owned by the returned pointer and by nobody else yet.
+SharedPtr<ActionMapImpl> makeActionMapImpl();
 
 }  // namespace detail
 }  // namespace input

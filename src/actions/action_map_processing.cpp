@@ -2,139 +2,132 @@
 // Action map processing: start, stop, the per-frame update and the action subscriptions.
 #include <vesk/input/action_map.h>
 
-#include <algorithm>
-
 #include "action_map_internal.h"
+#include "action_map_snapshot.h"
+#include "condition_results.h"
 
 namespace vesk {
 namespace input {
 
-using detail::ActionBinding;
-using detail::ActionMapAccess;
-using detail::BindingGroup;
+using detail::ActionMapImpl;
+using detail::BindingWalk;
 using detail::Entry;
+using detail::Evaluator;
 using detail::PendingAction;
-using detail::UpdateFrame;
+using detail::SnapshotBinding;
 
 namespace {
 
-template <typename Notify>
-void notifyAll(const detail::Entries& entries, Notify notify) {
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        const auto& conditions = entries[e].second->conditions;
-        for (std::size_t c = 0; c < conditions.size(); ++c) notify(*conditions[c]);
+// The map's pending list while no other update of the map uses it; a nested update has its own.
+class PendingList {
+public:
+    explicit PendingList(ActionMapImpl& map) : m_map(map), m_borrowed(!map.pendingInUse) {
+        if (!m_borrowed) return;
+        m_map.pendingInUse = true;
+        m_list.swap(m_map.pending);
     }
+    ~PendingList() {
+        if (!m_borrowed) return;
+        m_list.clear();
+        m_list.swap(m_map.pending);
+        m_map.pendingInUse = false;
+    }
+    PendingList(const PendingList&) = delete;
+    PendingList& operator=(const PendingList&) = delete;
+
+    std::vector<PendingAction>& list() { return m_list; }
+
+private:
+    ActionMapImpl& m_map;  // kept alive by the update's walk
+    bool m_borrowed;
+    std::vector<PendingAction> m_list;
+};
+
+// Evaluates one binding and queues its action when it holds.
+bool evaluate(const SnapshotBinding& binding, Entry& entry, std::vector<PendingAction>& pending) {
+    switch (binding.evaluator) {
+        case Evaluator::Key:
+            if (!detail::ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(binding.condition)))
+                return false;
+            pending.push_back(PendingAction{&entry, detail::kTrueResult.second});
+            return true;
+        case Evaluator::MouseButton:
+            if (!detail::ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(binding.condition)))
+                return false;
+            pending.push_back(PendingAction{&entry, detail::kTrueResult.second});
+            return true;
+        case Evaluator::Virtual:
+            break;
+    }
+    const ActionCondition::Result result = (*binding.condition)();
+    if (!result.first) return false;
+    pending.push_back(PendingAction{&entry, result.second});
+    return true;
+}
+
+// Fires one action: its argument-less subscribers, then its result subscribers. Signals that were
+// never subscribed to do not exist, and so cost nothing.
+void fire(Entry& entry, const vesk::math::Vector3& value) {
+    if (entry.voidSignal) (*entry.voidSignal)();
+    if (!entry.resultSignal) return;
+    if (entry.firing > 0) {
+        // A subscriber's own update fires this action again: the outer firing's result stays as it is.
+        const ActionMap::ActionResult nested{entry.result.id, value};
+        (*entry.resultSignal)(nested);
+        return;
+    }
+    struct Firing {
+        int& count;
+        ~Firing() { --count; }
+    } firing{++entry.firing};
+    entry.result.value = value;
+    (*entry.resultSignal)(entry.result);
 }
 
 }  // namespace
 
 void ActionMap::start() {
-    if (started) return;
-    notifyAll(entries, [](ActionCondition& c) { c.onStartConditionProcessing(); });
-    started = true;
+    if (m_impl->started) return;
+    BindingWalk walk(*m_impl);
+    walk.run([](const SnapshotBinding& binding, Entry&) {
+        binding.condition->onStartConditionProcessing();
+        return false;
+    });
+    walk.map().started = true;
 }
 
 void ActionMap::stop() {
-    if (!started) return;
-    notifyAll(entries, [](ActionCondition& c) { c.onStopConditionProcessing(); });
-    started = false;
-}
-
-void ActionMapAccess::refreshBindings(ActionMap& map) {
-    auto& bindings = map.bindings;
-    const std::uint64_t current = map.group ? map.group->stamp : 0;
-    if (map.bindingsValid && map.bindingsStamp == current) return;
-    map.bindingsValid = false;
-    bindings.clear();
-    for (const auto& pair : map.entries) {
-        Entry* entry = pair.second.get();
-        const std::size_t first = bindings.size();
-        for (const auto& condition : entry->conditions)
-            bindings.push_back(ActionBinding{condition.get(), entry, 0, pair.first.id()});
-        const auto next = static_cast<std::uint32_t>(bindings.size());
-        for (std::size_t i = first; i < bindings.size(); ++i) bindings[i].nextAction = next;
-    }
-    map.bindingsStamp = current;
-    map.bindingsValid = true;
-}
-
-void ActionMapAccess::evaluate(ActionMap& map, UpdateFrame& frame, std::vector<PendingAction>& pending) {
-    refreshBindings(map);
-    frame.seenStamp = map.bindingsStamp;
-    // The flat list changes only when the group's stamp does, so while the stamp holds, what the
-    // walk needs can stay in locals across the conditions' calls.
-    const ActionBinding* bindings = map.bindings.data();
-    std::size_t count = map.bindings.size();
-    const BindingGroup* group = frame.group;
-    std::uint64_t seen = frame.seenStamp;
-    std::size_t i = 0;
-    while (i < count) {
-        // Copied before the call: a condition that changes the map may free the flat list.
-        const ActionBinding binding = bindings[i];
-        const ActionCondition::Result result = (*binding.condition)();
-        if (result.first) pending.push_back(PendingAction{binding.entry, result.second});
-        if (group == nullptr || group->stamp == seen) {
-            i = result.first ? binding.nextAction : i + 1;
-            continue;
-        }
-        // The condition changed the bindings, through this map or a copy. Its entry is kept alive
-        // (by the map or by the group), so a result it gave still fires; the walk resumes after
-        // its action, over the bindings as they now are.
-        if (frame.destroyed) return;
-        frame.join(map.group.get());
-        refreshBindings(map);
-        frame.seenStamp = map.bindingsStamp;
-        bindings = map.bindings.data();
-        count = map.bindings.size();
-        group = frame.group;
-        seen = frame.seenStamp;
-        i = static_cast<std::size_t>(
-            std::upper_bound(bindings, bindings + count, binding.action,
-                             [](std::uint32_t action, const ActionBinding& b) { return action < b.action; }) -
-            bindings);
-    }
+    if (!m_impl->started) return;
+    BindingWalk walk(*m_impl);
+    walk.run([](const SnapshotBinding& binding, Entry&) {
+        binding.condition->onStopConditionProcessing();
+        return false;
+    });
+    walk.map().started = false;
 }
 
 void ActionMap::update() {
-    UpdateFrame frame(activeUpdate, group.get());
-    std::vector<PendingAction> pending;
-    pending.swap(pendingBuffer);
-    activeUpdate = &frame;
-
-    // Leaves the map as the update found it, unless the map was destroyed meanwhile; the frame
-    // itself, with whatever its groups keep alive, goes after this guard.
-    struct Leave {
-        ActionMap& map;
-        UpdateFrame& frame;
-        std::vector<PendingAction>& pending;
-        ~Leave() {
-            if (frame.destroyed) return;
-            map.activeUpdate = frame.outer;
-            pending.clear();
-            if (pending.capacity() > map.pendingBuffer.capacity()) pending.swap(map.pendingBuffer);
-        }
-    } leave{*this, frame, pending};
-
-    ActionMapAccess::evaluate(*this, frame, pending);
-
-    // Firing touches only the pending list and the entries, both safe from what subscribers do.
-    for (const PendingAction& result : pending) {
-        result.entry->voidSignal();
-        const ActionResult actionResult{result.entry->id, result.value};
-        result.entry->resultSignal(actionResult);
-    }
+    // From here on the map itself may go: only the walk's shares are used.
+    BindingWalk walk(*m_impl);
+    PendingList pending(walk.map());
+    std::vector<PendingAction>& list = pending.list();
+    walk.run([&list](const SnapshotBinding& binding, Entry& entry) { return evaluate(binding, entry, list); });
+    // The walk keeps every entry it met alive, whatever the subscribers do to the map.
+    for (const PendingAction& action : list) fire(*action.entry, action.value);
 }
 
 Connection ActionMap::subscribeToActionIdV(const ActionId& id, const Slot<void()>& slot) {
-    Entry* entry = ActionMapAccess::findEntry(*this, id.id());
+    Entry* entry = m_impl->findEntry(id.id());
     if (entry == nullptr || slot.expired()) return Connection();
-    return entry->voidSignal.connect(slot);
+    if (!entry->voidSignal) entry->voidSignal = std::make_unique<Signal<void()>>();
+    return entry->voidSignal->connect(slot);
 }
 
 Connection ActionMap::subscribeToActionIdR(const ActionId& id, const Slot<void(const ActionResult&)>& slot) {
-    Entry* entry = ActionMapAccess::findEntry(*this, id.id());
+    Entry* entry = m_impl->findEntry(id.id());
     if (entry == nullptr || slot.expired()) return Connection();
-    return entry->resultSignal.connect(slot);
+    if (!entry->resultSignal) entry->resultSignal = std::make_unique<Signal<void(const ActionResult&)>>();
+    return entry->resultSignal->connect(slot);
 }
 
 }  // namespace input

@@ -66,8 +66,7 @@ MouseButtonActionCondition::MouseButtonActionCondition(MouseDevice* mouse, Mouse
 MouseButtonActionCondition::~MouseButtonActionCondition() = default;
 
 ActionCondition::Result MouseButtonActionCondition::operator()() {
-    if (m_mouse == nullptr) return detail::kFalseResult;
-    return detail::evaluateButton(m_mouse->isButtonDown(m_button), m_lastState, m_mode);
+    return detail::ConditionAccess::holds(*this) ? detail::kTrueResult : detail::kFalseResult;
 }
 
 void MouseButtonActionCondition::onStopConditionProcessing() {}

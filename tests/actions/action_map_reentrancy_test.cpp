@@ -212,4 +212,93 @@ TEST_F(EvaluatingMap, ConditionUpdatesTheMapAgain) {
     EXPECT_EQ(recorder.take().size(), 8u);
 }
 
+// Start and stop notifications that change or destroy the map: the walk reads nothing freed, and
+// after a change it goes on with the higher action numbers as the map now stands.
+enum class Mutation { Clear, Assign, UnbindSelf, UnbindOther, Reg, Destroy };
+
+struct NotificationRow {
+    const char* name;
+    bool stopping;  // acts in the stop notification of a started map, else in the start one
+    Mutation mutation;
+    Log expected;
+};
+
+TEST(ActionMapNotifications, ConditionsThatChangeTheMapWhileNotified) {
+    const std::vector<NotificationRow> rows = {
+        {"start, clear", false, Mutation::Clear, {"start forward", "start reverse"}},
+        {"start, assign", false, Mutation::Assign, {"start forward", "start reverse", "start other"}},
+        {"start, unbind self", false, Mutation::UnbindSelf, {"start forward", "start reverse", "start use"}},
+        {"start, unbind other", false, Mutation::UnbindOther, {"start forward", "start reverse"}},
+        {"start, reg", false, Mutation::Reg, {"start forward", "start reverse", "start use", "start late"}},
+        {"start, destroy", false, Mutation::Destroy, {"start forward", "start reverse"}},
+        {"stop, clear", true, Mutation::Clear, {"stop forward", "stop reverse"}},
+        {"stop, assign", true, Mutation::Assign, {"stop forward", "stop reverse", "stop other"}},
+        {"stop, unbind self", true, Mutation::UnbindSelf, {"stop forward", "stop reverse", "stop reverse", "stop use"}},
+        {"stop, unbind other", true, Mutation::UnbindOther, {"stop forward", "stop reverse", "stop use"}},
+        {"stop, reg", true, Mutation::Reg, {"stop forward", "stop reverse", "start late", "stop use", "stop late"}},
+        // The destructor stops the map itself, from inside the outer stop.
+        {"stop, destroy",
+         true,
+         Mutation::Destroy,
+         {"stop forward", "stop reverse", "stop forward", "stop reverse", "stop use"}},
+    };
+    for (const NotificationRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Log log;
+        auto logging = [&log](const std::string& name) {
+            auto* c = new FakeCondition;
+            c->onStart = [&log, name] { log.push_back("start " + name); };
+            c->onStop = [&log, name] { log.push_back("stop " + name); };
+            return c;
+        };
+        ActionMap other;
+        other.reg(ACTIONID_FIRE2, logging("other"));
+        auto map = std::make_unique<ActionMap>();
+        map->reg(ACTIONID_FORWARD, logging("forward"));
+        FakeCondition* actor = logging("reverse");
+        ConditionConnection self = map->reg(ACTIONID_REVERSE, actor);
+        ConditionConnection use = map->reg(ACTIONID_USE, logging("use"));
+        if (row.stopping) map->start();
+        log.clear();
+
+        bool done = false;
+        auto act = [&] {
+            if (done) return;
+            done = true;
+            switch (row.mutation) {
+                case Mutation::Clear:
+                    map->clear();
+                    break;
+                case Mutation::Assign:
+                    *map = other;
+                    break;
+                case Mutation::UnbindSelf:
+                    self.disconnect();
+                    break;
+                case Mutation::UnbindOther:
+                    use.disconnect();
+                    break;
+                case Mutation::Reg:
+                    map->reg(ACTIONID_FIRE1, logging("late"));
+                    break;
+                case Mutation::Destroy:
+                    map.reset();
+                    break;
+            }
+        };
+        std::function<void()>& hook = row.stopping ? actor->onStop : actor->onStart;
+        hook = [act, notice = hook] {
+            notice();
+            act();
+        };
+        row.stopping ? map->stop() : map->start();
+        EXPECT_EQ(log, row.expected);
+        if (map) {
+            EXPECT_EQ(map->isStarted(), !row.stopping);
+        }
+        log.clear();
+        map.reset();
+    }
+}
+
 }  // namespace

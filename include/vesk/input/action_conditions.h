@@ -54,6 +54,10 @@ public:
     ActionConditionFactory& operator=(const ActionConditionFactory&);
 };
 
+namespace detail {
+struct ConditionAccess;
+}  // namespace detail
+
 /// Holds while one key of a keyboard is down, pressed or released, as its mode says.
 /// Yields (true, (1, 0, 0)) when it holds and (false, (0, 0, 0)) otherwise.
 ///
@@ -87,6 +91,8 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
+    friend struct detail::ConditionAccess;  // the action map evaluates it without building a Result
+
     KeyboardDevice* m_keyboard;
     KeyCode m_key;
     bool m_lastState;
@@ -149,6 +155,8 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
+    friend struct detail::ConditionAccess;
+
     MouseButton m_button;
     bool m_continuous;
     bool m_lastState;

@@ -26,50 +26,56 @@ namespace input {
 class ActionMap;
 
 namespace detail {
-struct ActionMapAccess;
-struct ActionBinding;
-struct BindingGroup;
-struct PendingAction;
-struct UpdateFrame;
+struct ActionMapImpl;
 }  // namespace detail
 
 /// The handle of one binding made by `ActionMap::reg`. Copies are independent handles for the
 /// same binding; destroying a handle leaves the binding in place.
 ///
-/// A connection refers to its map without owning it: `disconnect()` may be called only while
-/// that map exists.
+/// A connection refers to its map without owning it. Once the map is destroyed the connection
+/// is no longer connected and `disconnect()` does nothing, even while a copy of the map still
+/// holds the action's entry.
 struct VESK_INPUT_API ConditionConnection {
 public:
     /// An inert connection, bound to nothing.
     ConditionConnection();
+    /// Names the same binding as `other`.
     ConditionConnection(const ConditionConnection& other);
+    /// Names the same binding as `other`; assigning a connection to itself changes nothing.
     ConditionConnection& operator=(const ConditionConnection& other);
+    /// Leaves the binding in place.
     ~ConditionConnection();
 
     /// Removes the binding from its map (and so from every copy that shares the action's entry),
     /// stopping the condition first if the map is started; then the connection is inert.
-    /// Does nothing on an inert connection. If the condition's stop notification throws, the
-    /// binding stays and so does this handle, so that the call can be repeated.
+    /// Does nothing on an inert connection, when the map is gone, or when the binding was already
+    /// removed (by another handle, `clear()` or an assignment). If the condition's stop
+    /// notification throws, the binding stays and so does this handle, so that the call can be
+    /// repeated.
     void disconnect();
 
-    /// False once disconnected, and for the inert connection that a refused `reg` returns.
-    bool connected() const { return map != nullptr && conditionKey != nullptr; }
+    /// False once disconnected, once the map is gone, and for the inert connection that a refused
+    /// `reg` returns.
+    bool connected() const { return m_conditionKey != nullptr && !m_map.expired(); }
     /// The identifier passed to `reg`.
-    const ActionId& actionId() const { return id; }
+    const ActionId& actionId() const { return m_id; }
     /// The address of the bound condition, or null when inert.
-    const void* condition() const { return conditionKey; }
+    const void* condition() const { return m_conditionKey; }
 
 private:
     friend class ActionMap;
-    ConditionConnection(ActionMap* map, const ActionId& id, void* conditionKey);
+    friend struct detail::ActionMapImpl;
+    ConditionConnection(const SharedPtr<detail::ActionMapImpl>& map, const ActionId& id, const SharedPtr<void>& entry,
+                        const SharedPtr<ActionCondition>& condition);
+    explicit ConditionConnection(const ActionId& id);
 
-    ActionMap* map;
-    ActionId id;
-    void* conditionKey;
-    // What the binding was made in and of. Once either is gone, the address in `conditionKey` may
-    // belong to another object, so the connection must not act on it.
-    boost::weak_ptr<void> entryRef;
-    boost::weak_ptr<void> conditionRef;
+    boost::weak_ptr<detail::ActionMapImpl> m_map;
+    ActionId m_id;
+    void* m_conditionKey;
+    // What the binding was made in and of. Once either is gone, the address in `m_conditionKey`
+    // may belong to another object, so the connection must not act on it.
+    boost::weak_ptr<void> m_entry;
+    boost::weak_ptr<void> m_condition;
 };
 
 /// Binds conditions to actions and, once per frame, calls the subscribers of every action whose
@@ -81,8 +87,9 @@ private:
 /// an assignment or the destruction of the last map that holds it.
 ///
 /// Subscribers and conditions may bind, unbind, clear, assign to or destroy the map from inside
-/// `update`: entries and conditions stay alive until `update` returns and every result already
-/// found is still fired.
+/// `update`, `start` and `stop`: each of these walks the bindings as they stood when it began,
+/// keeping every entry and condition it refers to alive until it returns, and every result that
+/// `update` has already found is still fired.
 class VESK_INPUT_API ActionMap {
 public:
     struct ActionMapEntry;
@@ -118,11 +125,20 @@ public:
     ConditionConnection reg(const ActionId& id, ActionCondition* condition);
 
     /// Notifies every bound condition that processing starts, in ascending action number and
-    /// binding order. Does nothing when already started.
+    /// binding order, then marks the map started. Does nothing when already started. If a
+    /// notification throws, the conditions notified before stay notified and the map stays
+    /// stopped.
+    ///
+    /// A notification that changes the bindings (or destroys the map) is safe: as in `update`,
+    /// the walk ends that binding's action and goes on with the higher action numbers as the map
+    /// now stands, so the rest of that action's bindings and any binding added below it are not
+    /// notified by this call.
     void start();
-    /// Notifies every bound condition that processing stops. Does nothing when not started.
+    /// Notifies every bound condition that processing stops, as `start` does, then marks the map
+    /// stopped. Does nothing when not started.
     void stop();
-    bool isStarted() const { return started; }
+    /// True between `start()` and `stop()`; copies and assignments carry it over.
+    bool isStarted() const;
 
     /// Evaluates every binding, in ascending action number and, within an action, in binding
     /// order until one holds; then, once every binding has been evaluated, fires each action that
@@ -153,28 +169,9 @@ public:
     static bool saveToFile(ActionMap& map, const std::string& fileName);
 
 private:
-    friend struct ConditionConnection;
-    friend struct detail::ActionMapAccess;
-    using Entries = std::vector<std::pair<ActionId, SharedPtr<ActionMapEntry>>>;
-
-    void unreg(const ActionId& id, void* conditionKey);
-    void unreg(const ConditionConnection& connection);
-
-    Entries entries;
-    bool started;
-
-    // A flat copy of every (condition, entry) pair in evaluation order, rebuilt only when the
-    // bindings change: the per-frame walk then touches one contiguous array.
-    std::vector<detail::ActionBinding> bindings;
-    // What the maps that share entries share: a count of binding changes, which tells every
-    // copy's flat list that it is stale, and what running updates must keep alive.
-    SharedPtr<detail::BindingGroup> group;
-    std::uint64_t bindingsStamp;
-    bool bindingsValid;
-    // Kept between updates so that firing allocates nothing in steady state.
-    std::vector<detail::PendingAction> pendingBuffer;
-    // The innermost `update` running on this map, or null.
-    detail::UpdateFrame* activeUpdate;
+    // Everything else is private to the library, behind one pointer: the entries (shared with
+    // copies of the map), the started state and the snapshot that walks use.
+    SharedPtr<detail::ActionMapImpl> m_impl;
 };
 
 }  // namespace input

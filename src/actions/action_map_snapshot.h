@@ -1,0 +1,104 @@
+// src/actions/action_map_snapshot.h
+// The immutable flat list of a map's bindings, and the one walk over it that update, start and stop share.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <boost/container/small_vector.hpp>
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+#include <boost/smart_ptr/intrusive_ref_counter.hpp>
+
+#include "action_map_internal.h"
+
+namespace vesk {
+namespace input {
+namespace detail {
+
+/// How the walk evaluates a condition: the library's key and mouse-button conditions, whose exact
+/// type is known when the snapshot is built, without the virtual call and its in-memory result.
+enum class Evaluator : std::uint32_t { Virtual, Key, MouseButton };
+
+/// One binding, in evaluation order.
+struct SnapshotBinding {
+    ActionCondition* condition;
+    std::uint32_t action;      // index of its entry in the snapshot
+    std::uint32_t nextAction;  // index of the first binding of the next action
+    Evaluator evaluator;
+};
+
+/// Every binding of a map at one moment, with shares of what they refer to: a walk that holds the
+/// snapshot can rely on every entry and condition in it until it lets go, whatever is unbound,
+/// cleared or destroyed meanwhile. Never changed once built; a change to the bindings makes the
+/// map build a new one at its next walk.
+struct BindingSnapshot : boost::intrusive_ref_counter<BindingSnapshot, boost::thread_unsafe_counter> {
+    std::vector<SnapshotBinding> bindings;
+    std::vector<SharedPtr<Entry>> entries;                   // the entries that have a binding, in action order
+    std::vector<SharedPtr<const ConditionList>> conditions;  // parallel to `entries`
+};
+
+/// Builds the snapshot of `entries`.
+boost::intrusive_ptr<const BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries);
+
+/// One walk over a map's bindings, in ascending action number and binding order. It keeps the map's
+/// part and every snapshot it has used alive until it is destroyed.
+///
+/// When a call made by the walk changes the bindings (through this map or a copy sharing its
+/// entries), the walk ends that binding's action and goes on with the higher action numbers as
+/// the map now stands; once the map is destroyed, it ends.
+class BindingWalk {
+public:
+    explicit BindingWalk(ActionMapImpl& map) : m_map(&map) { m_held.push_back(map.snapshot()); }
+
+    /// The map's part, alive as long as the walk.
+    ActionMapImpl& map() const { return *m_map; }
+
+    /// Calls `visit(binding, entry)` for each binding; `visit` returns true to skip the rest of
+    /// that binding's action.
+    template <typename Visit>
+    void run(Visit visit);
+
+private:
+    boost::intrusive_ptr<ActionMapImpl> m_map;
+    boost::container::small_vector<boost::intrusive_ptr<const BindingSnapshot>, 2> m_held;
+};
+
+template <typename Visit>
+void BindingWalk::run(Visit visit) {
+    ActionMapImpl* const map = m_map.get();
+    // The snapshot never changes, so its arrays can stay in locals across the calls.
+    const BindingSnapshot* snapshot = m_held.back().get();
+    const SnapshotBinding* bindings = snapshot->bindings.data();
+    const SharedPtr<Entry>* entries = snapshot->entries.data();
+    std::size_t count = snapshot->bindings.size();
+    std::size_t i = 0;
+    while (i < count) {
+        const SnapshotBinding& binding = bindings[i];
+        Entry& entry = *entries[binding.action];
+        const bool skipAction = visit(binding, entry);
+        if (map->current.get() == snapshot) {
+            i = skipAction ? binding.nextAction : i + 1;
+            continue;
+        }
+        if (map->detached) return;
+        const unsigned int number = entry.number();
+        m_held.push_back(map->snapshot());
+        snapshot = m_held.back().get();
+        bindings = snapshot->bindings.data();
+        entries = snapshot->entries.data();
+        count = snapshot->bindings.size();
+        const auto action = static_cast<std::uint32_t>(
+            std::upper_bound(entries, entries + snapshot->entries.size(), number,
+                             [](unsigned int n, const SharedPtr<Entry>& e) { return n < e->number(); }) -
+            entries);
+        i = static_cast<std::size_t>(
+            std::lower_bound(bindings, bindings + count, action,
+                             [](const SnapshotBinding& b, std::uint32_t a) { return b.action < a; }) -
+            bindings);
+    }
+}
+
+}  // namespace detail
+}  // namespace input
+}  // namespace vesk
