@@ -246,4 +246,30 @@ TEST(ActionMapBindings, StopThrowingInDisconnectKeepsTheBindingAndTheHandle) {
     EXPECT_EQ(c.use_count(), 1);
 }
 
+TEST(ActionMapBindings, ConnectionOfAMapThatIsGoneDoesNothing) {
+    // A growing vector copies its maps and destroys the originals: the copies hold the entries,
+    // but the maps that made the connections are gone.
+    std::vector<ActionMap> maps(1);
+    auto c = condition(true);
+    ConditionConnection connection = maps[0].reg(ACTIONID_USE, c);
+    ConditionConnection copy = connection;
+    maps.resize(maps.capacity() + 1);
+    EXPECT_FALSE(connection.connected());
+    connection.disconnect();
+    copy.disconnect();
+    maps[0].update();
+    EXPECT_EQ(c->evaluations, 1) << "the copy keeps the binding";
+    EXPECT_EQ(c.use_count(), 2);
+
+    ConditionConnection outlived;
+    {
+        ActionMap gone;
+        outlived = gone.reg(ACTIONID_USE, c);
+        EXPECT_TRUE(outlived.connected());
+    }
+    EXPECT_FALSE(outlived.connected());
+    outlived.disconnect();
+    EXPECT_FALSE(outlived.connected());
+}
+
 }  // namespace
