@@ -46,6 +46,14 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
          "unknown key \"key_w # walk\" (a \"#\" after the binding is part of the field, not a "
          "comment)",
          1},
+        {"fire1=PAD_A", "binds fire1 to pad_a,pressed", 0},
+        {"forward=pad_left_stick_up,continuous,0.25", "binds forward to pad_left_stick_up,continuous,0.25", 0},
+        {"use=mouse_left,released", "binds use to mouse_left,released", 0},
+        {"fire1=pad_aa", "unknown control \"pad_aa\", did you mean \"pad_a\"?", 1},
+        {"use=mouse_lft", "unknown control \"mouse_lft\", did you mean \"mouse_left\"?", 1},
+        {"forward=pad_left_stik_up", "unknown control \"pad_left_stik_up\", did you mean \"pad_left_stick_up\"?", 1},
+        {"forward=pad_left_stick_x,continuous,1", "bad dead zone \"1\": a number from 0 up to but not including 1", 1},
+        {"forward=mouse_move_x,pressed", "mouse movement takes no mode (\"continuous\" at most), not \"pressed\"", 1},
         {"forward=up=key_w",
          "binds forward to key_w (17), pressed\nFILE:1: warning: the text between the first and "
          "the last \"=\" is ignored",

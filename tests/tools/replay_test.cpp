@@ -45,7 +45,7 @@ TEST(ReplayCommand, WalksThroughTheExample) {
 }
 
 TEST(ReplayCommand, PlaysHandWrittenTraces) {
-    for (const char* name : {"modes", "mouse_and_text"}) {
+    for (const char* name : {"modes", "mouse_and_text", "gamepad"}) {
         SCOPED_TRACE(name);
         const Outcome run = replay(
             {"--events", "--actions", "jump_replay_test", kTraces + name + ".bindings", kTraces + name + ".trace"});

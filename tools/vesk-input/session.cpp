@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/replay.h>
 
@@ -25,6 +26,24 @@ std::string keyText(KeyCode key) {
 
 std::string escaped(const std::string& text) { return "\"" + replay::escapeText(text) + "\""; }
 
+// A gamepad control by its binding-file name and number: "pad_a (0)", "pad_left_stick_x (0)".
+std::string padText(ControlKind kind, unsigned int index) {
+    const std::string name =
+        kind == CTL_GAMEPAD_AXIS ? replay::padAxisName(index) : controlName({kind, static_cast<int>(index), 0});
+    return name + " (" + std::to_string(index) + ")";
+}
+
+std::string hatText(const JoystickHatEvent& e) {
+    const std::string name = controlName({CTL_GAMEPAD_HAT, static_cast<int>(e.hat), e.value});
+    return std::to_string(e.hat) + " " + (name.empty() ? std::string("centred") : name);
+}
+
+std::string number(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 }  // namespace
 
 Session::Session(IInputSystem& system, bool events, std::ostream& out) : m_system(system), m_out(out) {
@@ -41,15 +60,29 @@ Session::Session(IInputSystem& system, bool events, std::ostream& out) : m_syste
     m_pointer.subscribeToMouseButtonUp(
         [this](unsigned char b) { m_lines.push_back("button up " + std::to_string(b)); });
     m_typing.subscribeToChar([this](const std::string& s) { m_lines.push_back("text " + escaped(s)); });
+    m_pad.attachDevice(system.getDevice(IDT_JOYSTICK, 0));
+    m_pad.subscribeToJoystickButtonDown(
+        [this](const JoystickEvent& e) { m_lines.push_back("pad down " + padText(CTL_GAMEPAD_BUTTON, e.button)); });
+    m_pad.subscribeToJoystickButtonUp(
+        [this](const JoystickEvent& e) { m_lines.push_back("pad up " + padText(CTL_GAMEPAD_BUTTON, e.button)); });
+    m_pad.subscribeToJoystickAxisChange([this](const JoystickAxisEvent& e) {
+        m_lines.push_back("pad axis " + padText(CTL_GAMEPAD_AXIS, e.axis) + " " + number(e.value));
+    });
+    m_pad.subscribeToJoystickHatChange(
+        [this](const JoystickHatEvent& e) { m_lines.push_back("pad hat " + hatText(e)); });
 }
 
 Session::~Session() = default;
 
 bool Session::loadBindings(const std::string& fileName) {
     std::set<unsigned int> bound;
-    auto* keyboard = static_cast<KeyboardDevice*>(m_system.getDevice(IDT_KEYBOARD, 0));
-    if (!ActionMap::loadFromFile(m_map, fileName, keyboard,
-                                 [&](const ConditionConnection& c) { bound.insert(c.actionId().id()); }))
+    BindingDevices devices;
+    devices.keyboard = dynamic_cast<KeyboardDevice*>(m_system.getDevice(IDT_KEYBOARD, 0));
+    devices.mouse = dynamic_cast<MouseDevice*>(m_system.getDevice(IDT_MOUSE, 0));
+    for (std::size_t i = 0; i < m_system.getNumDevices(IDT_JOYSTICK); ++i)
+        devices.gamepads.push_back(dynamic_cast<JoystickDevice*>(m_system.getDevice(IDT_JOYSTICK, i)));
+    if (!vesk::input::loadBindings(m_map, fileName, devices,
+                                   [&](const ConditionConnection& c) { bound.insert(c.actionId().id()); }))
         return false;
     for (unsigned int number : bound) {
         m_map.subscribeToActionIdR(ActionIdRegistry::getById(number), [this](const ActionMap::ActionResult& r) {
@@ -68,6 +101,7 @@ void Session::frame(std::size_t frame) {
     m_keys.update();
     m_pointer.update();
     m_typing.update();
+    m_pad.update();
     // Runs of frames in which the same things happen print once, as "frames 10 to 69".
     if (!m_lines.empty() && m_lines == m_run && m_runLast + 1 == frame) {
         m_runLast = frame;

@@ -21,7 +21,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    /// Loads the bindings onto the system's keyboard; false when the file cannot be read.
+    /// Loads the bindings onto the system's keyboard, mouse and every gamepad; false when the file
+    /// cannot be read.
     bool loadBindings(const std::string& fileName);
     /// Call after each update of the input system: updates the map and the generators and
     /// records what happened in frame `frame`.
@@ -38,8 +39,9 @@ private:
     vesk::input::KeyboardEventGenerator m_keys;
     vesk::input::MouseEventGenerator m_pointer;
     vesk::input::CharacterEventGenerator m_typing;
-    std::vector<std::string> m_lines;  // what happened in the current frame
-    std::vector<std::string> m_run;    // the lines of the current run of equal frames
+    vesk::input::JoystickEventGenerator m_pad;  // the first gamepad's events
+    std::vector<std::string> m_lines;           // what happened in the current frame
+    std::vector<std::string> m_run;             // the lines of the current run of equal frames
     std::size_t m_runFirst = 0, m_runLast = 0;
 };
 

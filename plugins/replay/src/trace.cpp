@@ -158,16 +158,6 @@ void requireUnique(const std::vector<std::pair<unsigned int, T>>& items, const c
         if (items[i].first == items[i - 1].first) throw std::string(field) + " names one control twice";
 }
 
-// The name that pad_axes= writes: the whole axis's ("pad_left_stick_x"), or the trigger's, whose
-// fixed name is that of its positive half.
-std::string padAxisName(unsigned int axis) {
-    const int index = static_cast<int>(axis);
-    const std::string whole = controlName({CTL_GAMEPAD_AXIS, index, AXD_ANY});
-    const std::string positive = controlName({CTL_GAMEPAD_AXIS, index, AXD_POSITIVE});
-    const auto numbered = [](const std::string& name) { return name.rfind("pad_axis_", 0) == 0; };
-    return numbered(whole) && !positive.empty() && !numbered(positive) ? positive : whole;
-}
-
 bool holdsNothing(const TraceFrame& frame) {
     return !frame.mouseGiven && frame.keys.empty() && frame.buttons.empty() && frame.text.empty() &&
            frame.padButtons.empty() && frame.padAxes.empty() && frame.padHats.empty();
@@ -284,6 +274,15 @@ void addList(std::vector<std::string>& fields, const char* field, std::vector<st
 }
 
 }  // namespace
+
+// A trigger's fixed name is that of its positive half: nothing pulls it below 0.
+std::string padAxisName(unsigned int axis) {
+    const int index = static_cast<int>(axis);
+    const std::string whole = controlName({CTL_GAMEPAD_AXIS, index, AXD_ANY});
+    const std::string positive = controlName({CTL_GAMEPAD_AXIS, index, AXD_POSITIVE});
+    const auto numbered = [](const std::string& name) { return name.rfind("pad_axis_", 0) == 0; };
+    return numbered(whole) && !positive.empty() && !numbered(positive) ? positive : whole;
+}
 
 std::string escapeText(std::string_view text) {
     std::string out;

@@ -54,6 +54,10 @@ struct VESK_INPUT_API TraceFrame {
 /// of a file with it; `Trace::parse` reads every escape back to the same bytes.
 VESK_INPUT_API std::string escapeText(std::string_view text);
 
+/// The name by which a trace names gamepad axis `axis`: the whole axis's binding-file name
+/// ("pad_left_stick_x", "pad_axis_7"), or a trigger's ("pad_right_trigger"); empty past 255.
+VESK_INPUT_API std::string padAxisName(unsigned int axis);
+
 /// A device trace: one line per frame, each line the frame's fields in any order, all optional:
 ///
 ///     keys=key_w,key_lshift   keys held (binding-file key names, or codes 0 to 255)
