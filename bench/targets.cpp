@@ -81,6 +81,22 @@ void gamepadRows(Table& t, const Results& r) {
           largest(r, {"Update_GamepadQuiet/256", "Update_GamepadQuiet/4096"}, "allocs"), 0);
 }
 
+// Interactions and composites: ns per frame over the conditions they wrap, nothing held and all held.
+void wrapperRows(Table& t, const Results& r) {
+    static const char* const cases[][2] = {{"Interaction_Hold", "hold interaction"},
+                                           {"Interaction_Chord", "chord interaction"}};
+    std::vector<std::string> names;
+    for (const auto& c : cases)
+        for (const char* held : {"0", "1"}) {
+            const std::string name = std::string(c[0]) + "/" + held;
+            names.push_back(name);
+            t.row(std::string(c[1]) + (*held == '0' ? ", nothing held" : ", all held") +
+                      ": ns per frame over its conditions",
+                  r.counter(name, "extra_ns"), 2);
+        }
+    t.row("allocations per evaluation of interactions and composites (largest)", largest(r, names, "allocs"), 0);
+}
+
 void allocationRows(Table& t, const Results& r) {
     std::vector<std::string> firing, quiet;
     for (const char* n : kFiringSizes) firing.push_back(std::string("Update_Firing/") + n);
@@ -117,6 +133,7 @@ int printTargets(const Results& r, const MemoryFigures& memory) {
     firingRows(t, r);
     allocationRows(t, r);
     gamepadRows(t, r);
+    wrapperRows(t, r);
     memoryRows(t, memory);
     generatorRows(t, r);
     t.row("loadFromFile, 100,000 lines, / getline and split", r.ns("LoadFromFile") / r.ns("Floor_ReadAndSplit"), 3);
