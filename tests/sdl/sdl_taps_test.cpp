@@ -35,7 +35,8 @@ public:
         m_map.start();
         m_keys.attachDevice(keyboard);
         m_pointer.attachDevice(mouse);
-        m_keys.subscribeToKeyDown([this](const KeyboardEvent& e) { ++counts["key down " + std::to_string(e.keyCode)]; });
+        m_keys.subscribeToKeyDown(
+            [this](const KeyboardEvent& e) { ++counts["key down " + std::to_string(e.keyCode)]; });
         m_keys.subscribeToKeyUp([this](const KeyboardEvent& e) { ++counts["key up " + std::to_string(e.keyCode)]; });
         m_pointer.subscribeToMouseButtonDown([this](unsigned char b) { ++counts["button down " + std::to_string(b)]; });
         m_pointer.subscribeToMouseButtonUp([this](unsigned char b) { ++counts["button up " + std::to_string(b)]; });
@@ -99,12 +100,11 @@ TEST_P(SdlTaps, EveryQuickTapIsOnePressAndOneRelease) {
                               .c_str()),
               0);
     const std::map<std::string, int> expected = {
-        {"fire1", 10},         {"fire2", 10},          {"use", 10},          {"up", 10},
-        {"button down 0", 10}, {"button up 0", 10},    {"key down 18", 10},  {"key up 18", 10},
+        {"fire1", 10},         {"fire2", 10},       {"use", 10},         {"up", 10},
+        {"button down 0", 10}, {"button up 0", 10}, {"key down 18", 10}, {"key up 18", 10},
     };
     const Uint32 deadline = SDL_GetTicks() + 30000;
-    while (SDL_GetTicks() < deadline && !(std::ifstream(done).good() && counter.counts == expected))
-        frame(counter);
+    while (SDL_GetTicks() < deadline && !(std::ifstream(done).good() && counter.counts == expected)) frame(counter);
     // Whatever is still queued would show as a doubled tap within a few more frames.
     for (int i = 0; i < 10; ++i) frame(counter);
     EXPECT_EQ(counter.counts, expected);

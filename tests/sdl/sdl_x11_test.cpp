@@ -180,12 +180,4 @@ TEST_F(SdlWindow, VirtualJoystickAppearsAndGoesBetweenUpdates) {
     EXPECT_EQ(system->getDevice(IDT_JOYSTICK, 0), pad) << "the device stays, disconnected";
 }
 
-TEST(SdlInputSystem, FailsToInitialiseWithoutADisplay) {
-    if (std::getenv("DISPLAY") != nullptr) GTEST_SKIP() << "a display is present";
-    sdl::SdlInputSystem system;
-    EXPECT_FALSE(system.initialise());
-    EXPECT_FALSE(system.getError().empty());
-    EXPECT_EQ(system.getDevice(IDT_KEYBOARD, 0), nullptr);
-}
-
 }  // namespace

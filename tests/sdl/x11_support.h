@@ -78,7 +78,8 @@ struct SdlWindowSystem {
             return ::testing::AssertionFailure() << "cannot focus " << title;
         // --sync waits for a move, so the pointer first steps beside the centre.
         const std::string x = std::to_string(centreX), y = std::to_string(centreY);
-        if (!xdotool("mousemove " + std::to_string(centreX - 1) + " " + y) || !xdotool("mousemove --sync " + x + " " + y))
+        if (!xdotool("mousemove " + std::to_string(centreX - 1) + " " + y) ||
+            !xdotool("mousemove --sync " + x + " " + y))
             return ::testing::AssertionFailure() << "cannot move the pointer";
         SDL_Window* window = system->getWindow();
         if (!settle([&] {
