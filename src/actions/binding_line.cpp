@@ -2,9 +2,9 @@
 // The rule for one line of a binding file: what it binds, or why it binds nothing.
 #include "binding_line.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <utility>
 
 #include <vesk/base/string_util.h>
@@ -107,14 +107,27 @@ bool findMode(std::string_view word, KeyboardActionMode& mode) {
     return false;
 }
 
+// Plain decimals only (no sign, exponent, "inf" or "nan"), so that a dead zone reads the same
+// to every reader of the file; one so small that it underflows is 0.
 bool parseDeadZone(const CutText& field, float& deadZone) {
-    if (field.cut || field.text.empty()) return false;
-    const char* const begin = field.text.data();
-    const char* const end = begin + field.text.size();
+    const std::string& text = field.text;
+    if (field.cut) return false;
+    const std::size_t point = text.find('.');
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const bool decimal = std::all_of(text.begin(), text.end(), [&](char c) { return isDigit(c) || c == '.'; });
+    if (!decimal || std::count(text.begin(), text.end(), '.') > 1) return false;
+    if (std::none_of(text.begin(), text.end(), isDigit)) return false;
     float value = 0.0f;
-    const auto parsed = std::from_chars(begin, end, value);
-    if (parsed.ec != std::errc() || parsed.ptr != end) return false;
-    if (!(value >= 0.0f && value < 1.0f)) return false;  // NaN too
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (parsed.ec == std::errc::result_out_of_range) {
+        const bool wholeIsZero =
+            std::all_of(text.begin(), text.begin() + std::min(point, text.size()), [](char c) { return c == '0'; });
+        if (!wholeIsZero) return false;
+        value = 0.0f;
+    } else if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) {
+        return false;
+    }
+    if (!(value < 1.0f)) return false;
     deadZone = value;
     return true;
 }

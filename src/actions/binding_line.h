@@ -59,12 +59,16 @@ public:
 
 private:
     enum State : unsigned char { LEADING, IN_ACTION, IN_BINDING, SKIPPING };
+    enum Kind : unsigned char { BLANK, EQUALS, COMMA, OTHER };
 
-    void put(char c);
+    Kind kindOf(char c) const;
+    void startLine(char first);
+    void putRun(Kind kind, std::string_view run);
     void flushBlanks();
     void startBinding();
 
     std::size_t m_actionLimit;
+    std::size_t m_blankLimit;  // enough blanks to fill any field
     State m_state = LEADING;
     LineFields m_fields;
     std::size_t m_fieldIndex = 0;
@@ -85,8 +89,8 @@ std::string_view modeWord(KeyboardActionMode mode);
 /// The mode a mode word names, case-insensitively; false when it names none.
 bool findMode(std::string_view word, KeyboardActionMode& mode);
 
-/// A dead-zone field: a number from 0 up to but not including 1, in decimal or exponent notation
-/// ("0.25", "2.5e-1"); false, leaving `deadZone` alone, for anything else.
+/// A dead-zone field: a plain decimal from 0 up to but not including 1 ("0.25", ".25", "0");
+/// false, leaving `deadZone` alone, for anything else.
 bool parseDeadZone(const CutText& field, float& deadZone);
 
 /// The pieces of every line of `in`, as `onPiece(piece)` calls (none for an empty line) and one

@@ -15,12 +15,10 @@ namespace {
 // Longer fields name nothing: no control name, mode word or dead zone is anywhere near as long.
 constexpr std::size_t kFieldLimit = BindingLineExplanation::kMaxFieldCopy;
 
-void append(CutText& target, char c, std::size_t limit) {
-    if (target.text.size() < limit) {
-        target.text.push_back(c);
-    } else {
-        target.cut = true;
-    }
+void appendRun(CutText& target, std::string_view run, std::size_t limit) {
+    const std::size_t room = limit - std::min(limit, target.text.size());
+    target.text.append(run.substr(0, room));
+    if (run.size() > room) target.cut = true;
 }
 
 void clear(CutText& target) {
@@ -30,7 +28,8 @@ void clear(CutText& target) {
 
 }  // namespace
 
-LineScanner::LineScanner(std::size_t actionLimit) : m_actionLimit(actionLimit) {}
+LineScanner::LineScanner(std::size_t actionLimit)
+    : m_actionLimit(actionLimit), m_blankLimit(std::max(actionLimit, kMaxBindingFormLength)) {}
 
 void LineScanner::reset() {
     m_state = LEADING;
@@ -50,82 +49,101 @@ void LineScanner::startBinding() {
     m_fieldIndex = 0;
 }
 
-void LineScanner::feed(std::string_view piece) {
-    if (m_state == SKIPPING) return;
-    for (char c : piece) put(c);
-}
-
 const LineFields& LineScanner::finish() {
     m_blanks.clear();  // the line's trailing blanks: trimmed
     m_blanksDropped = 0;
     return m_fields;
 }
 
+// The line goes in by runs of one kind of byte (blanks, "=", "," in the binding, or any other),
+// so that a long line costs a scan and not a call per byte.
+void LineScanner::feed(std::string_view piece) {
+    std::size_t at = 0;
+    while (at < piece.size() && m_state != SKIPPING) {
+        if (m_state == LEADING) {
+            while (at < piece.size() && StringUtil::isBlank(piece[at])) ++at;
+            if (at < piece.size()) startLine(piece[at]);
+            continue;
+        }
+        const Kind kind = kindOf(piece[at]);
+        std::size_t end = at + 1;
+        while (end < piece.size() && kindOf(piece[end]) == kind) ++end;
+        putRun(kind, piece.substr(at, end - at));
+        at = end;
+    }
+}
+
+LineScanner::Kind LineScanner::kindOf(char c) const {
+    if (StringUtil::isBlank(c)) return BLANK;
+    if (c == '=') return EQUALS;
+    if (c == ',' && m_state == IN_BINDING) return COMMA;
+    return OTHER;
+}
+
+void LineScanner::startLine(char first) {
+    m_fields.blank = false;
+    if (first == '#') {
+        m_fields.comment = true;
+        m_state = SKIPPING;
+        return;
+    }
+    m_state = IN_ACTION;
+}
+
+void LineScanner::putRun(Kind kind, std::string_view run) {
+    switch (kind) {
+        case BLANK: {
+            const std::size_t room = m_blankLimit - std::min(m_blankLimit, m_blanks.size());
+            m_blanks.append(run.substr(0, room));
+            m_blanksDropped += run.size() - std::min(run.size(), room);
+            return;
+        }
+        case EQUALS:
+            m_fields.equalsCount += run.size();
+            if (m_state == IN_ACTION) flushBlanks();
+            // Everything between two "=" is ignored: the binding starts again after each one.
+            m_blanks.clear();
+            m_blanksDropped = 0;
+            startBinding();
+            m_state = IN_BINDING;
+            return;
+        case COMMA:
+            flushBlanks();
+            appendRun(m_fields.binding, run, kMaxBindingFormLength);
+            m_fields.commaCount += run.size();
+            m_fieldIndex += run.size();
+            return;
+        case OTHER:
+            flushBlanks();
+            if (m_state == IN_ACTION) {
+                appendRun(m_fields.action, run, m_actionLimit);
+                return;
+            }
+            appendRun(m_fields.binding, run, kMaxBindingFormLength);
+            if (m_fieldIndex < LineFields::kKeptFields) appendRun(m_fields.fields[m_fieldIndex], run, kFieldLimit);
+            return;
+    }
+}
+
 // Blanks followed by more of the line belong to the field they stand in. Enough of them are
 // kept to fill any field; a field they would overflow is cut all the same.
 void LineScanner::flushBlanks() {
     if (m_blanks.empty()) return;
-    for (char blank : m_blanks) {
-        if (m_state == IN_ACTION) {
-            append(m_fields.action, blank, m_actionLimit);
-            continue;
-        }
-        append(m_fields.binding, blank, kMaxBindingFormLength);
-        if (m_fieldIndex < LineFields::kKeptFields) append(m_fields.fields[m_fieldIndex], blank, kFieldLimit);
-    }
-    if (m_blanksDropped > 0) {
-        m_fields.action.cut = m_fields.action.cut || m_state == IN_ACTION;
-        if (m_state == IN_BINDING) {
-            m_fields.binding.cut = true;
-            if (m_fieldIndex < LineFields::kKeptFields) m_fields.fields[m_fieldIndex].cut = true;
+    const bool more = m_blanksDropped > 0;
+    if (m_state == IN_ACTION) {
+        appendRun(m_fields.action, m_blanks, m_actionLimit);
+        m_fields.action.cut = m_fields.action.cut || more;
+    } else {
+        appendRun(m_fields.binding, m_blanks, kMaxBindingFormLength);
+        m_fields.binding.cut = m_fields.binding.cut || more;
+        if (m_fieldIndex < LineFields::kKeptFields) {
+            CutText& field = m_fields.fields[m_fieldIndex];
+            appendRun(field, m_blanks, kFieldLimit);
+            field.cut = field.cut || more;
         }
     }
     m_blanks.clear();
     m_blanksDropped = 0;
-}
-
-void LineScanner::put(char c) {
-    if (m_state == SKIPPING) return;
-    if (m_state == LEADING) {
-        if (StringUtil::isBlank(c)) return;
-        m_fields.blank = false;
-        if (c == '#') {
-            m_fields.comment = true;
-            m_state = SKIPPING;
-            return;
-        }
-        m_state = IN_ACTION;
-    }
-    if (c == '=') {
-        ++m_fields.equalsCount;
-        if (m_state == IN_ACTION) flushBlanks();
-        // Everything between two "=" is ignored: the binding starts again after each one.
-        m_blanks.clear();
-        m_blanksDropped = 0;
-        startBinding();
-        m_state = IN_BINDING;
-        return;
-    }
-    if (StringUtil::isBlank(c)) {
-        if (m_blanks.size() < std::max(m_actionLimit, kMaxBindingFormLength)) {
-            m_blanks.push_back(c);
-        } else {
-            ++m_blanksDropped;
-        }
-        return;
-    }
-    flushBlanks();
-    if (m_state == IN_ACTION) {
-        append(m_fields.action, c, m_actionLimit);
-        return;
-    }
-    append(m_fields.binding, c, kMaxBindingFormLength);
-    if (c == ',') {
-        ++m_fields.commaCount;
-        ++m_fieldIndex;
-        return;
-    }
-    if (m_fieldIndex < LineFields::kKeptFields) append(m_fields.fields[m_fieldIndex], c, kFieldLimit);
 }
 
 LineFields scanLine(std::string_view line) {

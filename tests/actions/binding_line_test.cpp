@@ -78,7 +78,9 @@ TEST(BindingLine, DecidesMouseAndGamepadLines) {
         {"forward=pad_left_stick_up,pressed,0.5", BLO_BINDS, 1, "pad_left_stick_up,pressed,0.5"},
         {"forward=pad_left_trigger,continuous,0", BLO_BINDS, 1, "pad_left_trigger,continuous,0"},
         {"forward=pad_left_stick,continuous,0.25,more", BLO_BINDS, 1, "pad_left_stick,continuous,0.25"},
-        {"forward=pad_axis_7,continuous,2.5e-1", BLO_BINDS, 1, "pad_axis_7,continuous,0.25"},
+        {"forward=pad_axis_7,continuous,.25", BLO_BINDS, 1, "pad_axis_7,continuous,0.25"},
+        {"forward=pad_axis_7,continuous,0.000000000000000000000000000000000000000000000000001", BLO_BINDS, 1,
+         "pad_axis_7,continuous,0"},
         {"up=pad_hat_0_up", BLO_BINDS, 7, "pad_hat_0_up,pressed"},
         {"up=pad_dpad_up,continuous", BLO_BINDS, 7, "pad_dpad_up,continuous"},
         // Lines that bind nothing, and why.
@@ -98,6 +100,10 @@ TEST(BindingLine, DecidesMouseAndGamepadLines) {
         {"forward=pad_left_stick,continuous,", BLO_BAD_DEAD_ZONE, 1, ""},
         {"forward=pad_left_stick,continuous, 0.2", BLO_BAD_DEAD_ZONE, 1, ""},
         {"forward=pad_left_stick,continuous,+0.2", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,2.5e-1", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,0.5.5", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,.", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,0.99999999", BLO_BAD_DEAD_ZONE, 1, ""},
         // A dead zone means nothing to a digital control: the field is ignored, as after a key's mode.
         {"user=pad_a,pressed,abc", BLO_BINDS, 10000, "pad_a,pressed"},
     };

@@ -1,8 +1,9 @@
 // tests/fuzz/load_fuzzer.cpp
-// libFuzzer target over the whole loading path: the bytes become a file, the file is loaded into a
-// map, and the oracle checks more than survival: the lines are those a plain reference splitter
-// finds, every binding made is the one the line rule gives for its line, in file order, and the
-// map fires what was bound.
+// libFuzzer target over the whole loading path: the bytes become a file, the file is loaded into
+// maps, and the oracle checks more than survival: the lines are those a plain reference splitter
+// finds, every binding made is the one that the oracle's own reading of the rule gives for its
+// line, in file order (keys only through ActionMap::loadFromFile, every control through
+// loadBindings), and the map fires what was bound.
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,47 +16,21 @@
 #include <vector>
 
 #include <vesk/input/action_map.h>
+#include <vesk/input/binding_file.h>
 
-#include "actions/binding_line.h"
 #include "fake_devices.h"
+#include "reference_rule.h"
 
 namespace {
 
 using namespace vesk::input;
-
-struct Binding {
-    unsigned int action;
-    int key;
-    int mode;
-    bool operator==(const Binding& o) const { return action == o.action && key == o.key && mode == o.mode; }
-};
+using vesk_fuzz::ReferenceBinding;
+using vesk_fuzz::ReferenceLine;
 
 void check(bool condition, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "oracle: %s\n", what);
     std::abort();
-}
-
-// The reference: lines end at LF, CRLF or a lone CR; a UTF-8 mark at the very start is skipped.
-std::vector<std::string> referenceLines(std::string_view data) {
-    if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
-    std::vector<std::string> lines;
-    std::string line;
-    bool pending = false;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        const char c = data[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            pending = false;
-            if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-            pending = true;
-        }
-    }
-    if (pending) lines.push_back(line);
-    return lines;
 }
 
 const std::string& scratchFile() {
@@ -66,6 +41,95 @@ const std::string& scratchFile() {
         return std::string(pattern);
     }();
     return name;
+}
+
+// What a bound condition says of itself, in the reference's terms.
+ReferenceBinding madeBinding(const ConditionConnection& connection, const ActionCondition& condition) {
+    BindingDescription description;
+    check(condition.describe(description), "a condition from a file cannot describe itself");
+    check(description.controls.size() == 1, "a plain binding watches other than one control");
+    ReferenceBinding made;
+    made.action = connection.actionId().id();
+    made.control = description.controls.front();
+    made.mode = description.mode;
+    made.deadZone = description.deadZone;
+    return made;
+}
+
+struct Devices {
+    testing::FakeKeyboard keyboard;
+    testing::FakeMouse mouse;
+    testing::FakeJoystick pads[2];
+};
+
+void checkKeysOnly(const std::vector<ReferenceLine>& lines, Devices& devices) {
+    std::vector<ReferenceBinding> expected;
+    std::set<unsigned int> shouldFire;
+    for (const ReferenceLine& line : lines) {
+        if (!line.binds || line.binding.control.kind != CTL_KEY) continue;
+        expected.push_back(line.binding);
+        if (line.binding.mode != KAM_RELEASED) shouldFire.insert(line.binding.action);
+    }
+    ActionMap map;
+    std::vector<ReferenceBinding> made;
+    const bool ok = ActionMap::loadFromFile(map, scratchFile(), &devices.keyboard, [&](const ConditionConnection& c) {
+        const auto* condition = static_cast<const KeyboardActionCondition*>(c.condition());
+        check(condition != nullptr && condition->getKeyboard() == &devices.keyboard, "the binding lost its keyboard");
+        made.push_back(madeBinding(c, *condition));
+    });
+    check(ok, "loading a readable file failed");
+    check(made == expected, "the key bindings made differ from what the rule says");
+
+    // Every bound key held: each action with a binding that is not "released" fires once.
+    for (const ReferenceBinding& b : made) devices.keyboard.press(static_cast<KeyCode>(b.control.index));
+    std::multiset<unsigned int> fired;
+    for (unsigned int action : shouldFire)
+        map.subscribeToActionIdV(ActionIdRegistry::getById(action), [&fired, action] { fired.insert(action); });
+    map.update();
+    check(fired == std::multiset<unsigned int>(shouldFire.begin(), shouldFire.end()), "the map fired other actions");
+}
+
+void checkEveryControl(const std::vector<std::string>& text, const std::vector<ReferenceLine>& lines,
+                       Devices& devices) {
+    // Gamepad lines bind once per listed pad; form lines are what the library's explanation says.
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ReferenceLine& line = lines[i];
+        if (line.isForm) {
+            const BindingLineExplanation explained = explainBindingLine(text[i]);
+            if (explained.outcome == BLO_BINDS) expected.push_back(explained.binding.text);
+            continue;
+        }
+        if (!line.binds) continue;
+        const ReferenceBinding& b = line.binding;
+        const std::string entry = std::to_string(b.action) + " " + std::to_string(b.control.kind) + " " +
+                                  std::to_string(b.control.index) + " " + std::to_string(b.control.direction) + " " +
+                                  std::to_string(b.mode) + " " + std::to_string(b.deadZone);
+        const int copies = b.control.deviceType() == IDT_JOYSTICK ? 2 : 1;
+        for (int copy = 0; copy < copies; ++copy) expected.push_back(entry);
+    }
+
+    BindingDevices bindTo;
+    bindTo.keyboard = &devices.keyboard;
+    bindTo.mouse = &devices.mouse;
+    bindTo.gamepads = {&devices.pads[0], &devices.pads[1]};
+    ActionMap map;
+    std::vector<std::string> made;
+    const bool ok = loadBindings(map, scratchFile(), bindTo, [&](const ConditionConnection& c) {
+        const auto* condition = static_cast<const ActionCondition*>(c.condition());
+        BindingDescription description;
+        check(condition->describe(description), "a condition from a file cannot describe itself");
+        if (description.controls.size() != 1 || description.text.find('(') != std::string::npos) {
+            made.push_back(description.text);
+            return;
+        }
+        const ReferenceBinding b = madeBinding(c, *condition);
+        made.push_back(std::to_string(b.action) + " " + std::to_string(b.control.kind) + " " +
+                       std::to_string(b.control.index) + " " + std::to_string(b.control.direction) + " " +
+                       std::to_string(b.mode) + " " + std::to_string(b.deadZone));
+    });
+    check(ok, "loading a readable file onto every device failed");
+    check(made == expected, "the bindings made on every device differ from what the rule says");
 }
 
 }  // namespace
@@ -79,40 +143,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         return 0;
     }
 
-    // What the loader must bind: the line rule applied to the reference lines.
-    std::vector<Binding> expected;
-    std::set<unsigned int> shouldFire;
-    for (const std::string& line : referenceLines(data)) {
-        const detail::BindingLine verdict = detail::parseBindingLine(line);
-        if (verdict.outcome != detail::LineOutcome::Binds) continue;
-        expected.push_back({verdict.action.id(), verdict.key, verdict.mode});
-        if (verdict.mode != KAM_RELEASED) shouldFire.insert(verdict.action.id());
-    }
+    const std::vector<std::string> text = vesk_fuzz::referenceLines(data);
+    std::vector<ReferenceLine> lines;
+    for (const std::string& line : text) lines.push_back(vesk_fuzz::referenceRule(line));
 
     // The library's own line reader agrees with the reference.
     std::istringstream in(data);
     std::vector<std::string> read;
-    check(detail::forEachLine(in, [&](std::string_view line, std::size_t) { read.emplace_back(line); }),
+    check(forEachFileLine(in, [&](std::string_view line, std::size_t) { read.emplace_back(line); }),
           "the line reader reported a read error");
-    check(read == referenceLines(data), "the line reader split the input differently");
+    check(read == text, "the line reader split the input differently");
 
-    testing::FakeKeyboard keyboard;
-    ActionMap map;
-    std::vector<Binding> made;
-    const bool ok = ActionMap::loadFromFile(map, scratchFile(), &keyboard, [&](const ConditionConnection& c) {
-        const auto* condition = static_cast<const KeyboardActionCondition*>(c.condition());
-        check(condition != nullptr && condition->getKeyboard() == &keyboard, "the binding lost its keyboard");
-        made.push_back({c.actionId().id(), condition->getKey(), condition->getMode()});
-    });
-    check(ok, "loading a readable file failed");
-    check(made == expected, "the bindings made differ from what the line rule says");
-
-    // Every bound key held: each action with a binding that is not "released" fires once.
-    for (const Binding& b : made) keyboard.press(static_cast<KeyCode>(b.key));
-    std::multiset<unsigned int> fired;
-    for (unsigned int action : shouldFire)
-        map.subscribeToActionIdV(ActionIdRegistry::getById(action), [&fired, action] { fired.insert(action); });
-    map.update();
-    check(fired == std::multiset<unsigned int>(shouldFire.begin(), shouldFire.end()), "the map fired other actions");
+    Devices devices;
+    checkKeysOnly(lines, devices);
+    checkEveryControl(text, lines, devices);
     return 0;
 }

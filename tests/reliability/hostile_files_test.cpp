@@ -2,17 +2,51 @@
 // Files no player should write, and some they will: each loads, throws nothing, and binds exactly
 // what its valid lines say. CTest's timeout stands guard against a hang.
 #include <dirent.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <istream>
+#include <new>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <vesk/input/action_map.h>
+#include <vesk/input/binding_file.h>
 
 #include "fake_devices.h"
 #include "temp_dir.h"
+
+// Heap bytes in use, and the most in use since the last reset, over every allocation of the test.
+namespace {
+std::size_t g_heapInUse = 0;
+std::size_t g_heapPeak = 0;
+
+void* allocate(std::size_t size) {
+    void* memory = std::malloc(size == 0 ? 1 : size);
+    if (memory == nullptr) throw std::bad_alloc();
+    g_heapInUse += malloc_usable_size(memory);
+    g_heapPeak = std::max(g_heapPeak, g_heapInUse);
+    return memory;
+}
+
+void release(void* memory) noexcept {
+    if (memory == nullptr) return;
+    g_heapInUse -= malloc_usable_size(memory);
+    std::free(memory);
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* memory) noexcept { release(memory); }
+void operator delete[](void* memory) noexcept { release(memory); }
+void operator delete(void* memory, std::size_t) noexcept { release(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { release(memory); }
 
 namespace {
 
@@ -89,6 +123,109 @@ TEST_F(HostileFiles, ByteOrderMarkBeforeTheFirstLine) {
         load(dir.write("\xEF\xBB\xBF"
                        "forward=key_w\r\n"));
     EXPECT_EQ(loaded.bound, std::vector<std::string>{"forward 17 1"});
+}
+
+// A stream of `head`, then `count` copies of `filler`, then `tail`, made up as it is read, so that
+// only the reader's own memory shows.
+class MadeUpStream : public std::streambuf {
+public:
+    MadeUpStream(std::string head, char filler, std::size_t count, std::string tail)
+        : m_head(std::move(head)), m_tail(std::move(tail)), m_filler(kBlock, filler), m_count(count) {}
+
+private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+
+    int_type underflow() override {
+        if (m_stage == 0) {
+            m_stage = 1;
+            if (!m_head.empty()) return serve(m_head.data(), m_head.size());
+        }
+        if (m_stage == 1 && m_count > 0) {
+            const std::size_t size = std::min(m_count, kBlock);
+            m_count -= size;
+            return serve(m_filler.data(), size);
+        }
+        if (m_stage == 1) {
+            m_stage = 2;
+            if (!m_tail.empty()) return serve(m_tail.data(), m_tail.size());
+        }
+        return traits_type::eof();
+    }
+
+    int_type serve(const char* data, std::size_t size) {
+        char* begin = const_cast<char*>(data);
+        setg(begin, begin, begin + size);
+        return traits_type::to_int_type(*begin);
+    }
+
+    std::string m_head;
+    std::string m_tail;
+    std::string m_filler;
+    std::size_t m_count;
+    int m_stage = 0;
+};
+
+// Whatever a line's length, loading keeps only what the rule reads of it and binds what the
+// whole line binds.
+TEST(EndlessLines, BindExactlyWhatTheRuleSaysInBoundedMemory) {
+    constexpr std::size_t kFiller = 8u << 20;
+    constexpr std::size_t kMemoryBound = 1u << 20;  // an eighth of the line
+    const struct {
+        const char* name;
+        std::string head;
+        char filler;
+        std::string tail;
+        std::vector<std::string> bound;
+    } rows[] = {
+        {"a line of key names", "", 'k', "\nforward=key_w\n", {"forward 17 1"}},
+        {"NUL bytes, as /dev/zero gives them", "", '\0', "\nforward=key_w\n", {"forward 17 1"}},
+        {"an action name", "", 'f', "=key_w\nreverse=key_s", {"reverse 31 1"}},
+        {"a field after the mode", "forward=key_w,continuous,", 'x', "\n", {"forward 17 0"}},
+        {"blanks before the line", "", ' ', "forward=key_w,released", {"forward 17 2"}},
+        {"blanks after the line", "forward=key_w", '\t', "\n", {"forward 17 1"}},
+        {"blanks inside the key field", "forward=key_w", ' ', ",pressed\n", {}},
+        {"blanks before the key field", "forward=", ' ', "key_w\n", {}},
+        {"equals signs before the binding", "forward=", '=', "key_e,released", {"forward 18 2"}},
+        {"commas after the key", "use=key_e", ',', "\n", {}},
+        {"commas after the mode", "use=key_e,continuous", ',', "\n", {"use 18 0"}},
+        {"a comment", "#", 'x', "\nuse=key_e", {"use 18 1"}},
+        {"a line without equals", "forward", 'x', "key_w\nuse=key_e", {"use 18 1"}},
+        {"a lone carriage return at the end", "", 'k', "\rforward=key_w\r", {"forward 17 1"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MadeUpStream buffer(row.head, row.filler, kFiller, row.tail);
+        std::istream in(&buffer);
+        FakeKeyboard keyboard;
+        ActionMap map;
+        std::vector<std::string> bound;
+        BindingDevices devices;
+        devices.keyboard = &keyboard;
+        g_heapPeak = g_heapInUse;
+        const std::size_t before = g_heapInUse;
+        EXPECT_TRUE(loadBindings(map, in, devices, [&](const ConditionConnection& c) {
+            const auto* condition = static_cast<const KeyboardActionCondition*>(c.condition());
+            bound.push_back(c.actionId().getName() + " " + std::to_string(condition->getKey()) + " " +
+                            std::to_string(condition->getMode()));
+        }));
+        EXPECT_EQ(bound, row.bound);
+        EXPECT_LT(g_heapPeak - before, kMemoryBound);
+    }
+}
+
+// The explanation of an endless line is as small as the loader's memory.
+TEST(EndlessLines, ExplainingAFileStaysBoundedToo) {
+    MadeUpStream buffer("forward=key_", 'w', 8u << 20, "\n");
+    std::istream in(&buffer);
+    g_heapPeak = g_heapInUse;
+    const std::size_t before = g_heapInUse;
+    std::vector<BindingLineOutcome> outcomes;
+    EXPECT_TRUE(explainBindingFile(in, [&](const BindingLineExplanation& line, std::size_t) {
+        outcomes.push_back(line.outcome);
+        EXPECT_TRUE(line.fieldCut);
+    }));
+    EXPECT_EQ(outcomes, std::vector<BindingLineOutcome>{BLO_UNKNOWN_KEY});
+    EXPECT_LT(g_heapPeak - before, 1u << 20);
 }
 
 int openDescriptors() {

@@ -1,0 +1,39 @@
+// tests/fuzz/reference_rule.h
+// The fuzz oracle's own reading of binding files, written from the README's description of the
+// format and sharing no code with the loader: what it binds is checked against what this says.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vesk/input/controls.h>
+
+namespace vesk_fuzz {
+
+/// A binding that a plain control line makes, as the reference reads it.
+struct ReferenceBinding {
+    unsigned int action = 0;
+    vesk::input::Control control;
+    int mode = -1;          ///< -1 for mouse movement, which has none
+    float deadZone = 0.0f;  ///< for axes and sticks
+    bool operator==(const ReferenceBinding& other) const {
+        return action == other.action && control == other.control && mode == other.mode &&
+               deadZone == other.deadZone;
+    }
+};
+
+/// What the reference makes of one line.
+struct ReferenceLine {
+    bool binds = false;
+    bool isForm = false;  ///< "form(...)": judged by the library's own explanation, not by the reference
+    ReferenceBinding binding;
+};
+
+/// Lines as the README splits a file: at LF, CRLF or a lone CR, after a UTF-8 mark at the start.
+std::vector<std::string> referenceLines(std::string_view data);
+
+/// The README's rule for one line, applied from scratch.
+ReferenceLine referenceRule(const std::string& line);
+
+}  // namespace vesk_fuzz
