@@ -264,6 +264,24 @@ TEST(ReplayInputSystem, PlaysTheGamepadFrameByFrame) {
     EXPECT_EQ(pad->getAxis(99), 0.0f);
 }
 
+// The frame clock's step comes from the trace, so that a replay times interactions alike at any speed.
+TEST(ReplayInputSystem, GivesEachFrameItsTimeStep) {
+    const std::string text = "keys=key_w\nstep=0.05 frames=2\nkeys=key_s\nkeys=key_a step=0\nstep=0.1\n";
+    ReplayInputSystem system;
+    system.setTrace(parse(text));
+    ASSERT_TRUE(system.initialise());
+    EXPECT_EQ(system.getFrameStep(), replay::kDefaultFrameStep);
+    const double steps[] = {replay::kDefaultFrameStep, 0.05, 0.05, 0.05, 0.0, 0.1, 0.1};
+    for (std::size_t frame = 0; frame < std::size(steps); ++frame) {
+        SCOPED_TRACE(frame);
+        system.update();
+        EXPECT_EQ(system.getFrameStep(), steps[frame]);
+    }
+    std::ostringstream written;
+    parse(text).write(written);
+    EXPECT_EQ(written.str().substr(written.str().find('\n') + 1), text) << "steps are written as they were read";
+}
+
 TEST(ReplayInputSystem, PlaysEachFrameOfARepeatAndTypesItsTextOnce) {
     ReplayInputSystem system;
     Trace trace = parse("keys=key_q text=\"x\" frames=3\nkeys=key_e\n");

@@ -134,10 +134,13 @@ void ReplayInputSystem::setTrace(Trace trace) {
                  frames.end());
     m_trace = std::move(trace);
     m_line = m_inLine = m_played = 0;
+    m_step = kDefaultFrameStep;
     if (m_devices) m_devices->gamepad.fit(m_trace);
 }
 
 std::size_t ReplayInputSystem::getFrame() const { return m_played; }
+
+double ReplayInputSystem::getFrameStep() const { return m_step; }
 
 bool ReplayInputSystem::finished() const { return m_line >= m_trace.frames.size(); }
 
@@ -166,6 +169,7 @@ void ReplayInputSystem::update() {
     for (unsigned int button : frame.buttons)
         if (button < 5) d.mouse.held[button] = true;
     if (frame.mouseGiven) d.mouse.position = frame.mouse;
+    if (frame.stepGiven) m_step = frame.step;
     d.gamepad.play(frame);
     if (firstOfRun) d.text.pending += frame.text;
 }

@@ -126,6 +126,14 @@ float parseFloat(const std::string& text) {
     return value;
 }
 
+double parseStep(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < 0.0)
+        throw "step= takes a time in seconds, 0 or more, not " + quote(text);
+    return value;
+}
+
 KeyCode parseKey(const std::string& text) {
     if (!text.empty() && text[0] >= '0' && text[0] <= '9')
         return static_cast<KeyCode>(parseUnsigned(text, 255, "key code (0 to 255)"));
@@ -159,7 +167,7 @@ void requireUnique(const std::vector<std::pair<unsigned int, T>>& items, const c
 }
 
 bool holdsNothing(const TraceFrame& frame) {
-    return !frame.mouseGiven && frame.keys.empty() && frame.buttons.empty() && frame.text.empty() &&
+    return !frame.mouseGiven && !frame.stepGiven && frame.keys.empty() && frame.buttons.empty() && frame.text.empty() &&
            frame.padButtons.empty() && frame.padAxes.empty() && frame.padHats.empty();
 }
 
@@ -213,12 +221,15 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
             }
             sortUnique(frame.padHats);
             requireUnique(frame.padHats, "pad_hats=");
+        } else if (field.name == "step") {
+            frame.stepGiven = true;
+            frame.step = parseStep(field.value);
         } else if (field.name == "frames") {
             repeat = parseUnsigned(field.value, kMaxRepeat, "frame count (1 to 1000000)");
             if (repeat == 0) throw std::string("frames= must be at least 1");
         } else {
             throw "unknown field " + quote(field.name) +
-                " (keys, mouse, buttons, text, frames, pad_buttons, pad_axes, pad_hats)";
+                " (keys, mouse, buttons, text, frames, pad_buttons, pad_axes, pad_hats, step)";
         }
     }
     if (seen.empty()) return;
@@ -228,8 +239,9 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
     frames.push_back(std::move(frame));
 }
 
-// The shortest form that reads back as the same float: "0.1234567", "16777215", "1e+20".
-std::string formatNumber(float value) {
+// The shortest form that reads back as the same number: "0.1234567", "16777215", "1e+20".
+template <typename Number>
+std::string formatNumber(Number value) {
     char buffer[32];
     const auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
     return std::string(buffer, result.ptr);
@@ -317,7 +329,7 @@ bool TraceFrame::operator==(const TraceFrame& other) const {
 bool TraceFrame::sameState(const TraceFrame& other) const {
     return keys == other.keys && mouseGiven == other.mouseGiven && (!mouseGiven || mouse == other.mouse) &&
            buttons == other.buttons && padButtons == other.padButtons && padAxes == other.padAxes &&
-           padHats == other.padHats;
+           padHats == other.padHats && stepGiven == other.stepGiven && (!stepGiven || step == other.step);
 }
 
 bool Trace::parse(std::istream& in, std::string& error) {
@@ -379,6 +391,7 @@ std::string Trace::formatFrame(const TraceFrame& frame) {
     for (const auto& [hat, direction] : frame.padHats)
         names.push_back(controlName({CTL_GAMEPAD_HAT, static_cast<int>(hat), direction}));
     addList(fields, "pad_hats=", names);
+    if (frame.stepGiven) fields.push_back("step=" + formatNumber(frame.step));
     if (!frame.text.empty()) fields.push_back("text=\"" + escapeText(frame.text) + "\"");
     if (fields.empty()) return "idle";
     std::string line;

@@ -24,6 +24,9 @@ namespace replay {
 /// The name under which this module registers its creator in `IInputSystem::getRegistry()`.
 inline constexpr const char* kInputSystemName = "replay";
 
+/// The time step of a frame, in seconds, where a trace gives none: 60 frames a second.
+inline constexpr double kDefaultFrameStep = 1.0 / 60.0;
+
 /// The state of the devices during one frame, or during a run of frames in which it stays the same.
 struct VESK_INPUT_API TraceFrame {
     std::vector<KeyCode> keys;             ///< keys held, ascending, each once
@@ -38,7 +41,9 @@ struct VESK_INPUT_API TraceFrame {
     /// Gamepad hats away from the centre, as (hat, one of the eight `JoystickDevice::HAT_*`
     /// directions), ascending by hat, each once; every other hat is centred.
     std::vector<std::pair<unsigned int, unsigned short>> padHats;
-    std::size_t line = 0;  ///< the trace line that wrote the frame, 0 when made in code
+    bool stepGiven = false;  ///< whether the frame sets the time step
+    double step = 0.0;       ///< the time step in seconds, from this frame on, when given
+    std::size_t line = 0;    ///< the trace line that wrote the frame, 0 when made in code
     /// How many frames in a row this state lasts (a line's `frames=`); a frame of 0 plays nothing.
     std::size_t repeat = 1;
 
@@ -68,6 +73,8 @@ VESK_INPUT_API std::string padAxisName(unsigned int axis);
 ///     pad_buttons=pad_a,pad_start            gamepad buttons held (binding-file names)
 ///     pad_axes=pad_left_stick_y:-1,pad_left_trigger:0.5   gamepad axes away from 0 (name:value)
 ///     pad_hats=pad_hat_0_left_up             gamepad hats away from the centre
+///     step=0.02               each frame's time step in seconds, from this line on (0 or more;
+///                             1/60 until a line sets it)
 ///
 /// Gamepad controls take their binding-file names: the standard layout's (`pad_a`,
 /// `pad_left_stick_x`, `pad_right_trigger`) or the numbered ones (`pad_button_20`, `pad_axis_7`,
@@ -121,6 +128,10 @@ public:
     void setTrace(Trace trace);
     /// How many frames `update` has played.
     std::size_t getFrame() const;
+    /// The time step of the frame `update` played last, in seconds, for the game's frame clock:
+    /// the last `step=` of the trace up to that frame, else `kDefaultFrameStep` (also before the
+    /// first frame). Frames past the end keep the last step.
+    double getFrameStep() const;
     /// True once every frame has been played.
     bool finished() const;
 
@@ -146,6 +157,7 @@ private:
     std::size_t m_line = 0;    // the entry of m_trace.frames that plays next
     std::size_t m_inLine = 0;  // how many of that entry's frames have been played
     std::size_t m_played = 0;
+    double m_step = kDefaultFrameStep;
 };
 
 }  // namespace replay
