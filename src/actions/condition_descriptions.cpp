@@ -12,10 +12,33 @@ namespace vesk {
 namespace input {
 namespace detail {
 
-std::string numberText(float value) {
+namespace {
+
+// The shortest text that reads back to the same value: what std::to_chars writes without a format.
+template <typename Number>
+std::string shortestText(Number value) {
     std::array<char, 32> buffer{};
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
     return std::string(buffer.data(), end);
+}
+
+}  // namespace
+
+std::string numberText(float value) { return shortestText(value); }
+
+std::string numberText(double value) { return shortestText(value); }
+
+std::string wrappedText(std::string_view name, std::string_view inner, std::string_view arguments) {
+    if (inner.empty()) return {};
+    std::string text(name);
+    text += '(';
+    text += inner;
+    if (!arguments.empty()) {
+        text += ',';
+        text += arguments;
+    }
+    text += ')';
+    return text;
 }
 
 std::string bindingText(const Control& control, KeyboardActionMode mode, bool withDeadZone, float deadZone) {

@@ -15,6 +15,12 @@ namespace detail {
 /// The shortest text that reads back to the same float ("1", "0.25", "1e+30"); "nan", "inf" and
 /// "-inf" for the values that no binding file holds.
 std::string numberText(float value);
+/// The same for a double, such as a duration in seconds.
+std::string numberText(double value);
+
+/// "name(inner,arguments)", or "name(inner)" without arguments; empty when `inner` is, since a
+/// line cannot hold a wrapper of a binding that it cannot hold.
+std::string wrappedText(std::string_view name, std::string_view inner, std::string_view arguments);
 
 /// "name,mode" for a control and a mode, with ",deadZone" after them when `withDeadZone` is true;
 /// empty when the control has no binding-file name or the mode no word, since no line could

@@ -1,9 +1,10 @@
 // vesk/input/action_conditions.h
-// Conditions on device state that an action map evaluates: keys, mouse buttons, mouse movement, joysticks.
+// Conditions that an action map evaluates: keys, mouse buttons and movement, joysticks, wrappers.
 #pragma once
 
 #include <utility>
 
+#include <vesk/base/shared_ptr.h>
 #include <vesk/base/vector3.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/export.h>
@@ -472,6 +473,41 @@ private:
     unsigned short m_direction;
     bool m_lastState;
     KeyboardActionMode m_mode;
+};
+
+/// The base of conditions that wrap another condition (interactions, modifiers): holds it through
+/// a shared pointer, which the game may keep too, and forwards the start and stop notifications
+/// to it.
+///
+/// A null wrapped condition makes a wrapper that never holds. Copies share the wrapped condition
+/// (a condition cannot be copied through its interface), so a copy's evaluations move that
+/// condition's remembered state for both; a wrapper's own state is copied.
+class VESK_INPUT_API ConditionWrapper : public ActionCondition {
+public:
+    /// Does not evaluate or start the wrapped condition.
+    explicit ConditionWrapper(SharedPtr<ActionCondition> inner) : m_inner(std::move(inner)) {}
+    ConditionWrapper(const ConditionWrapper&) = default;
+    ConditionWrapper& operator=(const ConditionWrapper&) = default;
+    ~ConditionWrapper() override;
+
+    /// The wrapped condition; null when none was given.
+    const SharedPtr<ActionCondition>& getInner() const { return m_inner; }
+
+    /// Forwards to the wrapped condition.
+    void onStopConditionProcessing() override;
+    /// Forwards to the wrapped condition, then forgets what the wrapper itself measured.
+    void onStartConditionProcessing() override;
+
+protected:
+    /// Evaluates the wrapped condition once; the false result without one.
+    Result evaluateInner() {
+        if (!m_inner) return Result(false, vesk::math::Vector3::kZero);
+        return (*m_inner)();
+    }
+    /// Called by `onStartConditionProcessing` after forwarding; does nothing by default.
+    virtual void resetState();
+
+    SharedPtr<ActionCondition> m_inner;
 };
 
 }  // namespace input

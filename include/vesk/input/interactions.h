@@ -1,0 +1,214 @@
+// vesk/input/interactions.h
+// The game's frame clock, and interactions: conditions timed over frames or held together.
+#pragma once
+
+#include <string>
+
+#include <vesk/base/shared_ptr.h>
+#include <vesk/input/action_conditions.h>
+#include <vesk/input/export.h>
+
+// The library is single-threaded: clocks and interactions are used from the game's thread only.
+
+namespace vesk {
+namespace input {
+
+/// The time of the current frame, in seconds, as the game says it is. The library has no clock
+/// of its own: the game advances this one once per frame, before the action map's update that
+/// evaluates the interactions reading it, so that replaying the same frames at any speed gives
+/// the same results. Any origin will do; only differences are read.
+///
+/// The time is always finite: a step or a time that is NaN or infinite is ignored. Steps may be
+/// negative and `set` may go back; each interaction says what time going backwards does to it.
+class VESK_INPUT_API FrameClock {
+public:
+    /// Starts at `seconds` (0 by default; a NaN or infinite start counts as 0).
+    explicit FrameClock(double seconds = 0.0);
+
+    /// Moves the time on by `seconds`, typically the frame's time step.
+    void advance(double seconds);
+    /// Sets the time, for a game that keeps its own.
+    void set(double seconds);
+    /// The current time, in seconds.
+    double now() const { return m_now; }
+
+private:
+    double m_now;
+};
+
+/// The base of the timed interactions: a wrapped condition, the clock that times it and a
+/// duration in seconds.
+///
+/// Each evaluation evaluates the wrapped condition exactly once, so that its own edge state
+/// follows the device, and reads the clock once. Time is sampled only at evaluations: a condition
+/// is held from the first evaluation that sees it hold to the first that sees it not hold, and a
+/// duration is complete at the first evaluation at which the clock has moved on by the duration
+/// or more. Wrap conditions in `KAM_CONTINUOUS`: a pressed-mode condition holds for one
+/// evaluation only.
+///
+/// Durations: a NaN or negative one counts as 0; an infinite one is never complete. The clock is
+/// not owned and may be null, in which case the time stays 0. When the clock goes back behind the
+/// moment a measurement began, the measurement begins again at the new time, so that no
+/// interaction waits for lost time; a jump forward counts in full, as time held.
+class VESK_INPUT_API TimedInteraction : public ConditionWrapper {
+public:
+    TimedInteraction(const TimedInteraction&) = default;
+    TimedInteraction& operator=(const TimedInteraction&) = default;
+    ~TimedInteraction() override;
+
+    /// Replaces the clock (null allowed); what was measured so far stays.
+    void setClock(const FrameClock* clock) { m_clock = clock; }
+    const FrameClock* getClock() const { return m_clock; }
+    /// The duration in use: the one given, or 0 for a NaN or negative one.
+    double getDuration() const { return m_duration; }
+
+protected:
+    /// Does not evaluate the wrapped condition or read the clock.
+    TimedInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double duration);
+
+    double now() const { return m_clock != nullptr ? m_clock->now() : 0.0; }
+    /// Whether `elapsed` seconds are within the duration; time gone backwards counts as none.
+    bool within(double elapsed) const { return !(elapsed > m_duration); }
+    /// Describes the wrapped condition, with `name(inner text,arguments)` as the text; false when
+    /// the wrapped condition cannot describe itself.
+    bool describeAs(const char* name, const std::string& arguments, BindingDescription& out) const;
+
+    const FrameClock* m_clock;
+    double m_duration;
+};
+
+/// Holds when its condition has held for a duration without a break: once per hold, at the first
+/// evaluation at which the duration is complete, or, continuous, at that evaluation and every
+/// following one while the condition still holds. Yields the wrapped condition's value.
+///
+/// With a fixed step of 1/60 s and a duration of 1 s, a condition held from frame 0 holds from
+/// frame 60 (60 steps later). A zero duration holds at the first evaluation that sees the
+/// condition hold. When the clock goes back during a hold, the hold is measured again from the
+/// new time; a hold that has already held once does not hold again before a release.
+///
+/// Describes itself as `hold(key_e,continuous,1)` or `hold_continuous(key_e,continuous,1)`: the
+/// wrapped condition's text, then the seconds.
+class VESK_INPUT_API HoldInteraction : public TimedInteraction {
+public:
+    /// Does not evaluate the wrapped condition or read the clock.
+    HoldInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds, bool continuous = false);
+    HoldInteraction(const HoldInteraction&) = default;
+    HoldInteraction& operator=(const HoldInteraction&) = default;
+    ~HoldInteraction() override;
+
+    bool isContinuous() const { return m_continuous; }
+
+    Result operator()() override;
+    /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resetState() override;
+
+    bool m_continuous;
+    bool m_holding;
+    bool m_held;
+    double m_since;
+};
+
+/// Holds when its condition was held and let go within a duration: at the first evaluation that
+/// sees it not hold, when the time from the first evaluation that saw it hold is at most the
+/// duration. Yields the value the wrapped condition had at its last evaluation that held.
+///
+/// A press and release that both fall between two evaluations are never seen. A zero duration
+/// makes a tap only of a hold during which the clock did not move. When the clock goes back
+/// during a hold, the hold counts from the new time.
+///
+/// Describes itself as `tap(key_r,continuous,0.2)`.
+class VESK_INPUT_API TapInteraction : public TimedInteraction {
+public:
+    /// Does not evaluate the wrapped condition or read the clock.
+    TapInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds);
+    TapInteraction(const TapInteraction&) = default;
+    TapInteraction& operator=(const TapInteraction&) = default;
+    ~TapInteraction() override;
+
+    Result operator()() override;
+    /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resetState() override;
+
+    bool m_holding;
+    double m_since;
+    vesk::math::Vector3 m_value;
+};
+
+/// Holds when its condition has been tapped a number of times in a row: each tap a hold let go
+/// within the interval of its start, each tap after the first begun within the interval of the
+/// previous tap's release. Holds at the release that completes the count, then starts counting
+/// anew, so that three quick taps make one double tap, not two. Yields the value of the last tap.
+///
+/// A hold longer than the interval, or a pause longer than it, ends the series; the hold or press
+/// that ended it may begin the next. A count below 1 counts as 1. Time gone backwards counts as
+/// no time.
+///
+/// Describes itself as `multi_tap(key_space,continuous,2,0.3)`: the wrapped condition's text,
+/// the count, then the interval.
+class VESK_INPUT_API MultiTapInteraction : public TimedInteraction {
+public:
+    /// Does not evaluate the wrapped condition or read the clock.
+    MultiTapInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, int count, double interval);
+    MultiTapInteraction(const MultiTapInteraction&) = default;
+    MultiTapInteraction& operator=(const MultiTapInteraction&) = default;
+    ~MultiTapInteraction() override;
+
+    /// The count in use: the one given, or 1 for one below 1.
+    int getCount() const { return m_count; }
+
+    Result operator()() override;
+    /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resetState() override;
+
+    int m_count;
+    int m_taps;
+    bool m_holding;
+    double m_pressedAt;
+    double m_releasedAt;
+    vesk::math::Vector3 m_value;
+};
+
+/// Holds only while another condition, such as a modifier key, also holds: "Ctrl+S" is a chord
+/// of `key_s` pressed with `key_lcontrol` continuous. Yields the wrapped condition's value.
+///
+/// Both conditions are evaluated at every evaluation, the modifier first, so that the edge state
+/// of each follows its device; a press of S made before Ctrl goes down is therefore used up and
+/// does not fire when Ctrl follows. A null modifier never holds. Start and stop reach both.
+///
+/// Describes itself as `chord(key_s,pressed,key_lcontrol,continuous)`: the wrapped condition's
+/// text, then the modifier's.
+class VESK_INPUT_API ChordInteraction : public ConditionWrapper {
+public:
+    /// Does not evaluate either condition.
+    ChordInteraction(SharedPtr<ActionCondition> inner, SharedPtr<ActionCondition> modifier);
+    ChordInteraction(const ChordInteraction&) = default;
+    ChordInteraction& operator=(const ChordInteraction&) = default;
+    ~ChordInteraction() override;
+
+    /// The modifier; null when none was given.
+    const SharedPtr<ActionCondition>& getModifier() const { return m_modifier; }
+
+    Result operator()() override;
+    /// Forwards to the wrapped condition, then to the modifier.
+    void onStopConditionProcessing() override;
+    /// Forwards to the wrapped condition, then to the modifier.
+    void onStartConditionProcessing() override;
+    /// The wrapped condition's controls followed by the modifier's, with the wrapped condition's
+    /// mode and dead zone; false when either cannot describe itself.
+    bool describe(BindingDescription& out) const override;
+
+private:
+    SharedPtr<ActionCondition> m_modifier;
+};
+
+}  // namespace input
+}  // namespace vesk

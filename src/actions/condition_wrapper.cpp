@@ -1,0 +1,22 @@
+// src/actions/condition_wrapper.cpp
+// The base of conditions that wrap another: forwarding start and stop.
+#include <vesk/input/action_conditions.h>
+
+namespace vesk {
+namespace input {
+
+ConditionWrapper::~ConditionWrapper() = default;
+
+void ConditionWrapper::onStopConditionProcessing() {
+    if (m_inner) m_inner->onStopConditionProcessing();
+}
+
+void ConditionWrapper::onStartConditionProcessing() {
+    if (m_inner) m_inner->onStartConditionProcessing();
+    resetState();
+}
+
+void ConditionWrapper::resetState() {}
+
+}  // namespace input
+}  // namespace vesk
