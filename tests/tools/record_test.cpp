@@ -1,5 +1,7 @@
 // tests/tools/record_test.cpp
-// vesk-input record and live: what they refuse before any window opens, and the file record leaves.
+// vesk-input record and live: the frames record takes, what they refuse before any window opens,
+// and the file record leaves.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vesk/input/gamepad.h>
+#include <vesk/input/replay.h>
+
 #include "command_runner.h"
 #include "commands.h"
+#include "fake_devices.h"
 #include "pending_file.h"
+#include "snapshot.h"
 #include "temp_dir.h"
 
 namespace {
@@ -47,6 +54,49 @@ TEST(PendingFile, ReplacesTheTargetOnlyOnCommit) {
     EXPECT_EQ(slurp(target), "new");
     EXPECT_EQ(entries(dir.path()), 1u);
     EXPECT_FALSE(vesk_tool::PendingFile(dir.path() + "/missing/dir/file").isOpen());
+}
+
+TEST(Snapshot, TakesEveryDeviceAsATraceFrame) {
+    vesk::input::testing::FakeKeyboard keyboard;
+    vesk::input::testing::FakeMouse mouse(5);
+    vesk::input::testing::FakeJoystick pad(16, 6, 2);
+    keyboard.press(vesk::input::KC_W);
+    mouse.moveTo(10, 20, 120);
+    mouse.press(4);
+    pad.press(vesk::input::GPB_START);
+    pad.setAxis(vesk::input::GPA_LEFT_Y, -0.5f);
+    pad.setAxis(vesk::input::GPA_RIGHT_X, 3.0f);  // out of range: clamped
+    pad.setAxis(vesk::input::GPA_RIGHT_Y, std::nanf(""));
+    pad.setHat(1, vesk::input::JoystickDevice::HAT_RIGHTDOWN);
+    const auto frame = vesk_tool::snapshot(&keyboard, &mouse, &pad, "hi");
+    EXPECT_EQ(vesk::input::replay::Trace::formatFrame(frame),
+              "keys=key_w mouse=10,20,120 buttons=4 pad_buttons=pad_start "
+              "pad_axes=pad_left_stick_y:-0.5,pad_right_stick_x:1 pad_hats=pad_hat_1_right_down text=\"hi\"");
+    pad.connected = false;
+    EXPECT_EQ(vesk::input::replay::Trace::formatFrame(vesk_tool::snapshot(nullptr, nullptr, &pad, "")), "idle");
+}
+
+// A key pressed and released between two updates is down for one update (as the SDL back end
+// reports it): recorded, it must replay as a one-frame press, never vanish or last two frames.
+TEST(RecordAndReplay, ATapBetweenFramesReplaysAsAOneFramePress) {
+    vesk::input::testing::FakeKeyboard keyboard;
+    vesk::input::replay::Trace trace;
+    for (int frame = 1; frame <= 4; ++frame) {
+        frame == 2 ? keyboard.press(vesk::input::KC_E) : keyboard.release(vesk::input::KC_E);
+        trace.append(vesk_tool::snapshot(&keyboard, nullptr, nullptr, ""));
+    }
+    TempDir dir;
+    const std::string traceFile = dir.path() + "/tap.trace";
+    {
+        std::ofstream out(traceFile, std::ios::binary);
+        trace.write(out);
+    }
+    const std::string bindings = dir.write("fire1=key_e\nuse=key_e,released\nforward=key_e,continuous\n");
+    const Outcome run = runCommand(vesk_tool::replay, {bindings, traceFile});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "frame 2\n  action forward (1, 0, 0)\n  action fire1 (1, 0, 0)\n"
+              "frame 3\n  action use (1, 0, 0)\n");
 }
 
 #ifdef VESK_TOOL_HAVE_SDL

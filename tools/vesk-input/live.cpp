@@ -16,6 +16,7 @@
 #include "commands.h"
 #include "pending_file.h"
 #include "session.h"
+#include "snapshot.h"
 
 namespace vesk_tool {
 namespace {
@@ -128,21 +129,6 @@ bool openWindow(sdl::SdlInputSystem& system, const char* title, std::ostream& er
     return false;
 }
 
-// What the devices hold in this frame, as a trace frame.
-replay::TraceFrame snapshot(IInputSystem& system, std::string text) {
-    replay::TraceFrame frame;
-    const auto* keyboard = static_cast<const KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
-    const auto* mouse = static_cast<const MouseDevice*>(system.getDevice(IDT_MOUSE, 0));
-    for (int code = 1; code < 256; ++code)
-        if (keyboard->isKeyDown(static_cast<KeyCode>(code))) frame.keys.push_back(static_cast<KeyCode>(code));
-    frame.mouseGiven = true;
-    frame.mouse = mouse->getPosition();
-    for (unsigned int button = 0; button < mouse->getNumButtons(); ++button)
-        if (mouse->isButtonDown(static_cast<MouseButton>(button))) frame.buttons.push_back(button);
-    frame.text = std::move(text);
-    return frame;
-}
-
 }  // namespace
 
 int live(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -203,14 +189,16 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kUsageOrIoError;
     }
     if (!options.bindings.empty()) reportUnbound(options.bindings, err);
-    const auto* keyboard = static_cast<const KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
+    const auto* keyboard = dynamic_cast<const KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
+    const auto* mouse = dynamic_cast<const MouseDevice*>(system.getDevice(IDT_MOUSE, 0));
+    const auto* gamepad = dynamic_cast<const JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 0));
     replay::Trace trace;
     for (std::size_t frame = 1; !system.quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {
         system.update();
-        if (options.stopKey != KC_UNASSIGNED && keyboard->isKeyDown(options.stopKey)) break;
+        if (options.stopKey != KC_UNASSIGNED && keyboard != nullptr && keyboard->isKeyDown(options.stopKey)) break;
         std::string typed;
         for (std::string more = text->getCharacters(); !more.empty(); more = text->getCharacters()) typed += more;
-        trace.append(snapshot(system, std::move(typed)));
+        trace.append(snapshot(keyboard, mouse, gamepad, std::move(typed)));
         session.frame(frame);
         SDL_Delay(kFrameMilliseconds);
     }
