@@ -58,7 +58,22 @@ const char* const kRecordUsage =
     "Exit status: 0 recorded; 2 usage error, unreadable or unwritable file, no display or output\n"
     "that cannot be written.\n";
 
-constexpr Uint32 kFrameMilliseconds = 16;  // about 60 frames a second
+// Frames at the replay's fixed step by the wall clock, so that the time the bindings' interactions
+// are given is the time that passed, and a recording replays to the same actions.
+class FramePacer {
+public:
+    void wait() {
+        ++m_frames;
+        const auto due =
+            m_start + static_cast<Uint64>(static_cast<double>(m_frames) * replay::kDefaultFrameStep * 1000.0);
+        const Uint64 now = SDL_GetTicks64();
+        if (due > now) SDL_Delay(static_cast<Uint32>(due - now));
+    }
+
+private:
+    Uint64 m_start = SDL_GetTicks64();
+    std::size_t m_frames = 0;
+};
 
 struct Options {
     std::size_t frames = 0;  // 0: until the window closes
@@ -151,10 +166,11 @@ int live(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kUsageOrIoError;
     }
     reportUnbound(options.file, err);
+    FramePacer pacer;
     for (std::size_t frame = 1; !system.quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {
         system.update();
-        session.frame(frame);
-        SDL_Delay(kFrameMilliseconds);
+        session.frame(frame, replay::kDefaultFrameStep);
+        pacer.wait();
     }
     session.finish();
     system.shutdown();
@@ -193,14 +209,15 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
     const auto* mouse = dynamic_cast<const MouseDevice*>(system.getDevice(IDT_MOUSE, 0));
     const auto* gamepad = dynamic_cast<const JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 0));
     replay::Trace trace;
+    FramePacer pacer;
     for (std::size_t frame = 1; !system.quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {
         system.update();
         if (options.stopKey != KC_UNASSIGNED && keyboard != nullptr && keyboard->isKeyDown(options.stopKey)) break;
         std::string typed;
         for (std::string more = text->getCharacters(); !more.empty(); more = text->getCharacters()) typed += more;
         trace.append(snapshot(keyboard, mouse, gamepad, std::move(typed)));
-        session.frame(frame);
-        SDL_Delay(kFrameMilliseconds);
+        session.frame(frame, replay::kDefaultFrameStep);
+        pacer.wait();
     }
     session.finish();
     system.shutdown();

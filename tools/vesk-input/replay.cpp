@@ -95,7 +95,7 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
     for (std::size_t frame = 1;; ++frame) {
         const bool last = player->finished();
         system->update();
-        session.frame(frame);
+        session.frame(frame, player->getFrameStep());
         if (last) break;
     }
     session.finish();

@@ -19,9 +19,12 @@ std::string vector3(const vesk::math::Vector3& v) {
     return out.str();
 }
 
-std::string keyText(KeyCode key) {
+// With labels (a live keyboard), the key's label under the player's layout follows: key_w (17) "Z".
+std::string keyText(KeyCode key, const KeyLabels* labels) {
     const std::string_view name = vesk::input::keyName(key);
-    return (name.empty() ? std::string("key") : std::string(name)) + " (" + std::to_string(key) + ")";
+    std::string text = (name.empty() ? std::string("key") : std::string(name)) + " (" + std::to_string(key) + ")";
+    const std::string label = labels != nullptr ? labels->getKeyLabel(key) : std::string();
+    return label.empty() ? text : text + " \"" + replay::escapeText(label) + "\"";
 }
 
 std::string escaped(const std::string& text) { return "\"" + replay::escapeText(text) + "\""; }
@@ -51,8 +54,11 @@ Session::Session(IInputSystem& system, bool events, std::ostream& out) : m_syste
     m_keys.attachDevice(system.getDevice(IDT_KEYBOARD, 0));
     m_pointer.attachDevice(system.getDevice(IDT_MOUSE, 0));
     m_typing.attachDevice(system.getDevice(IDT_CHARACTER, 0));
-    m_keys.subscribeToKeyDown([this](const KeyboardEvent& e) { m_lines.push_back("key down " + keyText(e.keyCode)); });
-    m_keys.subscribeToKeyUp([this](const KeyboardEvent& e) { m_lines.push_back("key up " + keyText(e.keyCode)); });
+    const KeyLabels* labels = findKeyLabels(system.getDevice(IDT_KEYBOARD, 0));
+    m_keys.subscribeToKeyDown(
+        [this, labels](const KeyboardEvent& e) { m_lines.push_back("key down " + keyText(e.keyCode, labels)); });
+    m_keys.subscribeToKeyUp(
+        [this, labels](const KeyboardEvent& e) { m_lines.push_back("key up " + keyText(e.keyCode, labels)); });
     m_pointer.subscribeToMouseMoved(
         [this](const vesk::math::Vector3& d) { m_lines.push_back("mouse moved " + vector3(d)); });
     m_pointer.subscribeToMouseButtonDown(
@@ -79,6 +85,7 @@ bool Session::loadBindings(const std::string& fileName) {
     BindingDevices devices;
     devices.keyboard = dynamic_cast<KeyboardDevice*>(m_system.getDevice(IDT_KEYBOARD, 0));
     devices.mouse = dynamic_cast<MouseDevice*>(m_system.getDevice(IDT_MOUSE, 0));
+    devices.clock = &m_clock;
     for (std::size_t i = 0; i < m_system.getNumDevices(IDT_JOYSTICK); ++i)
         devices.gamepads.push_back(dynamic_cast<JoystickDevice*>(m_system.getDevice(IDT_JOYSTICK, i)));
     if (!vesk::input::loadBindings(m_map, fileName, devices,
@@ -93,10 +100,11 @@ bool Session::loadBindings(const std::string& fileName) {
     return true;
 }
 
-void Session::frame(std::size_t frame) {
+void Session::frame(std::size_t frame, double step) {
     // Movement counts from where the first frame puts the mouse, as from where a game's mouse
     // stands when the game starts.
     if (frame == 1) m_pointer.resetPosition();
+    m_clock.advance(step);
     m_map.update();
     m_keys.update();
     m_pointer.update();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <vesk/input/input.h>
+#include <vesk/input/interactions.h>
 
 namespace vesk_tool {
 
@@ -24,9 +25,10 @@ public:
     /// Loads the bindings onto the system's keyboard, mouse and every gamepad; false when the file
     /// cannot be read.
     bool loadBindings(const std::string& fileName);
-    /// Call after each update of the input system: updates the map and the generators and
-    /// records what happened in frame `frame`.
-    void frame(std::size_t frame);
+    /// Call after each update of the input system: moves the frame clock of the timed
+    /// interactions on by `step` seconds, updates the map and the generators and records what
+    /// happened in frame `frame`.
+    void frame(std::size_t frame, double step);
     /// Prints what is still held back (the current run of equal frames).
     void finish();
 
@@ -35,6 +37,7 @@ private:
 
     vesk::input::IInputSystem& m_system;
     std::ostream& m_out;
+    vesk::input::FrameClock m_clock;  // the time of the bindings' interactions, as the frames give it
     vesk::input::ActionMap m_map;
     vesk::input::KeyboardEventGenerator m_keys;
     vesk::input::MouseEventGenerator m_pointer;
