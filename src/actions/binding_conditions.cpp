@@ -2,6 +2,7 @@
 // The conditions that binding lines make on devices, and how those conditions describe themselves.
 #include "binding_conditions.h"
 
+#include <memory>
 #include <string>
 
 #include "key_names.h"
@@ -15,6 +16,51 @@ unsigned int index(int value) { return static_cast<unsigned int>(value); }
 
 }  // namespace
 
+ActionCondition* newControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
+                                     KeyboardDevice* keyboard, MouseDevice* mouse, JoystickDevice* joystick) {
+    switch (control.kind) {
+        case CTL_KEY:
+            // Through the key-only loader's own key-name operation, so that both make the same
+            // condition; that operation makes none without a keyboard.
+            if (keyboard == nullptr)
+                return new KeyboardActionCondition(nullptr, static_cast<KeyCode>(control.index), mode);
+            return createKeyboardCondition(std::string(keyNameOf(static_cast<KeyCode>(control.index))), mode, keyboard);
+        case CTL_MOUSE_BUTTON:
+            return new MouseButtonActionCondition(mouse, static_cast<MouseButton>(control.index), mode);
+        case CTL_MOUSE_MOVE:
+            return new MouseMoveActionCondition(mouse, static_cast<MouseMoveAxis>(control.index),
+                                                static_cast<MouseMoveDirection>(control.direction), true);
+        case CTL_GAMEPAD_BUTTON:
+            return new JoystickButtonActionCondition(joystick, index(control.index), mode);
+        case CTL_GAMEPAD_AXIS:
+            return new JoystickAxisActionCondition(joystick, index(control.index),
+                                                   static_cast<AxisDirection>(control.direction), deadZone, mode);
+        case CTL_GAMEPAD_STICK:
+            return new JoystickStickActionCondition(joystick, index(control.index), index(control.direction), deadZone,
+                                                    mode);
+        case CTL_GAMEPAD_HAT:
+            return new JoystickHatActionCondition(joystick, index(control.index),
+                                                  static_cast<unsigned short>(control.direction), mode);
+        case CTL_NONE:
+            break;
+    }
+    return nullptr;
+}
+
+bool hasDevice(const Control& control, KeyboardDevice* keyboard, MouseDevice* mouse, JoystickDevice* joystick) {
+    switch (control.deviceType()) {
+        case IDT_KEYBOARD:
+            return keyboard != nullptr;
+        case IDT_MOUSE:
+            return mouse != nullptr;
+        case IDT_JOYSTICK:
+            return joystick != nullptr;
+        case IDT_CHARACTER:
+            break;
+    }
+    return false;
+}
+
 void describePlainBinding(const Control& control, KeyboardActionMode mode, bool withDeadZone, float deadZone,
                           BindingDescription& out) {
     const float zone = withDeadZone ? deadZone : 0.0f;
@@ -22,73 +68,16 @@ void describePlainBinding(const Control& control, KeyboardActionMode mode, bool 
     out.mode = control.kind == CTL_MOUSE_MOVE ? -1 : mode;
     out.deadZone = zone;
     out.text.clear();
-    // Conditions on no device ask nothing and describe themselves all the same; the text is theirs.
-    switch (control.kind) {
-        case CTL_KEY:
-            KeyboardActionCondition(nullptr, static_cast<KeyCode>(control.index), mode).describe(out);
-            return;
-        case CTL_MOUSE_BUTTON:
-            MouseButtonActionCondition(nullptr, static_cast<MouseButton>(control.index), mode).describe(out);
-            return;
-        case CTL_MOUSE_MOVE:
-            MouseMoveActionCondition(nullptr, static_cast<MouseMoveAxis>(control.index),
-                                     static_cast<MouseMoveDirection>(control.direction), true)
-                .describe(out);
-            return;
-        case CTL_GAMEPAD_BUTTON:
-            JoystickButtonActionCondition(nullptr, index(control.index), mode).describe(out);
-            return;
-        case CTL_GAMEPAD_AXIS:
-            JoystickAxisActionCondition(nullptr, index(control.index), static_cast<AxisDirection>(control.direction),
-                                        zone, mode)
-                .describe(out);
-            return;
-        case CTL_GAMEPAD_STICK:
-            JoystickStickActionCondition(nullptr, index(control.index), index(control.direction), zone, mode)
-                .describe(out);
-            return;
-        case CTL_GAMEPAD_HAT:
-            JoystickHatActionCondition(nullptr, index(control.index), static_cast<unsigned short>(control.direction),
-                                       mode)
-                .describe(out);
-            return;
-        case CTL_NONE:
-            return;
-    }
+    // A condition on no device asks nothing and describes itself all the same; the text is its own.
+    const std::unique_ptr<ActionCondition> condition(
+        newControlCondition(control, mode, zone, nullptr, nullptr, nullptr));
+    if (condition) condition->describe(out);
 }
 
 ActionCondition* makeControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
                                       KeyboardDevice* keyboard, MouseDevice* mouse, JoystickDevice* joystick) {
-    switch (control.kind) {
-        case CTL_KEY:
-            // The key-name operation of the key-only loader, so that both make the same condition.
-            return createKeyboardCondition(std::string(keyNameOf(static_cast<KeyCode>(control.index))), mode, keyboard);
-        case CTL_MOUSE_BUTTON:
-            if (mouse == nullptr) return nullptr;
-            return new MouseButtonActionCondition(mouse, static_cast<MouseButton>(control.index), mode);
-        case CTL_MOUSE_MOVE:
-            if (mouse == nullptr) return nullptr;
-            return new MouseMoveActionCondition(mouse, static_cast<MouseMoveAxis>(control.index),
-                                                static_cast<MouseMoveDirection>(control.direction), true);
-        case CTL_GAMEPAD_BUTTON:
-            if (joystick == nullptr) return nullptr;
-            return new JoystickButtonActionCondition(joystick, index(control.index), mode);
-        case CTL_GAMEPAD_AXIS:
-            if (joystick == nullptr) return nullptr;
-            return new JoystickAxisActionCondition(joystick, index(control.index),
-                                                   static_cast<AxisDirection>(control.direction), deadZone, mode);
-        case CTL_GAMEPAD_STICK:
-            if (joystick == nullptr) return nullptr;
-            return new JoystickStickActionCondition(joystick, index(control.index), index(control.direction), deadZone,
-                                                    mode);
-        case CTL_GAMEPAD_HAT:
-            if (joystick == nullptr) return nullptr;
-            return new JoystickHatActionCondition(joystick, index(control.index),
-                                                  static_cast<unsigned short>(control.direction), mode);
-        case CTL_NONE:
-            break;
-    }
-    return nullptr;
+    if (!hasDevice(control, keyboard, mouse, joystick)) return nullptr;
+    return newControlCondition(control, mode, deadZone, keyboard, mouse, joystick);
 }
 
 }  // namespace detail

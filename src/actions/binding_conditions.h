@@ -15,6 +15,14 @@ namespace detail {
 void describePlainBinding(const Control& control, KeyboardActionMode mode, bool withDeadZone, float deadZone,
                           BindingDescription& out);
 
+/// A new condition, owned by the caller, on the device of the control's kind, which may be null;
+/// null only for `CTL_NONE`.
+ActionCondition* newControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
+                                     KeyboardDevice* keyboard, MouseDevice* mouse, JoystickDevice* joystick);
+
+/// Whether the device of the control's kind is there.
+bool hasDevice(const Control& control, KeyboardDevice* keyboard, MouseDevice* mouse, JoystickDevice* joystick);
+
 /// A new condition, owned by the caller, on the device of the control's kind: `keyboard`, `mouse`
 /// or `joystick`; null when that device is null or the control has no condition. The mode is
 /// ignored by mouse movement, the dead zone by digital controls.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <memory>
+#include <utility>
 
 #include "action_map_file.h"
 #include "binding_conditions.h"
@@ -17,11 +17,8 @@ namespace {
 
 using ConditionPtr = vesk::SharedPtr<ActionCondition>;
 
-void add(std::vector<ConditionPtr>& conditions, ActionCondition* condition) {
-    std::unique_ptr<ActionCondition> owned(condition);  // until the vector holds it, should that allocation fail
-    if (!owned) return;
-    conditions.reserve(conditions.size() + 1);
-    conditions.emplace_back(owned.release());
+void add(std::vector<ConditionPtr>& conditions, ConditionPtr condition) {
+    if (condition) conditions.push_back(std::move(condition));
 }
 
 // One condition per device the explained line binds to.

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include <vesk/base/shared_ptr.h>
 #include <vesk/input/binding_file.h>
 
 #include "binding_line.h"
@@ -20,10 +21,10 @@ inline bool isBindingForm(std::string_view firstField) { return firstField.find(
 /// (and `problem` when it binds nothing).
 void explainForm(const CutText& binding, BindingLineExplanation& out);
 
-/// A new condition, owned by the caller, for an explained line that binds, on `devices` and, for
-/// gamepad controls, on `gamepad`; null when a device it needs is missing.
-ActionCondition* makeBindingCondition(const BindingLineExplanation& line, const BindingDevices& devices,
-                                      JoystickDevice* gamepad);
+/// A new condition for an explained line that binds, on `devices` and, for gamepad controls, on
+/// `gamepad`; null when a device it needs (or, for a timed interaction, the clock) is missing.
+SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const BindingDevices& devices,
+                                                JoystickDevice* gamepad);
 
 }  // namespace detail
 }  // namespace input

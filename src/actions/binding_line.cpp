@@ -107,27 +107,37 @@ bool findMode(std::string_view word, KeyboardActionMode& mode) {
     return false;
 }
 
-// Plain decimals only (no sign, exponent, "inf" or "nan"), so that a dead zone reads the same
-// to every reader of the file; one so small that it underflows is 0.
-bool parseDeadZone(const CutText& field, float& deadZone) {
-    const std::string& text = field.text;
-    if (field.cut) return false;
-    const std::size_t point = text.find('.');
+namespace {
+
+// Plain decimals only (no sign, exponent, "inf" or "nan"), so that a number reads the same to
+// every reader of the file; one so small that it underflows is 0.
+template <typename Number>
+bool parsePlainDecimal(std::string_view text, Number& result) {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const bool decimal = std::all_of(text.begin(), text.end(), [&](char c) { return isDigit(c) || c == '.'; });
     if (!decimal || std::count(text.begin(), text.end(), '.') > 1) return false;
     if (std::none_of(text.begin(), text.end(), isDigit)) return false;
-    float value = 0.0f;
+    Number value = 0;
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
     if (parsed.ec == std::errc::result_out_of_range) {
-        const bool wholeIsZero =
-            std::all_of(text.begin(), text.begin() + std::min(point, text.size()), [](char c) { return c == '0'; });
-        if (!wholeIsZero) return false;
-        value = 0.0f;
+        const std::string_view whole = text.substr(0, text.find('.'));
+        if (!std::all_of(whole.begin(), whole.end(), [](char c) { return c == '0'; })) return false;
+        value = 0;
     } else if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) {
         return false;
     }
-    if (!(value < 1.0f)) return false;
+    result = value;
+    return true;
+}
+
+}  // namespace
+
+bool parseDecimal(std::string_view text, float& value) { return parsePlainDecimal(text, value); }
+bool parseDecimal(std::string_view text, double& value) { return parsePlainDecimal(text, value); }
+
+bool parseDeadZone(const CutText& field, float& deadZone) {
+    float value = 0.0f;
+    if (field.cut || !parseDecimal(field.text, value) || !(value < 1.0f)) return false;
     deadZone = value;
     return true;
 }

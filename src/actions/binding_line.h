@@ -89,6 +89,11 @@ std::string_view modeWord(KeyboardActionMode mode);
 /// The mode a mode word names, case-insensitively; false when it names none.
 bool findMode(std::string_view word, KeyboardActionMode& mode);
 
+/// A plain decimal, digits with at most one point (".25", "3", "0.5"); false, leaving `value`
+/// alone, for anything else (signs, exponents, "inf", "nan", blanks). One that underflows is 0.
+bool parseDecimal(std::string_view text, float& value);
+bool parseDecimal(std::string_view text, double& value);
+
 /// A dead-zone field: a plain decimal from 0 up to but not including 1 ("0.25", ".25", "0");
 /// false, leaving `deadZone` alone, for anything else.
 bool parseDeadZone(const CutText& field, float& deadZone);

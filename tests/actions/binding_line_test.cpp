@@ -110,6 +110,54 @@ TEST(BindingLine, DecidesMouseAndGamepadLines) {
     expectRows(std::begin(rows), std::end(rows));
 }
 
+// Forms hold a "(", which no control name does: old files never contain them.
+TEST(BindingLine, DecidesCompositeAndInteractionLines) {
+    const LineRow rows[] = {
+        {"use=hold(key_e,1)", BLO_BINDS, 13, "hold(key_e,continuous,1)"},
+        {"use=HOLD(KEY_E,Pressed,0.5)", BLO_BINDS, 13, "hold(key_e,pressed,0.5)"},
+        {"use=hold_continuous(key_e,2)", BLO_BINDS, 13, "hold_continuous(key_e,continuous,2)"},
+        {"fire1=tap(key_r,0.3)", BLO_BINDS, 14, "tap(key_r,continuous,0.3)"},
+        {"fire1=multi_tap(key_a,2,0.3)", BLO_BINDS, 14, "multi_tap(key_a,continuous,2,0.3)"},
+        {"fire1=multitap(pad_a,3,.25)", BLO_BINDS, 14, "multi_tap(pad_a,continuous,3,0.25)"},
+        {"use=chord(key_s,key_lcontrol)", BLO_BINDS, 13, "chord(key_s,pressed,key_lcontrol,continuous)"},
+        {"use=chord(mouse_left,released,pad_left_trigger,continuous,0.5)", BLO_BINDS, 13,
+         "chord(mouse_left,released,pad_left_trigger,continuous,0.5)"},
+        {"use=hold(chord(key_s,key_lcontrol),1)", BLO_BINDS, 13,
+         "hold(chord(key_s,pressed,key_lcontrol,continuous),1)"},
+        {"forward=hold(pad_left_trigger,continuous,0.3,1)", BLO_BINDS, 1, "hold(pad_left_trigger,continuous,0.3,1)"},
+        {"forward=tap(mouse_wheel_up,0.2)", BLO_BINDS, 1, "tap(mouse_wheel_up,0.2)"},
+        // Forms that bind nothing, and why.
+        {"use=press(key_e)", BLO_UNKNOWN_FORM, 13, ""},
+        {"use=hold(key_e)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,-1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,1", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,1)x", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,1),pressed", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_bogus,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,held,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(mouse_move_x,pressed,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(pad_left_trigger,continuous,2,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold( key_e,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=multi_tap(key_a,0,0.3)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=multi_tap(key_a,2.5,0.3)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=multi_tap(key_a,100,0.3)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=chord(key_s)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=chord(key_s,pressed)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(chord(key_s,key_lcontrol),key_e,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(hold(hold(hold(hold(hold(hold(hold(hold(hold(key_e,1),1),1),1),1),1),1),1),1),1)", BLO_BAD_ARGUMENTS,
+         13, ""},
+        {"use=hold((key_e,1)", BLO_BAD_ARGUMENTS, 13, ""},
+    };
+    expectRows(std::begin(rows), std::end(rows));
+    EXPECT_EQ(explainBindingLine("use=hold(key_e)").problem,
+              "hold takes a control and a duration in seconds: hold(key_e,1)");
+    EXPECT_EQ(explainBindingLine("use=hold(key_bogus,1)").problem, "unknown control \"key_bogus\"");
+    EXPECT_EQ(explainBindingLine("use=hold(key_e,1)").form, "hold");
+    EXPECT_FALSE(explainBindingLine("use=hold(key_e,1)").bindsWithKeysOnly);
+    EXPECT_EQ(explainBindingLine("use=hold(" + std::string(5000, 'k') + ")").outcome, BLO_BINDING_TOO_LONG);
+}
+
 // Only key lines bind through ActionMap::loadFromFile; the fields it reads and ignores are counted.
 TEST(BindingLine, ReportsTheFieldsItDecidedOn) {
     const BindingLineExplanation line = explainBindingLine("  fire1=x=KEY_Space,Pressed,extra=  ");
