@@ -28,4 +28,4 @@ vesk_require_packages() {
 VESK_BUILD_PACKAGES=(cmake ninja-build g++ libboost-dev pkg-config)
 # What the test script needs beside.
 VESK_TEST_PACKAGES=(googletest libgtest-dev clang-14 libclang-rt-14-dev libbenchmark-dev valgrind
-                    libsdl2-dev xvfb xdotool)
+                    libsdl2-dev xvfb xdotool x11-xkb-utils)

@@ -12,5 +12,6 @@
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
 #include <vesk/input/interactions.h>
+#include <vesk/input/key_labels.h>
 #include <vesk/input/signals.h>
 #include <vesk/input/version.h>

@@ -39,6 +39,13 @@ SdlKeyboard::SdlKeyboard() : m_keys(kKeyCount) {}
 
 bool SdlKeyboard::isKeyDown(KeyCode key) const { return key >= 0 && m_keys.isDown(static_cast<std::size_t>(key)); }
 
+std::string SdlKeyboard::getKeyLabel(KeyCode key) const {
+    const int scancode = scancodeFromKeyCode(key);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return {};
+    // SDL follows the layout: its key at a scancode changes when the player switches layouts.
+    return SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
+}
+
 void SdlKeyboard::onKey(const SDL_KeyboardEvent& event) {
     const KeyCode key = keyCodeFromScancode(event.keysym.scancode);
     if (key == KC_UNASSIGNED) return;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <vesk/input/input_devices.h>
+#include <vesk/input/key_labels.h>
 
 #include "press_latch.h"
 
@@ -15,14 +16,16 @@ namespace vesk {
 namespace input {
 namespace sdl {
 
-/// The keyboard by physical key position, as the key events of one window tell.
-class SdlKeyboard : public KeyboardDevice {
+/// The keyboard by physical key position, as the key events of one window tell; its labels are
+/// SDL's names of the keys at those positions under the current layout.
+class SdlKeyboard : public KeyboardDevice, public KeyLabels {
 public:
     SdlKeyboard();
 
     std::string getName() const override { return "SDL keyboard"; }
     bool isConnected() const override { return true; }
     bool isKeyDown(KeyCode key) const override;
+    std::string getKeyLabel(KeyCode key) const override;
 
     void onKey(const SDL_KeyboardEvent& event);
     /// The window lost the keyboard: keys still held are released, after the taps still to report.

@@ -13,7 +13,7 @@ namespace {
 
 // SDL's axes run from -32768 to 32767; scaled so that both ends reach exactly -1 and 1.
 float stickFromSdl(Sint16 raw) {
-    const float value = raw < 0 ? raw / 32768.0f : raw / 32767.0f;
+    const float value = static_cast<float>(raw) / (raw < 0 ? 32768.0f : 32767.0f);
     return std::clamp(value, -1.0f, 1.0f);
 }
 

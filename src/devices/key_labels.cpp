@@ -1,0 +1,13 @@
+// src/devices/key_labels.cpp
+// The key-label interface's out-of-line parts, so that its type is one across modules.
+#include <vesk/input/key_labels.h>
+
+namespace vesk {
+namespace input {
+
+KeyLabels::~KeyLabels() = default;
+
+const KeyLabels* findKeyLabels(const InputDevice* device) { return dynamic_cast<const KeyLabels*>(device); }
+
+}  // namespace input
+}  // namespace vesk
