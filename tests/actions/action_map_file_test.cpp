@@ -181,6 +181,7 @@ TEST_F(ActionMapFile, LineEndsOfEveryKind) {
     for (const char* content :
          {"forward=key_w\nreverse=key_s,continuous\n", "forward=key_w\r\nreverse=key_s,continuous\r\n",
           "forward=key_w\rreverse=key_s,continuous\r", "forward=key_w\nreverse=key_s,continuous",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the split only ends the \x escape
           "\xEF\xBB\xBF"
           "forward=key_w\r\n\r\nreverse=key_s,continuous"}) {
         SCOPED_TRACE(content);

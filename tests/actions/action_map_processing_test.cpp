@@ -179,6 +179,7 @@ TEST(ActionMapProcessing, DestroyingAStartedMapOrCopyStopsEveryCondition) {
         ActionMap map;
         map.reg(ACTIONID_USE, c);
         map.start();
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy's end is the test
         { ActionMap copy(map); }
         EXPECT_EQ(c->stops, 1) << "the copy was started too";
     }

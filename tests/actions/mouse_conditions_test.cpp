@@ -83,10 +83,12 @@ TEST(MouseMoveActionCondition, AnswersEveryAxisAndDirectionAsTheTableSays) {
 }
 
 TEST(MouseMoveActionCondition, NoMovementNeverHolds) {
-    for (int axis = MMA_X; axis <= MMA_XYZ; ++axis)
-        for (int direction = MMD_POSITIVE; direction <= MMD_ANY; ++direction)
+    for (int axis = MMA_X; axis <= MMA_XYZ; ++axis) {
+        for (int direction = MMD_POSITIVE; direction <= MMD_ANY; ++direction) {
             EXPECT_EQ(moveOnce(static_cast<MouseMoveAxis>(axis), static_cast<MouseMoveDirection>(direction), {0, 0, 0}),
                       kFails);
+        }
+    }
 }
 
 TEST(MouseMoveActionCondition, MovementIsUsedUpAtEveryEvaluation) {

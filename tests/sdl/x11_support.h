@@ -59,8 +59,8 @@ struct SdlWindowSystem {
         title = windowTitle;
         centreX = x + width / 2;
         centreY = y + height / 2;
-        localX = static_cast<float>(width / 2);
-        localY = static_cast<float>(height / 2);
+        localX = static_cast<float>(centreX - x);
+        localY = static_cast<float>(centreY - y);
         system->setOwnWindow(title, x, y, width, height);
         if (configure) configure(*system);
         if (!system->initialise()) return ::testing::AssertionFailure() << system->getError();

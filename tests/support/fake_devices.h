@@ -52,17 +52,17 @@ public:
     std::string getName() const override { return "fake mouse"; }
     bool isConnected() const override { return connected; }
     unsigned char getNumButtons() const override {
-        log.push_back("count");
+        log.emplace_back("count");
         return static_cast<unsigned char>(buttons.size());
     }
     bool isButtonDown(MouseButton button) const override {
-        log.push_back("button" + std::to_string(button));
+        log.emplace_back("button" + std::to_string(button));
         if (onButtonQuery) onButtonQuery(button);
         const auto index = static_cast<std::size_t>(button);
         return index < buttons.size() && buttons[index];
     }
     vesk::math::Vector3 getPosition() const override {
-        log.push_back("position");
+        log.emplace_back("position");
         return position;
     }
     void setPosition(const vesk::math::Vector3& p) override { position = p; }
@@ -71,7 +71,7 @@ public:
         range.upper = upper;
     }
     const MousePositionRange& getPositionRange() const override {
-        log.push_back("range");
+        log.emplace_back("range");
         return range;
     }
 

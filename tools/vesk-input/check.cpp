@@ -144,10 +144,10 @@ std::string describeBinding(const BindingLine& line) {
 // Fields that the rule skips: a binding still works without them, which may not be what was meant.
 std::vector<std::string> warnings(const BindingLine& line) {
     std::vector<std::string> found;
-    if (line.equalsCount > 1) found.push_back("the text between the first and the last \"=\" is ignored");
+    if (line.equalsCount > 1) found.emplace_back("the text between the first and the last \"=\" is ignored");
     if (line.outcome == BLO_BINDS && line.usedFieldCount < line.fieldCount)
-        found.push_back(line.usedFieldCount > 2 ? "the fields after the dead zone are ignored"
-                                                : "the fields after the mode are ignored");
+        found.emplace_back(line.usedFieldCount > 2 ? "the fields after the dead zone are ignored"
+                                                   : "the fields after the mode are ignored");
     return found;
 }
 

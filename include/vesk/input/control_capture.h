@@ -94,7 +94,7 @@ private:
     void sampleAll();
     bool pollKeyboard(Control& found);
     bool pollMouse(Control& found);
-    bool pollGamepad(std::size_t pad, Control& found);
+    bool pollGamepad(std::size_t index, Control& found);
     void finish(const Control& found, int pad);
 
     KeyboardDevice* m_keyboard;
