@@ -41,6 +41,13 @@ std::string wrappedText(std::string_view name, std::string_view inner, std::stri
     return text;
 }
 
+bool describeWrapped(const ActionCondition* inner, std::string_view name, std::string_view arguments,
+                     BindingDescription& out) {
+    if (inner == nullptr || !inner->describe(out)) return false;
+    out.text = wrappedText(name, out.text, arguments);
+    return true;
+}
+
 std::string bindingText(const Control& control, KeyboardActionMode mode, bool withDeadZone, float deadZone) {
     const std::string name = controlName(control);
     const std::string_view word = modeWord(mode);

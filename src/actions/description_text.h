@@ -28,6 +28,11 @@ std::string wrappedText(std::string_view name, std::string_view inner, std::stri
 std::string bindingText(const Control& control, KeyboardActionMode mode, bool withDeadZone = false,
                         float deadZone = 0.0f);
 
+/// Describes `inner` into `out`, with `name(inner text,arguments)` as the text; false, leaving
+/// `out` as `inner` leaves it, when `inner` is null or cannot describe itself.
+bool describeWrapped(const ActionCondition* inner, std::string_view name, std::string_view arguments,
+                     BindingDescription& out);
+
 /// Fills `out` with one control, the mode and the text of `bindingText`.
 void describeControl(BindingDescription& out, const Control& control, KeyboardActionMode mode,
                      bool withDeadZone = false, float deadZone = 0.0f);

@@ -32,12 +32,6 @@ TimedInteraction::TimedInteraction(SharedPtr<ActionCondition> inner, const Frame
 
 TimedInteraction::~TimedInteraction() = default;
 
-bool TimedInteraction::describeAs(const char* name, const std::string& arguments, BindingDescription& out) const {
-    if (!m_inner || !m_inner->describe(out)) return false;
-    out.text = detail::wrappedText(name, out.text, arguments);
-    return true;
-}
-
 HoldInteraction::HoldInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds,
                                  bool continuous)
     : TimedInteraction(std::move(inner), clock, seconds),
@@ -71,7 +65,8 @@ ActionCondition::Result HoldInteraction::operator()() {
 }
 
 bool HoldInteraction::describe(BindingDescription& out) const {
-    return describeAs(m_continuous ? "hold_continuous" : "hold", detail::numberText(m_duration), out);
+    return detail::describeWrapped(m_inner.get(), m_continuous ? "hold_continuous" : "hold",
+                                   detail::numberText(m_duration), out);
 }
 
 void HoldInteraction::resetState() {
@@ -100,7 +95,7 @@ ActionCondition::Result TapInteraction::operator()() {
 }
 
 bool TapInteraction::describe(BindingDescription& out) const {
-    return describeAs("tap", detail::numberText(m_duration), out);
+    return detail::describeWrapped(m_inner.get(), "tap", detail::numberText(m_duration), out);
 }
 
 void TapInteraction::resetState() { m_holding = false; }
@@ -142,7 +137,8 @@ ActionCondition::Result MultiTapInteraction::operator()() {
 }
 
 bool MultiTapInteraction::describe(BindingDescription& out) const {
-    return describeAs("multi_tap", std::to_string(m_count) + ',' + detail::numberText(m_duration), out);
+    return detail::describeWrapped(m_inner.get(), "multi_tap",
+                                   std::to_string(m_count) + ',' + detail::numberText(m_duration), out);
 }
 
 void MultiTapInteraction::resetState() {

@@ -5,6 +5,7 @@
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/action_id.h>
 #include <vesk/input/action_map.h>
+#include <vesk/input/composites.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/event_generators.h>
 #include <vesk/input/export.h>

@@ -2,8 +2,6 @@
 // The game's frame clock, and interactions: conditions timed over frames or held together.
 #pragma once
 
-#include <string>
-
 #include <vesk/base/shared_ptr.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/export.h>
@@ -69,9 +67,6 @@ protected:
     double now() const { return m_clock != nullptr ? m_clock->now() : 0.0; }
     /// Whether `elapsed` seconds are within the duration; time gone backwards counts as none.
     bool within(double elapsed) const { return !(elapsed > m_duration); }
-    /// Describes the wrapped condition, with `name(inner text,arguments)` as the text; false when
-    /// the wrapped condition cannot describe itself.
-    bool describeAs(const char* name, const std::string& arguments, BindingDescription& out) const;
 
     const FrameClock* m_clock;
     double m_duration;
