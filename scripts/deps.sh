@@ -24,8 +24,9 @@ vesk_require_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# What building and running the library needs.
+# What building and running the library needs: all that scripts/demo installs.
 VESK_BUILD_PACKAGES=(cmake ninja-build g++ libboost-dev pkg-config)
-# What the test script needs beside.
+# What the test script needs beside: the tests, the sanitizers and the fuzzer, memcheck, the SDL
+# plug-in with its X input tests, the benchmarks, lint and the API reference.
 VESK_TEST_PACKAGES=(googletest libgtest-dev clang-14 libclang-rt-14-dev libbenchmark-dev valgrind
-                    libsdl2-dev xvfb xdotool x11-xkb-utils)
+                    libsdl2-dev xvfb xdotool x11-xkb-utils clang-tidy-14 doxygen)
