@@ -23,7 +23,7 @@ public:
 class TestInputSystem : public IInputSystem {
 public:
     bool initialise() override {
-        m_keyboard = std::make_unique<TestKeyboard>();
+        if (!m_keyboard) m_keyboard = std::make_unique<TestKeyboard>();
         return true;
     }
     void update() override {

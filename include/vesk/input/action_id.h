@@ -66,6 +66,7 @@ public:
     /// Every registered identifier, in ascending number: what a key-binding screen lists.
     static std::vector<ActionId> getAll();
 
+    /// Copies nothing: the registry's tables are the process's, not the object's.
     ActionIdRegistry& operator=(const ActionIdRegistry&);
 };
 

@@ -29,8 +29,8 @@ namespace input {
 class VESK_INPUT_API DeviceEventGenerator {
 public:
     DeviceEventGenerator() = default;
-    DeviceEventGenerator(const DeviceEventGenerator&) = default;
-    DeviceEventGenerator& operator=(const DeviceEventGenerator&) = default;
+    DeviceEventGenerator(const DeviceEventGenerator&) = default;             ///< Copies nothing: no data.
+    DeviceEventGenerator& operator=(const DeviceEventGenerator&) = default;  ///< Copies nothing: no data.
     virtual ~DeviceEventGenerator();
 
     /// Polls the attached device once and fires the signals of what changed. Without a device,

@@ -170,18 +170,23 @@ enum MouseButton : int {
 
 /// The two corners of the range in which a mouse position moves, lower first.
 struct MousePositionRange {
-    vesk::math::Vector3 lower;
-    vesk::math::Vector3 upper;
+    vesk::math::Vector3 lower;  ///< the lowest position in each component
+    vesk::math::Vector3 upper;  ///< the highest position in each component
 };
 
 /// The base of every device. Devices only answer state queries; they never call the library.
 /// A device belongs to whoever made it and must outlive the conditions and generators that poll it.
+/// The library never asks a device its kind: generators check it with a cast (event_generators.h).
+///
+/// The interfaces hold no data, so copying one copies nothing; a concrete device copies what it
+/// holds as it sees fit.
 class VESK_INPUT_API InputDevice {
 public:
-    InputDevice(const InputDevice&) = default;
-    InputDevice& operator=(const InputDevice&) = default;
+    InputDevice(const InputDevice&) = default;             ///< Copies nothing: the interface has no data.
+    InputDevice& operator=(const InputDevice&) = default;  ///< Copies nothing: the interface has no data.
     virtual ~InputDevice();
 
+    /// The device's kind; each kind's interface answers for it, for games that sort devices.
     virtual InputDeviceType getType() const = 0;
     /// A human-readable name, such as the product name the system reports.
     virtual std::string getName() const = 0;
@@ -196,10 +201,11 @@ protected:
 class VESK_INPUT_API KeyboardDevice : public InputDevice {
 public:
     KeyboardDevice() = default;
-    KeyboardDevice(const KeyboardDevice&) = default;
-    KeyboardDevice& operator=(const KeyboardDevice&) = default;
+    KeyboardDevice(const KeyboardDevice&) = default;             ///< Copies nothing: the interface has no data.
+    KeyboardDevice& operator=(const KeyboardDevice&) = default;  ///< Copies nothing: the interface has no data.
     ~KeyboardDevice() override;
 
+    /// `IDT_KEYBOARD`.
     InputDeviceType getType() const override;
     /// True exactly while the key is held; false for codes that stand for no key (0 to 255 are asked).
     virtual bool isKeyDown(KeyCode key) const = 0;
@@ -209,10 +215,11 @@ public:
 class VESK_INPUT_API CharacterDevice : public InputDevice {
 public:
     CharacterDevice() = default;
-    CharacterDevice(const CharacterDevice&) = default;
-    CharacterDevice& operator=(const CharacterDevice&) = default;
+    CharacterDevice(const CharacterDevice&) = default;             ///< Copies nothing: the interface has no data.
+    CharacterDevice& operator=(const CharacterDevice&) = default;  ///< Copies nothing: the interface has no data.
     ~CharacterDevice() override;
 
+    /// `IDT_CHARACTER`.
     InputDeviceType getType() const override;
     /// Hands over pending text (UTF-8) and removes it from the device; empty once nothing is pending.
     /// Callers loop until the empty answer, so an implementation must eventually give one.
@@ -223,13 +230,15 @@ public:
 class VESK_INPUT_API MouseDevice : public InputDevice {
 public:
     MouseDevice() = default;
-    MouseDevice(const MouseDevice&) = default;
-    MouseDevice& operator=(const MouseDevice&) = default;
+    MouseDevice(const MouseDevice&) = default;             ///< Copies nothing: the interface has no data.
+    MouseDevice& operator=(const MouseDevice&) = default;  ///< Copies nothing: the interface has no data.
     ~MouseDevice() override;
 
+    /// `IDT_MOUSE`.
     InputDeviceType getType() const override;
+    /// How many buttons the mouse has; asked at every update of a mouse generator, never cached.
     virtual unsigned char getNumButtons() const = 0;
-    /// True exactly while the button is held.
+    /// True exactly while the button is held; false for an index the mouse does not have.
     virtual bool isButtonDown(MouseButton button) const = 0;
     /// The current position; asked again without movement it returns an equal vector.
     virtual vesk::math::Vector3 getPosition() const = 0;
@@ -242,22 +251,29 @@ public:
     virtual const MousePositionRange& getPositionRange() const = 0;
 };
 
-/// A joystick or game pad: buttons, axes and hat switches.
+/// A joystick or game pad: buttons, axes and hat switches. An index the device lacks is no error:
+/// it reads as a control at rest (up, 0, centred), so callers may ask about a standard layout on
+/// any pad.
 class VESK_INPUT_API JoystickDevice : public InputDevice {
 public:
     JoystickDevice() = default;
-    JoystickDevice(const JoystickDevice&) = default;
-    JoystickDevice& operator=(const JoystickDevice&) = default;
+    JoystickDevice(const JoystickDevice&) = default;             ///< Copies nothing: the interface has no data.
+    JoystickDevice& operator=(const JoystickDevice&) = default;  ///< Copies nothing: the interface has no data.
     ~JoystickDevice() override;
 
+    /// `IDT_JOYSTICK`.
     InputDeviceType getType() const override;
+    /// How many buttons the joystick has; 0 while it is disconnected is allowed.
     virtual unsigned int getNumButtons() const = 0;
+    /// True exactly while the button is held; false for an index at or above `getNumButtons()`.
     virtual bool isButtonDown(unsigned int button) const = 0;
+    /// How many axes the joystick has.
     virtual unsigned int getNumAxes() const = 0;
-    /// From -1 to 1; 0 at rest.
+    /// From -1 to 1; 0 at rest, and 0 for an index at or above `getNumAxes()`.
     virtual float getAxis(unsigned int axis) const = 0;
+    /// How many hat switches the joystick has.
     virtual unsigned int getNumHats() const = 0;
-    /// One of the `HAT_*` values.
+    /// One of the `HAT_*` values; `HAT_CENTERED` for an index at or above `getNumHats()`.
     virtual unsigned short getHat(unsigned int hat) const = 0;
 
     /// Hat positions, as bit flags: one bit per direction, diagonals combine two, and the

@@ -20,6 +20,13 @@ namespace input {
 ///
 /// Call order: `initialise()` once, then each frame `update()` before the action map's and the
 /// generators' updates, and `shutdown()` at the end. Devices stay valid until `shutdown()`.
+///
+/// Out of order, every input system behaves the same way, and plug-ins implement it so:
+/// - before `initialise()` (or after a failed one) and after `shutdown()`, there are no devices:
+///   `getNumDevices` answers 0, `getDevice` null, and `update` and `shutdown` do nothing;
+/// - `initialise()` on an initialised system returns true and changes nothing: the devices and
+///   the pointers to them stay;
+/// - `initialise()` after `shutdown()` opens the devices afresh, as new objects.
 class VESK_INPUT_API IInputSystem {
 public:
     /// Configures the registry of input-system creators.
@@ -31,21 +38,25 @@ public:
             virtual vesk::SharedPtr<IInputSystem> create() = 0;
         };
     };
+    /// The registry of creators keyed by name, as `getRegistry()` hands it out.
     using Registry = vesk::templates::Registry<RegistryConfig>;
 
     IInputSystem() = default;
-    IInputSystem(const IInputSystem&) = default;
-    IInputSystem& operator=(const IInputSystem&) = default;
+    IInputSystem(const IInputSystem&) = default;             ///< Copies nothing: the interface has no data.
+    IInputSystem& operator=(const IInputSystem&) = default;  ///< Copies nothing: the interface has no data.
     virtual ~IInputSystem();
 
-    /// Opens the system's devices; false when it cannot.
+    /// Opens the system's devices; false when it cannot, leaving the system without devices.
+    /// True at once, changing nothing, when the system is initialised already.
     virtual bool initialise() = 0;
-    /// Refreshes the state of every device.
+    /// Refreshes the state of every device; without devices (see the call order), does nothing.
     virtual void update() = 0;
+    /// How many devices of this kind the system has; 0 before `initialise()` and after `shutdown()`.
     virtual std::size_t getNumDevices(InputDeviceType type) const = 0;
-    /// The device of this kind at `index`, owned by the input system; null when out of range.
+    /// The device of this kind at `index`, owned by the input system; null when `index` is at or
+    /// above `getNumDevices(type)`, before `initialise()` and after `shutdown()`.
     virtual InputDevice* getDevice(InputDeviceType type, std::size_t index) = 0;
-    /// Closes the devices; the pointers handed out become invalid.
+    /// Closes the devices; the pointers handed out become invalid. Does nothing when there are none.
     virtual void shutdown() = 0;
 
     /// The one registry of the process, created empty on first use, from any module and at any
