@@ -21,6 +21,14 @@ namespace {
 // Video comes first and alone: it is the one that needs a display (see initVideoOnDisplay).
 constexpr Uint32 kOtherSubsystems = SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
 
+// SDL counts each subsystem's users, and each call counts the events subsystem that video and
+// joysticks need once more: quitting mirrors the two calls of initialise, so that SDL is left
+// exactly as initialise found it (the game's subsystems still running, none of ours).
+void quitSubsystems() {
+    SDL_QuitSubSystem(kOtherSubsystems);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 Uint32 windowOf(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -189,7 +197,7 @@ bool SdlInputSystem::initialise() {
     if (s.ownWindow) s.window = SDL_CreateWindow(s.title.c_str(), s.x, s.y, s.width, s.height, SDL_WINDOW_SHOWN);
     if (s.window == nullptr) {
         s.fail();
-        SDL_QuitSubSystem(kOtherSubsystems | SDL_INIT_VIDEO);
+        quitSubsystems();
         return false;
     }
     s.windowId = SDL_GetWindowID(s.window);
@@ -272,7 +280,7 @@ void SdlInputSystem::shutdown() {
     s.window = nullptr;
     s.windowId = 0;
     s.ownWindow = false;
-    SDL_QuitSubSystem(kOtherSubsystems | SDL_INIT_VIDEO);
+    quitSubsystems();
     s.initialised = false;
 }
 
