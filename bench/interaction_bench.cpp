@@ -1,5 +1,5 @@
 // bench/interaction_bench.cpp
-// Interactions against the sum of the conditions they wrap: what wrapping adds per frame.
+// Interactions and composites against the conditions they wrap: what wrapping adds per frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include "bench_fakes.h"
 #include "floors.h"
 
+#include <vesk/input/composites.h>
 #include <vesk/input/interactions.h>
 
 namespace {
@@ -98,7 +99,30 @@ void Interaction_Chord(benchmark::State& state) {
     runFrames(state, set, [] {});
 }
 
+// A 1D axis from two continuous keys.
+void Composite_Axis(benchmark::State& state) {
+    WrappedSet set(2);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        SharedPtr<ActionCondition> negative = set.key(2 * i, KAM_CONTINUOUS);
+        set.add(SharedPtr<ActionCondition>(new AxisComposite(negative, set.key(2 * i + 1, KAM_CONTINUOUS))));
+    }
+    runFrames(state, set, [] {});
+}
+
+// A 2D vector from four continuous keys.
+void Composite_Vector(benchmark::State& state) {
+    WrappedSet set(4);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        SharedPtr<ActionCondition> up = set.key(4 * i, KAM_CONTINUOUS), down = set.key(4 * i + 1, KAM_CONTINUOUS),
+                                   left = set.key(4 * i + 2, KAM_CONTINUOUS);
+        set.add(SharedPtr<ActionCondition>(new VectorComposite(up, down, left, set.key(4 * i + 3, KAM_CONTINUOUS))));
+    }
+    runFrames(state, set, [] {});
+}
+
 }  // namespace
 
+BENCHMARK(Composite_Axis)->Arg(0)->Arg(1);
+BENCHMARK(Composite_Vector)->Arg(0)->Arg(1);
 BENCHMARK(Interaction_Hold)->Arg(0)->Arg(1);
 BENCHMARK(Interaction_Chord)->Arg(0)->Arg(1);

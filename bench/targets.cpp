@@ -84,14 +84,15 @@ void gamepadRows(Table& t, const Results& r) {
 // Interactions and composites: ns per frame over the conditions they wrap, nothing held and all held.
 void wrapperRows(Table& t, const Results& r) {
     static const char* const cases[][2] = {{"Interaction_Hold", "hold interaction"},
-                                           {"Interaction_Chord", "chord interaction"}};
+                                           {"Interaction_Chord", "chord interaction"},
+                                           {"Composite_Axis", "axis composite (2 keys)"},
+                                           {"Composite_Vector", "vector composite (4 keys)"}};
     std::vector<std::string> names;
     for (const auto& c : cases)
         for (const char* held : {"0", "1"}) {
             const std::string name = std::string(c[0]) + "/" + held;
             names.push_back(name);
-            t.row(std::string(c[1]) + (*held == '0' ? ", nothing held" : ", all held") +
-                      ": ns per frame over its conditions",
+            t.row(std::string(c[1]) + (*held == '0' ? ", nothing held" : ", all held") + ": ns/frame over its parts",
                   r.counter(name, "extra_ns"), 2);
         }
     t.row("allocations per evaluation of interactions and composites (largest)", largest(r, names, "allocs"), 0);
