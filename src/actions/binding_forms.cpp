@@ -2,11 +2,14 @@
 // Composites and interactions written in a binding file as "form(argument,...)".
 #include "binding_forms.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <vesk/base/string_util.h>
+#include <vesk/input/composites.h>
 #include <vesk/input/interactions.h>
 
 #include "binding_conditions.h"
@@ -33,7 +36,20 @@ struct FormDevices {
     bool missing = false;  // a control's device is not there: the line binds nothing
 };
 
-enum class FormKind { Hold, HoldContinuous, Tap, MultiTap, Chord };
+enum class FormKind {
+    Hold,
+    HoldContinuous,
+    Tap,
+    MultiTap,
+    Chord,
+    Axis,
+    Vector,
+    Scale,
+    Invert,
+    Clamp,
+    DeadZone,
+    RadialDeadZone
+};
 
 struct FormName {
     const char* name;
@@ -51,6 +67,15 @@ constexpr FormName kForms[] = {
     {"multitap", FormKind::MultiTap,
      "multitap takes a control, a count from 1 to 99 and an interval in seconds: multitap(key_a,2,0.3)"},
     {"chord", FormKind::Chord, "chord takes a control and the control held with it: chord(key_s,key_lcontrol)"},
+    {"axis", FormKind::Axis, "axis takes the negative and the positive control: axis(key_a,key_d)"},
+    {"vector", FormKind::Vector, "vector takes the up, down, left and right controls: vector(key_w,key_s,key_a,key_d)"},
+    {"scale", FormKind::Scale, "scale takes a control and one factor or three (x, y, z): scale(mouse_move,2)"},
+    {"invert", FormKind::Invert, "invert takes a control and the components to invert: invert(mouse_move,y)"},
+    {"clamp", FormKind::Clamp, "clamp takes a control, a lower and an upper bound: clamp(pad_left_stick,-0.5,0.5)"},
+    {"dead_zone", FormKind::DeadZone,
+     "dead_zone takes a control and a dead zone from 0 up to 1: dead_zone(pad_left_stick_x,0.2)"},
+    {"radial_dead_zone", FormKind::RadialDeadZone,
+     "radial_dead_zone takes a control and a dead zone from 0 up to 1: radial_dead_zone(pad_left_stick,0.2)"},
 };
 
 using Items = std::vector<std::string_view>;
@@ -140,6 +165,18 @@ private:
                 return multiTap(items, depth);
             case FormKind::Chord:
                 return chord(items, depth);
+            case FormKind::Axis:
+            case FormKind::Vector:
+                return composite(form.kind, items, depth);
+            case FormKind::Scale:
+                return scale(items, depth);
+            case FormKind::Invert:
+                return invert(items, depth);
+            case FormKind::Clamp:
+                return clamp(items, depth);
+            case FormKind::DeadZone:
+            case FormKind::RadialDeadZone:
+                return deadZone(form.kind, items, depth);
         }
         return ConditionPtr();
     }
@@ -179,6 +216,80 @@ private:
         ConditionPtr modifier = binding(items, split, items.size(), KAM_CONTINUOUS, depth);
         if (!modifier) return modifier;
         return ConditionPtr(new ChordInteraction(main, modifier));
+    }
+
+    // Two or four bindings, each starting at an item that is neither a mode nor a number.
+    ConditionPtr composite(FormKind kind, const Items& items, int depth) {
+        const std::size_t wanted = kind == FormKind::Axis ? 2 : 4;
+        std::vector<std::size_t> starts;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (i == 0 || startsBinding(items[i])) starts.push_back(i);
+        if (items.empty() || starts.size() != wanted) return ConditionPtr();
+        starts.push_back(items.size());
+        std::vector<ConditionPtr> parts;
+        for (std::size_t part = 0; part < wanted; ++part) {
+            parts.push_back(binding(items, starts[part], starts[part + 1], KAM_CONTINUOUS, depth));
+            if (!parts.back()) return ConditionPtr();
+        }
+        if (kind == FormKind::Axis) return ConditionPtr(new AxisComposite(parts[0], parts[1]));
+        return ConditionPtr(new VectorComposite(parts[0], parts[1], parts[2], parts[3]));
+    }
+
+    // A wrapped binding followed by `count` numbers, read into `numbers`.
+    ConditionPtr wrappedWithNumbers(const Items& items, std::size_t count, bool signedNumbers,
+                                    std::vector<float>& numbers, int depth) {
+        if (items.size() < count + 1) return ConditionPtr();
+        for (std::size_t i = items.size() - count; i < items.size(); ++i) {
+            float value = 0.0f;
+            if (!(signedNumbers ? parseSignedNumber(items[i], value) : parseDecimal(items[i], value)))
+                return ConditionPtr();
+            numbers.push_back(value);
+        }
+        return binding(items, 0, items.size() - count, KAM_CONTINUOUS, depth);
+    }
+
+    ConditionPtr scale(const Items& items, int depth) {
+        const auto allNumbers = [&](std::size_t count) {
+            if (items.size() < count + 1) return false;
+            float value = 0.0f;
+            for (std::size_t i = items.size() - count; i < items.size(); ++i)
+                if (!parseSignedNumber(items[i], value)) return false;
+            return true;
+        };
+        std::vector<float> factors;
+        ConditionPtr inner = wrappedWithNumbers(items, allNumbers(3) ? 3 : 1, true, factors, depth);
+        if (!inner) return inner;
+        if (factors.size() == 1) factors.assign(3, factors.front());
+        return ConditionPtr(new ScaleModifier(inner, vesk::math::Vector3(factors[0], factors[1], factors[2])));
+    }
+
+    // The components to invert, as the letters x, y and z in that order, each once at most.
+    ConditionPtr invert(const Items& items, int depth) {
+        if (items.size() < 2) return ConditionPtr();
+        const std::string letters = StringUtil::toLowerCase(items.back());
+        static const char* const kAllowed[] = {"x", "y", "z", "xy", "xz", "yz", "xyz"};
+        const bool known = std::any_of(std::begin(kAllowed), std::end(kAllowed),
+                                       [&](const char* allowed) { return letters == allowed; });
+        if (!known) return ConditionPtr();
+        ConditionPtr inner = binding(items, 0, items.size() - 1, KAM_CONTINUOUS, depth);
+        if (!inner) return inner;
+        const auto has = [&](char c) { return letters.find(c) != std::string::npos; };
+        return ConditionPtr(new InvertModifier(inner, has('x'), has('y'), has('z')));
+    }
+
+    ConditionPtr clamp(const Items& items, int depth) {
+        std::vector<float> bounds;
+        ConditionPtr inner = wrappedWithNumbers(items, 2, true, bounds, depth);
+        if (!inner) return inner;
+        return ConditionPtr(new ClampModifier(inner, bounds[0], bounds[1]));
+    }
+
+    ConditionPtr deadZone(FormKind kind, const Items& items, int depth) {
+        std::vector<float> zone;
+        ConditionPtr inner = wrappedWithNumbers(items, 1, false, zone, depth);
+        if (!inner || !(zone[0] < 1.0f)) return ConditionPtr();
+        return ConditionPtr(
+            new DeadZoneModifier(inner, zone[0], kind == FormKind::RadialDeadZone ? DZS_RADIAL : DZS_AXIAL));
     }
 
     // One binding inside a form: a nested form alone, or "control[,mode[,dead_zone]]".

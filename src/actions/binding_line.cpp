@@ -109,19 +109,62 @@ bool findMode(std::string_view word, KeyboardActionMode& mode) {
 
 namespace {
 
-// Plain decimals only (no sign, exponent, "inf" or "nan"), so that a number reads the same to
-// every reader of the file; one so small that it underflows is 0.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with at most one point and at least one digit; the index past them.
+std::size_t mantissaEnd(std::string_view text) {
+    std::size_t at = 0, digits = 0, points = 0;
+    for (; at < text.size(); ++at) {
+        if (isDigit(text[at])) {
+            ++digits;
+        } else if (text[at] == '.' && points == 0) {
+            ++points;
+        } else {
+            break;
+        }
+    }
+    return digits > 0 ? at : std::string_view::npos;
+}
+
+// Whether a number from_chars found out of range is too small rather than too large: its first
+// significant digit stands after the point, by more places than its exponent makes up for.
+bool underflows(std::string_view mantissa, long exponent) {
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos) return true;
+    const long place = first < point ? static_cast<long>(point - first) : -static_cast<long>(first - point) + 1;
+    return place + exponent <= 0;
+}
+
+// Numbers as C writes them without hex, "inf" or "nan": a mantissa of digits with one point at
+// most, then an exponent if any ("0.25", ".5", "1e-07", "-2" when signed), so that a number reads
+// the same to every reader of the file; one so small that it underflows is 0.
 template <typename Number>
-bool parsePlainDecimal(std::string_view text, Number& result) {
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const bool decimal = std::all_of(text.begin(), text.end(), [&](char c) { return isDigit(c) || c == '.'; });
-    if (!decimal || std::count(text.begin(), text.end(), '.') > 1) return false;
-    if (std::none_of(text.begin(), text.end(), isDigit)) return false;
+bool parseNumberText(std::string_view text, bool signedAllowed, Number& result) {
+    std::string_view rest = text;
+    if (signedAllowed && !rest.empty() && rest.front() == '-') rest.remove_prefix(1);
+    const std::size_t end = mantissaEnd(rest);
+    if (end == std::string_view::npos) return false;
+    const std::string_view mantissa = rest.substr(0, end);
+    std::string_view exponentText = rest.substr(end);
+    long exponent = 0;
+    if (!exponentText.empty()) {
+        if (exponentText.front() != 'e' && exponentText.front() != 'E') return false;
+        exponentText.remove_prefix(1);
+        if (!exponentText.empty() && (exponentText.front() == '+' || exponentText.front() == '-')) {
+            if (exponentText.size() < 2 || !isDigit(exponentText[1])) return false;
+        } else if (exponentText.empty() || !isDigit(exponentText.front())) {
+            return false;
+        }
+        const std::string_view digits = exponentText.substr(exponentText.front() == '+' ? 1 : 0);
+        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        if (parsed.ptr != digits.data() + digits.size()) return false;
+        if (parsed.ec == std::errc::result_out_of_range) exponent = digits.front() == '-' ? -100000 : 100000;
+    }
     Number value = 0;
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
     if (parsed.ec == std::errc::result_out_of_range) {
-        const std::string_view whole = text.substr(0, text.find('.'));
-        if (!std::all_of(whole.begin(), whole.end(), [](char c) { return c == '0'; })) return false;
+        if (!underflows(mantissa, exponent)) return false;
         value = 0;
     } else if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) {
         return false;
@@ -132,8 +175,9 @@ bool parsePlainDecimal(std::string_view text, Number& result) {
 
 }  // namespace
 
-bool parseDecimal(std::string_view text, float& value) { return parsePlainDecimal(text, value); }
-bool parseDecimal(std::string_view text, double& value) { return parsePlainDecimal(text, value); }
+bool parseDecimal(std::string_view text, float& value) { return parseNumberText(text, false, value); }
+bool parseDecimal(std::string_view text, double& value) { return parseNumberText(text, false, value); }
+bool parseSignedNumber(std::string_view text, float& value) { return parseNumberText(text, true, value); }
 
 bool parseDeadZone(const CutText& field, float& deadZone) {
     float value = 0.0f;

@@ -89,12 +89,15 @@ std::string_view modeWord(KeyboardActionMode mode);
 /// The mode a mode word names, case-insensitively; false when it names none.
 bool findMode(std::string_view word, KeyboardActionMode& mode);
 
-/// A plain decimal, digits with at most one point (".25", "3", "0.5"); false, leaving `value`
-/// alone, for anything else (signs, exponents, "inf", "nan", blanks). One that underflows is 0.
+/// A number without a sign: digits with at most one point, then an exponent if any ("0.25",
+/// ".25", "3", "1e-07"); false, leaving `value` alone, for anything else (signs, hex, "inf",
+/// "nan", blanks). One so small that it underflows is 0.
 bool parseDecimal(std::string_view text, float& value);
 bool parseDecimal(std::string_view text, double& value);
+/// The same with an optional leading "-".
+bool parseSignedNumber(std::string_view text, float& value);
 
-/// A dead-zone field: a plain decimal from 0 up to but not including 1 ("0.25", ".25", "0");
+/// A dead-zone field: a number from 0 up to but not including 1 ("0.25", ".25", "0", "5e-2");
 /// false, leaving `deadZone` alone, for anything else.
 bool parseDeadZone(const CutText& field, float& deadZone);
 

@@ -9,6 +9,7 @@
 
 #include <vesk/input/action_map.h>
 #include <vesk/input/binding_file.h>
+#include <vesk/input/composites.h>
 #include <vesk/input/gamepad.h>
 #include <vesk/input/interactions.h>
 
@@ -255,6 +256,19 @@ TEST_F(BindingFile, DescriptionsReadBackToTheSameBinding) {
     add(new MultiTapInteraction(key, &clock, 3, 0.25));
     add(new ChordInteraction(key, ctrl));
     add(new HoldInteraction(SharedPtr<ActionCondition>(new ChordInteraction(trigger, ctrl)), &clock, 2));
+    const SharedPtr<ActionCondition> stick(new JoystickStickActionCondition(&pad0, GPA_LEFT_X, GPA_LEFT_Y, 0.1f));
+    const SharedPtr<ActionCondition> look(new MouseMoveActionCondition(&mouse, MMA_XY, MMD_ANY, true));
+    const SharedPtr<ActionCondition> axis(new AxisComposite(key, ctrl));
+    add(new AxisComposite(key, trigger));
+    add(new VectorComposite(key, ctrl, trigger, stick));
+    add(new ScaleModifier(look, vesk::math::Vector3(2.0f, -1.5f, 1e-7f)));
+    add(new InvertModifier(look, false, true));
+    add(new InvertModifier(stick, true, false, true));
+    add(new ClampModifier(stick, -0.25f, 0.75f));
+    add(new DeadZoneModifier(axis, 0.125f));
+    add(new DeadZoneModifier(stick, 0.3f, DZS_RADIAL));
+    add(new TapInteraction(SharedPtr<ActionCondition>(new ScaleModifier(axis, vesk::math::Vector3(3, 3, 3))), &clock,
+                           1e-6));
 
     for (const SharedPtr<ActionCondition>& condition : conditions) {
         BindingDescription first;

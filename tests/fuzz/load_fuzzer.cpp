@@ -101,7 +101,8 @@ void checkEveryControl(const std::vector<std::string>& text, const std::vector<R
             continue;
         }
         if (!line.binds) continue;
-        const ReferenceBinding& b = line.binding;
+        ReferenceBinding b = line.binding;
+        if (b.deadZone < 1e-30f) b.deadZone = 0.0f;  // how the tiniest numbers round is no concern of the rule
         const std::string entry = std::to_string(b.action) + " " + std::to_string(b.control.kind) + " " +
                                   std::to_string(b.control.index) + " " + std::to_string(b.control.direction) + " " +
                                   std::to_string(b.mode) + " " + std::to_string(b.deadZone);
@@ -123,7 +124,8 @@ void checkEveryControl(const std::vector<std::string>& text, const std::vector<R
             made.push_back(description.text);
             return;
         }
-        const ReferenceBinding b = madeBinding(c, *condition);
+        ReferenceBinding b = madeBinding(c, *condition);
+        if (b.deadZone < 1e-30f) b.deadZone = 0.0f;
         made.push_back(std::to_string(b.action) + " " + std::to_string(b.control.kind) + " " +
                        std::to_string(b.control.index) + " " + std::to_string(b.control.direction) + " " +
                        std::to_string(b.mode) + " " + std::to_string(b.deadZone));

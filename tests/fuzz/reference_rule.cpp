@@ -2,9 +2,9 @@
 // The fuzz oracle's own reading of binding files, from the README alone.
 #include "reference_rule.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <algorithm>
 #include <map>
 
 #include <vesk/input/action_conditions.h>
@@ -99,19 +99,27 @@ bool mode(const std::string& word, int& value) {
     return true;
 }
 
-// A plain decimal below 1: digits and at most one point.
+// A number below 1 as the README writes it: digits with one point at most, then an exponent if
+// any, no sign.
 bool deadZone(const std::string& text, float& value) {
+    std::size_t at = 0;
     int points = 0, digits = 0;
-    for (char c : text) {
-        if (c == '.') {
+    for (; at < text.size() && (text[at] == '.' || (text[at] >= '0' && text[at] <= '9')); ++at) {
+        if (text[at] == '.') {
             ++points;
-        } else if (c >= '0' && c <= '9') {
-            ++digits;
         } else {
-            return false;
+            ++digits;
         }
     }
     if (points > 1 || digits == 0 || text.size() > 256) return false;
+    if (at < text.size()) {
+        if (text[at] != 'e' && text[at] != 'E') return false;
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+        if (at == text.size()) return false;
+        for (; at < text.size(); ++at)
+            if (text[at] < '0' || text[at] > '9') return false;
+    }
     value = std::strtof(text.c_str(), nullptr);  // underflow gives 0 or a subnormal, as wanted
     return value < 1.0f;
 }
