@@ -10,8 +10,6 @@ namespace {
 
 using vesk::math::Vector3;
 
-constexpr float kWheelNotch = 120.0f;
-
 float positivePart(float v, float scale) { return v > 0.0f ? v / scale : 0.0f; }
 float negativePart(float v, float scale) { return v < 0.0f ? v / scale : 0.0f; }
 
@@ -20,7 +18,7 @@ ActionCondition::Result holds(const Vector3& value) { return {true, value}; }
 // Decides a movement d (already known to be non-zero) by axis and direction; the x and y scale
 // is the horizontal span of the position range, the z scale one wheel notch.
 ActionCondition::Result decideMove(MouseMoveAxis axis, MouseMoveDirection direction, const Vector3& d, float span) {
-    const float z = kWheelNotch;
+    const float z = MouseDevice::WHEEL_NOTCH;
     switch (axis) {
         case MMA_X:
             if (direction == MMD_POSITIVE && d.x > 0.0f) return holds({d.x / span, 0.0f, 0.0f});

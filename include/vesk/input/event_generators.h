@@ -108,7 +108,7 @@ private:
 /// these records are for games that fire the wheel signals themselves.
 struct MouseWheelEvent {
     InputDevice* device;  ///< the mouse
-    float delta;          ///< the wheel movement, 120 per notch
+    float delta;          ///< the wheel movement, `MouseDevice::WHEEL_NOTCH` per notch
 };
 
 /// Polls a `MouseDevice`: fires moved with the position change, then button down and up for

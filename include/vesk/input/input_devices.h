@@ -236,6 +236,11 @@ public:
 
     /// `IDT_MOUSE`.
     InputDeviceType getType() const override;
+
+    /// How far the wheel position (z) moves for one notch of the wheel: every back end reports the
+    /// wheel at this scale, and the mouse move condition counts z in notches by it.
+    static constexpr float WHEEL_NOTCH = 120.0f;
+
     /// How many buttons the mouse has; asked at every update of a mouse generator, never cached.
     virtual unsigned char getNumButtons() const = 0;
     /// True exactly while the button is held; false for an index the mouse does not have.

@@ -11,7 +11,6 @@ namespace input {
 namespace sdl {
 namespace {
 
-constexpr float kWheelNotch = 120.0f;
 constexpr std::size_t kKeyCount = 256;
 constexpr std::size_t kButtonCount = 5;
 
@@ -110,7 +109,7 @@ void SdlMouse::onButton(const SDL_MouseButtonEvent& event) {
 
 void SdlMouse::onWheel(const SDL_MouseWheelEvent& event) {
     const float notches = static_cast<float>(event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y);
-    m_incoming.z += notches * kWheelNotch;
+    m_incoming.z += notches * MouseDevice::WHEEL_NOTCH;
 }
 
 void SdlMouse::advance(bool keepTaps) {
