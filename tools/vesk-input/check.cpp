@@ -46,18 +46,16 @@ std::string didYouMean(const std::string& word, const std::vector<std::string>& 
     return best.empty() ? std::string() : ", did you mean " + quoted(best) + "?";
 }
 
-std::vector<std::string> actionNames() {
-    std::vector<std::string> names;
-    for (const ActionId& id : ActionIdRegistry::getAll()) names.push_back(id.getName());
-    return names;
-}
+// The names a hint may suggest, gathered once per file rather than once per line.
+struct Names {
+    Names() : controls(controlNames()) {
+        for (const ActionId& id : ActionIdRegistry::getAll()) actions.push_back(id.getName());
+        for (const std::string& name : controls)
+            if (name.rfind("key_", 0) == 0) keys.push_back(name);
+    }
 
-std::vector<std::string> keyNames() {
-    std::vector<std::string> names;
-    for (const std::string& name : controlNames())
-        if (name.rfind("key_", 0) == 0) names.push_back(name);
-    return names;
-}
+    std::vector<std::string> controls, actions, keys;
+};
 
 const std::vector<std::string> kModeWords{"continuous", "pressed", "released", "pressed_released"};
 
@@ -70,7 +68,7 @@ std::string fieldHint(std::string_view field) {
     return {};
 }
 
-std::string describeProblem(const BindingLine& line) {
+std::string describeProblem(const BindingLine& line, const Names& names) {
     switch (line.outcome) {
         case BLO_NO_EQUALS:
             return "no \"=\": not a binding";
@@ -79,7 +77,7 @@ std::string describeProblem(const BindingLine& line) {
         case BLO_UNKNOWN_ACTION: {
             const std::string hint = fieldHint(line.actionField);
             if (!hint.empty()) return "unknown action " + quoted(line.actionField) + hint;
-            const std::string mean = didYouMean(std::string(line.actionField), actionNames());
+            const std::string mean = didYouMean(std::string(line.actionField), names.actions);
             return "unknown action " + quoted(line.actionField) +
                    (mean.empty() ? " (a game's own actions can be named with --actions)" : mean);
         }
@@ -104,13 +102,13 @@ std::string describeProblem(const BindingLine& line) {
             const std::string hint = fieldHint(line.controlField);
             if (!hint.empty()) return "unknown key " + quoted(line.controlField) + hint;
             return "unknown key " + quoted(line.controlField) +
-                   didYouMean(StringUtil::toLowerCase(line.controlField), keyNames());
+                   didYouMean(StringUtil::toLowerCase(line.controlField), names.keys);
         }
         case BLO_UNKNOWN_CONTROL: {
             const std::string hint = fieldHint(line.controlField);
             if (!hint.empty()) return "unknown control " + quoted(line.controlField) + hint;
             return "unknown control " + quoted(line.controlField) +
-                   didYouMean(StringUtil::toLowerCase(line.controlField), controlNames());
+                   didYouMean(StringUtil::toLowerCase(line.controlField), names.controls);
         }
         case BLO_MODE_NOT_TAKEN:
             return "mouse movement takes no mode (\"continuous\" at most), not " + quoted(line.modeField);
@@ -163,6 +161,7 @@ void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::
         counts.ioError = true;
         return;
     }
+    const Names names;
     const bool read = explainBindingFile(in, [&](const BindingLine& line, std::size_t number) {
         const std::string where = fileName + ":" + std::to_string(number) + ": ";
         switch (line.outcome) {
@@ -178,7 +177,7 @@ void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::
                 return;
             default:
                 ++counts.findings;
-                out << where << describeProblem(line) << '\n';
+                out << where << describeProblem(line, names) << '\n';
                 for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
         }
     });
