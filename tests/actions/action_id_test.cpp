@@ -69,7 +69,7 @@ TEST(ActionIdRegistry, FirstRegistrationOfANameOrNumberWins) {
     EXPECT_EQ(ActionIdRegistry::getById(200), ACTIONID_NONE);
     EXPECT_EQ(takenName.id(), 200u);
     EXPECT_EQ(takenName.getName(), "forward");
-    EXPECT_TRUE(takenName == ActionId(takenName));
+    EXPECT_TRUE(takenName == ById(200)) << "equal to every identifier numbered 200, whatever its name";
 
     const ActionId takenNumber(1, "forward_again_test");
     EXPECT_EQ(ActionIdRegistry::getByName("forward_again_test"), ACTIONID_NONE);

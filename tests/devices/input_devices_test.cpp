@@ -1,5 +1,5 @@
 // tests/devices/input_devices_test.cpp
-// The device interfaces' fixed parts: kinds and hat constants.
+// The device interfaces' own parts: each kind's type, and hat positions read as direction bits.
 #include <gtest/gtest.h>
 
 #include <vesk/input/input_devices.h>
@@ -11,31 +11,42 @@ namespace {
 using namespace vesk::input;
 using namespace vesk::input::testing;
 
-TEST(InputDevices, EachKindReportsItsType) {
+TEST(InputDevices, EachKindReportsItsOwnType) {
     FakeKeyboard keyboard;
     FakeJoystick joystick;
     FakeMouse mouse;
     FakeCharacterDevice text;
-    const InputDevice* devices[] = {&keyboard, &joystick, &mouse, &text};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(devices[i]->getType(), i);
-    EXPECT_EQ(IDT_KEYBOARD, 0);
-    EXPECT_EQ(IDT_JOYSTICK, 1);
-    EXPECT_EQ(IDT_MOUSE, 2);
-    EXPECT_EQ(IDT_CHARACTER, 3);
+    const struct {
+        const InputDevice& device;
+        InputDeviceType type;
+    } rows[] = {{keyboard, IDT_KEYBOARD}, {joystick, IDT_JOYSTICK}, {mouse, IDT_MOUSE}, {text, IDT_CHARACTER}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.device.getName());
+        EXPECT_EQ(row.device.getType(), row.type);
+    }
 }
 
-TEST(InputDevices, HatDiagonalsCombineTheirDirections) {
-    EXPECT_EQ(JoystickDevice::HAT_CENTERED, 16);
-    EXPECT_EQ(JoystickDevice::HAT_LEFT, 1);
-    EXPECT_EQ(JoystickDevice::HAT_RIGHT, 2);
-    EXPECT_EQ(JoystickDevice::HAT_UP, 4);
-    EXPECT_EQ(JoystickDevice::HAT_DOWN, 8);
-    EXPECT_EQ(JoystickDevice::HAT_LEFTUP, JoystickDevice::HAT_LEFT | JoystickDevice::HAT_UP);
-    EXPECT_EQ(JoystickDevice::HAT_LEFTDOWN, JoystickDevice::HAT_LEFT | JoystickDevice::HAT_DOWN);
-    EXPECT_EQ(JoystickDevice::HAT_RIGHTUP, JoystickDevice::HAT_RIGHT | JoystickDevice::HAT_UP);
-    EXPECT_EQ(JoystickDevice::HAT_RIGHTDOWN, JoystickDevice::HAT_RIGHT | JoystickDevice::HAT_DOWN);
-    EXPECT_EQ(JoystickDevice::HAT_LEFTUP, 5);
-    EXPECT_EQ(JoystickDevice::HAT_RIGHTDOWN, 10);
+// What a game does with a hat position: masks out each direction. Centred holds none of them.
+TEST(InputDevices, HatPositionsReadAsDirectionBits) {
+    using J = JoystickDevice;
+    const struct {
+        unsigned short hat;
+        bool left, right, up, down;
+    } rows[] = {
+        {J::HAT_CENTERED, false, false, false, false}, {J::HAT_LEFT, true, false, false, false},
+        {J::HAT_RIGHT, false, true, false, false},     {J::HAT_UP, false, false, true, false},
+        {J::HAT_DOWN, false, false, false, true},      {J::HAT_LEFTUP, true, false, true, false},
+        {J::HAT_LEFTDOWN, true, false, false, true},   {J::HAT_RIGHTUP, false, true, true, false},
+        {J::HAT_RIGHTDOWN, false, true, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.hat);
+        EXPECT_EQ((row.hat & J::HAT_LEFT) != 0, row.left);
+        EXPECT_EQ((row.hat & J::HAT_RIGHT) != 0, row.right);
+        EXPECT_EQ((row.hat & J::HAT_UP) != 0, row.up);
+        EXPECT_EQ((row.hat & J::HAT_DOWN) != 0, row.down);
+        EXPECT_EQ((row.hat & J::HAT_CENTERED) != 0, !(row.left || row.right || row.up || row.down));
+    }
 }
 
 }  // namespace

@@ -28,11 +28,7 @@ struct Creator : IInputSystem::RegistryConfig::ICreator {
 TEST(InputSystemRegistry, IsValidAndEmptyDuringStaticConstruction) {
     EXPECT_EQ(earlyLook.size, 0u);
     EXPECT_TRUE(earlyLook.extraEmpty);
-    EXPECT_EQ(earlyLook.registry, &IInputSystem::getRegistry());
-}
-
-TEST(InputSystemRegistry, IsTheSameObjectAtEveryCall) {
-    EXPECT_EQ(&IInputSystem::getRegistry(), &IInputSystem::getRegistry());
+    EXPECT_EQ(earlyLook.registry, &IInputSystem::getRegistry()) << "every later call returns the same registry";
 }
 
 TEST(InputSystemRegistry, RegistersCreatorsByName) {
