@@ -1,9 +1,13 @@
 // src/actions/joystick_conditions.cpp
 // Joystick button, axis, stick and hat conditions, and the connection rule they share.
+#include <algorithm>
+#include <cmath>
+
 #include <vesk/input/action_conditions.h>
 
 #include "analog.h"
 #include "condition_results.h"
+#include "joystick_access.h"
 
 namespace vesk {
 namespace input {
@@ -74,12 +78,14 @@ void JoystickActionCondition::onStopConditionProcessing() {}
 void JoystickActionCondition::onStartConditionProcessing() {
     if (m_joystick == nullptr) return;
     m_link = LINK_AWAY;
+    m_count = 0;
     relink();
 }
 
 bool JoystickActionCondition::stillConnected() {
     if (m_joystick->isConnected()) return true;
     m_link = LINK_AWAY;
+    m_count = 0;
     return false;
 }
 
@@ -88,26 +94,25 @@ bool JoystickActionCondition::relink() {
         m_link = LINK_AWAY;
         return false;
     }
-    resync(m_link == LINK_AWAY);
+    m_count = resync(m_link == LINK_AWAY);
     m_link = LINK_READY;
     return true;
 }
 
 JoystickButtonActionCondition::JoystickButtonActionCondition(JoystickDevice* joystick, unsigned int button,
                                                              KeyboardActionMode mode)
-    : JoystickActionCondition(joystick), m_button(button), m_buttonCount(0), m_lastState(false), m_mode(mode) {}
+    : JoystickActionCondition(joystick), m_button(button), m_lastState(false), m_mode(mode) {}
 
 JoystickButtonActionCondition::~JoystickButtonActionCondition() = default;
 
 ActionCondition::Result JoystickButtonActionCondition::operator()() {
-    if (!linked() || m_button >= m_buttonCount) return detail::kFalseResult;
-    return decideEdge(m_joystick->isButtonDown(m_button), m_lastState, m_mode, [this] { return stillConnected(); });
+    return detail::JoystickAccess::holds(*this) ? detail::kTrueResult : detail::kFalseResult;
 }
 
-void JoystickButtonActionCondition::resync(bool sampleState) {
-    m_buttonCount = m_joystick->getNumButtons();
-    if (!sampleState || m_mode == KAM_CONTINUOUS || m_button >= m_buttonCount) return;
-    m_lastState = m_joystick->isButtonDown(m_button);
+unsigned int JoystickButtonActionCondition::resync(bool sampleState) {
+    const unsigned int count = m_joystick->getNumButtons();
+    if (sampleState && m_mode != KAM_CONTINUOUS && m_button < count) m_lastState = m_joystick->isButtonDown(m_button);
+    return count;
 }
 
 JoystickAnalogActionCondition::JoystickAnalogActionCondition(JoystickDevice* joystick, float deadZone,
@@ -132,12 +137,12 @@ void JoystickAnalogActionCondition::sampleEngaged(float deflection) {
 JoystickAxisActionCondition::JoystickAxisActionCondition(JoystickDevice* joystick, unsigned int axis,
                                                          AxisDirection direction, float deadZone,
                                                          KeyboardActionMode mode)
-    : JoystickAnalogActionCondition(joystick, deadZone, mode), m_axis(axis), m_axisCount(0), m_direction(direction) {}
+    : JoystickAnalogActionCondition(joystick, deadZone, mode), m_axis(axis), m_direction(direction) {}
 
 JoystickAxisActionCondition::~JoystickAxisActionCondition() = default;
 
 ActionCondition::Result JoystickAxisActionCondition::operator()() {
-    if (!linked() || m_axis >= m_axisCount) return detail::kFalseResult;
+    if (!reachable(m_axis)) return detail::kFalseResult;
     const float value = detail::clampAxisValue(m_joystick->getAxis(m_axis));
     const float pushed = deflection(value, m_direction);
     Result result = decide(pushed);
@@ -147,20 +152,21 @@ ActionCondition::Result JoystickAxisActionCondition::operator()() {
     return result;
 }
 
-void JoystickAxisActionCondition::resync(bool sampleState) {
-    m_axisCount = m_joystick->getNumAxes();
-    if (!sampleState || m_axis >= m_axisCount) return;
-    sampleEngaged(deflection(detail::clampAxisValue(m_joystick->getAxis(m_axis)), m_direction));
+unsigned int JoystickAxisActionCondition::resync(bool sampleState) {
+    const unsigned int count = m_joystick->getNumAxes();
+    if (sampleState && m_axis < count)
+        sampleEngaged(deflection(detail::clampAxisValue(m_joystick->getAxis(m_axis)), m_direction));
+    return count;
 }
 
 JoystickStickActionCondition::JoystickStickActionCondition(JoystickDevice* joystick, unsigned int xAxis,
                                                            unsigned int yAxis, float deadZone, KeyboardActionMode mode)
-    : JoystickAnalogActionCondition(joystick, deadZone, mode), m_xAxis(xAxis), m_yAxis(yAxis), m_axisCount(0) {}
+    : JoystickAnalogActionCondition(joystick, deadZone, mode), m_xAxis(xAxis), m_yAxis(yAxis) {}
 
 JoystickStickActionCondition::~JoystickStickActionCondition() = default;
 
 ActionCondition::Result JoystickStickActionCondition::operator()() {
-    if (!linked() || m_xAxis >= m_axisCount || m_yAxis >= m_axisCount) return detail::kFalseResult;
+    if (!reachable(std::max(m_xAxis, m_yAxis))) return detail::kFalseResult;
     const StickReading stick = readStick(*m_joystick, m_xAxis, m_yAxis);
     Result result = decide(stick.length);
     if (!result.first) return result;
@@ -168,33 +174,30 @@ ActionCondition::Result JoystickStickActionCondition::operator()() {
     return result;
 }
 
-void JoystickStickActionCondition::resync(bool sampleState) {
-    m_axisCount = m_joystick->getNumAxes();
-    if (!sampleState || m_xAxis >= m_axisCount || m_yAxis >= m_axisCount) return;
-    sampleEngaged(readStick(*m_joystick, m_xAxis, m_yAxis).length);
+unsigned int JoystickStickActionCondition::resync(bool sampleState) {
+    const unsigned int count = m_joystick->getNumAxes();
+    if (sampleState && std::max(m_xAxis, m_yAxis) < count)
+        sampleEngaged(readStick(*m_joystick, m_xAxis, m_yAxis).length);
+    return count;
 }
 
 JoystickHatActionCondition::JoystickHatActionCondition(JoystickDevice* joystick, unsigned int hat,
                                                        unsigned short direction, KeyboardActionMode mode)
-    : JoystickActionCondition(joystick),
-      m_hat(hat),
-      m_hatCount(0),
-      m_direction(direction),
-      m_lastState(false),
-      m_mode(mode) {}
+    : JoystickActionCondition(joystick), m_hat(hat), m_direction(direction), m_lastState(false), m_mode(mode) {}
 
 JoystickHatActionCondition::~JoystickHatActionCondition() = default;
 
 ActionCondition::Result JoystickHatActionCondition::operator()() {
-    if (!linked() || m_hat >= m_hatCount) return detail::kFalseResult;
+    if (!reachable(m_hat)) return detail::kFalseResult;
     const bool now = hatHolds(m_joystick->getHat(m_hat), m_direction);
     return decideEdge(now, m_lastState, m_mode, [this] { return stillConnected(); });
 }
 
-void JoystickHatActionCondition::resync(bool sampleState) {
-    m_hatCount = m_joystick->getNumHats();
-    if (!sampleState || m_mode == KAM_CONTINUOUS || m_hat >= m_hatCount) return;
-    m_lastState = hatHolds(m_joystick->getHat(m_hat), m_direction);
+unsigned int JoystickHatActionCondition::resync(bool sampleState) {
+    const unsigned int count = m_joystick->getNumHats();
+    if (sampleState && m_mode != KAM_CONTINUOUS && m_hat < count)
+        m_lastState = hatHolds(m_joystick->getHat(m_hat), m_direction);
+    return count;
 }
 
 }  // namespace input

@@ -208,6 +208,10 @@ private:
     bool m_continuous;
 };
 
+namespace detail {
+struct JoystickAccess;
+}  // namespace detail
+
 /// The abstract base of the joystick conditions: holds the joystick, which it does not own, and
 /// follows its connection.
 ///
@@ -225,7 +229,8 @@ private:
 class VESK_INPUT_API JoystickActionCondition : public ActionCondition {
 public:
     /// Does not call the device.
-    explicit JoystickActionCondition(JoystickDevice* joystick) : m_joystick(joystick), m_link(LINK_UNCHECKED) {}
+    explicit JoystickActionCondition(JoystickDevice* joystick)
+        : m_joystick(joystick), m_count(0), m_link(LINK_UNCHECKED) {}
     JoystickActionCondition(const JoystickActionCondition&) = default;  ///< Copies the remembered state too.
     JoystickActionCondition& operator=(const JoystickActionCondition&) = default;
     ~JoystickActionCondition() override;
@@ -251,29 +256,32 @@ protected:
         LINK_AWAY,       ///< seen disconnected: the remembered state is sampled again on return
     };
 
-    /// True when the joystick is there to be asked: set, and connected as far as the condition
-    /// knows. From an unchecked or away link it asks the connection and, when connected, reads
-    /// the counts (and samples the control after an absence).
-    bool linked() {
-        if (m_joystick == nullptr) return false;
-        return m_link == LINK_READY || relink();
-    }
+    /// True when `index` can be asked: below the count read from a joystick that is set and, as
+    /// far as the condition knows, connected. The count is 0 whenever the link is not ready, so
+    /// that one comparison decides a quiet frame; from an unchecked or away link this asks the
+    /// connection and, when connected, reads the count (and samples the control after an absence).
+    bool reachable(unsigned int index) { return index < m_count || (relinked() && index < m_count); }
     /// Asks the connection before a result that holds or changes state; marks the link away and
     /// returns false when the joystick has gone.
     bool stillConnected();
-    /// Makes the next evaluation read the counts again, keeping an away link as it is.
+    /// Makes the next evaluation read the count again, keeping an away link as it is.
     void recheck() {
         if (m_link == LINK_READY) m_link = LINK_UNCHECKED;
+        m_count = 0;
     }
 
     JoystickDevice* m_joystick;
+    /// The number of controls of the condition's kind (buttons, axes or hats); 0 unless ready.
+    unsigned int m_count;
     Link m_link;
 
 private:
+    bool relinked() { return m_joystick != nullptr && m_link != LINK_READY && relink(); }
     bool relink();
-    /// Reads the counts the condition needs from the (connected) joystick; samples the control
-    /// into the remembered state when `sampleState` is true and the mode is edge-triggered.
-    virtual void resync(bool sampleState) = 0;
+    /// Reads and returns the count of the condition's kind of control from the (connected)
+    /// joystick; samples the control into the remembered state when `sampleState` is true, the
+    /// mode is edge-triggered and the control is within the count.
+    virtual unsigned int resync(bool sampleState) = 0;
 };
 
 /// Watches one joystick button exactly as `KeyboardActionCondition` watches a key, in the same
@@ -303,10 +311,11 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
-    void resync(bool sampleState) override;
+    friend struct detail::JoystickAccess;  // the action map evaluates it without building a Result
+
+    unsigned int resync(bool sampleState) override;
 
     unsigned int m_button;
-    unsigned int m_buttonCount;
     bool m_lastState;
     KeyboardActionMode m_mode;
 };
@@ -385,10 +394,9 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
-    void resync(bool sampleState) override;
+    unsigned int resync(bool sampleState) override;
 
     unsigned int m_axis;
-    unsigned int m_axisCount;
     AxisDirection m_direction;
 };
 
@@ -425,11 +433,10 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
-    void resync(bool sampleState) override;
+    unsigned int resync(bool sampleState) override;
 
     unsigned int m_xAxis;
     unsigned int m_yAxis;
-    unsigned int m_axisCount;
 };
 
 /// Watches one direction of a joystick hat as a button, in the four `KeyboardActionMode`s and
@@ -466,10 +473,9 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
-    void resync(bool sampleState) override;
+    unsigned int resync(bool sampleState) override;
 
     unsigned int m_hat;
-    unsigned int m_hatCount;
     unsigned short m_direction;
     bool m_lastState;
     KeyboardActionMode m_mode;
