@@ -27,11 +27,23 @@ std::vector<SharedPtr<ActionCondition>> conditionsForControl(const Control& cont
     return made;
 }
 
-std::string bindingLabel(const BindingDescription& description) {
+namespace {
+
+std::string labelOf(const Control& control, const KeyLabels* layout) {
+    if (layout != nullptr && control.kind == CTL_KEY && control.direction == 0) {
+        std::string label = layout->getKeyLabel(static_cast<KeyCode>(control.index));
+        if (!label.empty()) return label;
+    }
+    return controlLabel(control);
+}
+
+}  // namespace
+
+std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout) {
     std::string label;
     for (const Control& control : description.controls) {
         if (!label.empty()) label += " / ";
-        label += controlLabel(control);
+        label += labelOf(control, layout);
     }
     return label;
 }

@@ -78,6 +78,23 @@ TEST(BindingLabel, JoinsTheLabelsOfItsControls) {
     EXPECT_EQ(bindingLabel(description), "W / A / S / D");
 }
 
+// A French layout that knows only some of its keys.
+class AzertyLabels : public KeyLabels {
+public:
+    std::string getKeyLabel(KeyCode key) const override {
+        if (key == KC_W) return "Z";
+        if (key == KC_A) return "Q";
+        return {};
+    }
+};
+
+TEST(BindingLabel, TakesTheLayoutsLabelForKeysWhereItGivesOne) {
+    const AzertyLabels layout;
+    BindingDescription description;
+    description.controls = {{CTL_KEY, KC_W, 0}, {CTL_KEY, KC_A, 0}, {CTL_KEY, KC_S, 0}, {CTL_MOUSE_BUTTON, 0, 0}};
+    EXPECT_EQ(bindingLabel(description, &layout), "Z / Q / S / Left mouse button");
+}
+
 }  // namespace
 }  // namespace input
 }  // namespace vesk

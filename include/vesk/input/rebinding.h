@@ -10,6 +10,7 @@
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/export.h>
+#include <vesk/input/key_labels.h>
 
 // The library is single-threaded: conditions and labels are made on the game's thread.
 
@@ -30,8 +31,10 @@ VESK_INPUT_API std::vector<SharedPtr<ActionCondition>> conditionsForControl(cons
 
 /// A readable label of a described binding for menus and prompts: the `controlLabel` of each of
 /// its controls ("W", "Left mouse button"), joined with " / " for a composite ("W / A / S / D").
-/// Empty for a description without controls.
-VESK_INPUT_API std::string bindingLabel(const BindingDescription& description);
+/// With `layout` (from `findKeyLabels` on the game's keyboard), keys carry their label under the
+/// player's layout where it gives one ("Z" for `KC_W` on a French layout), and their US label
+/// where it gives none. Empty for a description without controls.
+VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout = nullptr);
 
 }  // namespace input
 }  // namespace vesk
