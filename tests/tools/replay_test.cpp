@@ -54,6 +54,18 @@ TEST(ReplayCommand, PlaysHandWrittenTraces) {
     }
 }
 
+// Each interaction on the frame clock: the default step, then steps the trace gives, so that a
+// replay counts seconds as the trace says they passed.
+TEST(ReplayCommand, TimesInteractionsByTheTracesSteps) {
+    for (const char* name : {"interactions", "interactions_step"}) {
+        SCOPED_TRACE(name);
+        const Outcome run = replay({kTraces + "interactions.bindings", kTraces + name + ".trace"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        expectGolden(std::string(name) + ".out", run.out);
+    }
+}
+
 TEST(ReplayCommand, MalformedTracesNameTheirLine) {
     const struct {
         const char* trace;
