@@ -5,7 +5,9 @@
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/action_id.h>
 #include <vesk/input/action_map.h>
+#include <vesk/input/binding_file.h>
 #include <vesk/input/composites.h>
+#include <vesk/input/control_capture.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/event_generators.h>
 #include <vesk/input/export.h>
@@ -14,5 +16,6 @@
 #include <vesk/input/input_system.h>
 #include <vesk/input/interactions.h>
 #include <vesk/input/key_labels.h>
+#include <vesk/input/rebinding.h>
 #include <vesk/input/signals.h>
 #include <vesk/input/version.h>
