@@ -96,8 +96,8 @@ public:
 
     /// What result subscribers receive: the action, as first bound, and the value of the condition that held.
     struct ActionResult {
-        ActionId id;
-        vesk::math::Vector3 value;
+        ActionId id;                ///< the action, as first bound
+        vesk::math::Vector3 value;  ///< the value of the condition that held
     };
 
     /// What `loadFromFile` calls with each binding it makes.

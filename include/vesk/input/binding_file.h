@@ -57,8 +57,8 @@ struct VESK_INPUT_API BindingLineExplanation {
     /// The longest copy of a field kept in an explanation.
     static constexpr std::size_t kMaxFieldCopy = 256;
 
-    BindingLineOutcome outcome = BLO_BLANK;
-    ActionId action = ACTIONID_NONE;  ///< the action, once found
+    BindingLineOutcome outcome = BLO_BLANK;  ///< what the line does, or why it binds nothing
+    ActionId action = ACTIONID_NONE;         ///< the action, once found
     /// What the line binds: its controls (a composite or interaction lists each), its mode
     /// (-1 where none applies), its dead zone and the canonical text a file holds for it.
     /// Filled only when the line binds.
@@ -90,9 +90,9 @@ VESK_INPUT_API BindingLineExplanation explainBindingLine(std::string_view line);
 /// kind bind nothing. Each gamepad line binds one condition per listed gamepad, in list order,
 /// so that any of them drives the action; null entries are skipped.
 struct VESK_INPUT_API BindingDevices {
-    KeyboardDevice* keyboard = nullptr;
-    MouseDevice* mouse = nullptr;
-    std::vector<JoystickDevice*> gamepads;
+    KeyboardDevice* keyboard = nullptr;     ///< what key lines bind to
+    MouseDevice* mouse = nullptr;           ///< what mouse lines bind to
+    std::vector<JoystickDevice*> gamepads;  ///< what gamepad lines bind to, each in turn
     /// The frame time of timed interactions (hold, tap, multitap); without it their lines bind nothing.
     const FrameClock* clock = nullptr;
 };

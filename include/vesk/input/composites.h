@@ -24,8 +24,8 @@ namespace input {
 /// share the parts, as wrappers share what they wrap.
 class VESK_INPUT_API CompositeCondition : public ActionCondition {
 public:
-    CompositeCondition(const CompositeCondition&) = default;
-    CompositeCondition& operator=(const CompositeCondition&) = default;
+    CompositeCondition(const CompositeCondition&) = default;             ///< Shares the parts.
+    CompositeCondition& operator=(const CompositeCondition&) = default;  ///< Shares the parts.
     ~CompositeCondition() override;
 
     /// The number of parts: 2 for an axis, 4 for a vector.
@@ -39,6 +39,7 @@ public:
     void onStartConditionProcessing() override;
 
 protected:
+    /// A composite of `count` parts (2 or 4), all null until the derived constructor sets them.
     explicit CompositeCondition(std::size_t count) : m_count(count) {}
 
     /// Evaluates part `index` and returns its strength (0 when it does not hold), setting `anyHeld`
@@ -48,8 +49,8 @@ protected:
     /// `name(first text,second text,...)`; false when a part is null or cannot describe itself.
     bool describeParts(const char* name, BindingDescription& out) const;
 
-    std::array<SharedPtr<ActionCondition>, 4> m_parts;
-    std::size_t m_count;
+    std::array<SharedPtr<ActionCondition>, 4> m_parts;  ///< the parts; those from `m_count` on stay null
+    std::size_t m_count;                                ///< how many parts the composite has
 };
 
 /// A 1D axis from two conditions: holds while either holds, with the value (p - n, 0, 0), p and n
@@ -62,8 +63,8 @@ class VESK_INPUT_API AxisComposite : public CompositeCondition {
 public:
     /// Does not evaluate or start the parts.
     AxisComposite(SharedPtr<ActionCondition> negative, SharedPtr<ActionCondition> positive);
-    AxisComposite(const AxisComposite&) = default;
-    AxisComposite& operator=(const AxisComposite&) = default;
+    AxisComposite(const AxisComposite&) = default;             ///< Shares the parts.
+    AxisComposite& operator=(const AxisComposite&) = default;  ///< Shares the parts.
     ~AxisComposite() override;
 
     /// Evaluates the negative part, then the positive.
@@ -85,8 +86,8 @@ public:
     /// Does not evaluate or start the parts.
     VectorComposite(SharedPtr<ActionCondition> up, SharedPtr<ActionCondition> down, SharedPtr<ActionCondition> left,
                     SharedPtr<ActionCondition> right);
-    VectorComposite(const VectorComposite&) = default;
-    VectorComposite& operator=(const VectorComposite&) = default;
+    VectorComposite(const VectorComposite&) = default;             ///< Shares the parts.
+    VectorComposite& operator=(const VectorComposite&) = default;  ///< Shares the parts.
     ~VectorComposite() override;
 
     /// Evaluates up, down, left and right, in that order.
@@ -103,10 +104,11 @@ class VESK_INPUT_API ScaleModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     ScaleModifier(SharedPtr<ActionCondition> inner, const vesk::math::Vector3& factors);
-    ScaleModifier(const ScaleModifier&) = default;
-    ScaleModifier& operator=(const ScaleModifier&) = default;
+    ScaleModifier(const ScaleModifier&) = default;             ///< Shares the wrapped condition.
+    ScaleModifier& operator=(const ScaleModifier&) = default;  ///< Shares the wrapped condition.
     ~ScaleModifier() override;
 
+    /// The factor of each component, as given.
     const vesk::math::Vector3& getFactors() const { return m_factors; }
 
     Result operator()() override;
@@ -126,13 +128,13 @@ class VESK_INPUT_API InvertModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     InvertModifier(SharedPtr<ActionCondition> inner, bool x, bool y = false, bool z = false);
-    InvertModifier(const InvertModifier&) = default;
-    InvertModifier& operator=(const InvertModifier&) = default;
+    InvertModifier(const InvertModifier&) = default;             ///< Shares the wrapped condition.
+    InvertModifier& operator=(const InvertModifier&) = default;  ///< Shares the wrapped condition.
     ~InvertModifier() override;
 
-    bool invertsX() const { return m_signs.x < 0.0f; }
-    bool invertsY() const { return m_signs.y < 0.0f; }
-    bool invertsZ() const { return m_signs.z < 0.0f; }
+    bool invertsX() const { return m_signs.x < 0.0f; }  ///< Whether x changes sign.
+    bool invertsY() const { return m_signs.y < 0.0f; }  ///< Whether y changes sign.
+    bool invertsZ() const { return m_signs.z < 0.0f; }  ///< Whether z changes sign.
 
     Result operator()() override;
     /// The wrapped condition's description; false when it cannot describe itself.
@@ -151,13 +153,13 @@ class VESK_INPUT_API ClampModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     ClampModifier(SharedPtr<ActionCondition> inner, float lower, float upper);
-    ClampModifier(const ClampModifier&) = default;
-    ClampModifier& operator=(const ClampModifier&) = default;
+    ClampModifier(const ClampModifier&) = default;             ///< Shares the wrapped condition.
+    ClampModifier& operator=(const ClampModifier&) = default;  ///< Shares the wrapped condition.
     ~ClampModifier() override;
 
     /// The bounds in use, after swapping; infinite for a NaN bound.
     float getLower() const { return m_lower; }
-    float getUpper() const { return m_upper; }
+    float getUpper() const { return m_upper; }  ///< The upper bound in use, as `getLower` the lower.
 
     Result operator()() override;
     /// The wrapped condition's description; false when it cannot describe itself.
@@ -187,13 +189,13 @@ class VESK_INPUT_API DeadZoneModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     DeadZoneModifier(SharedPtr<ActionCondition> inner, float deadZone, DeadZoneShape shape = DZS_AXIAL);
-    DeadZoneModifier(const DeadZoneModifier&) = default;
-    DeadZoneModifier& operator=(const DeadZoneModifier&) = default;
+    DeadZoneModifier(const DeadZoneModifier&) = default;             ///< Shares the wrapped condition.
+    DeadZoneModifier& operator=(const DeadZoneModifier&) = default;  ///< Shares the wrapped condition.
     ~DeadZoneModifier() override;
 
     /// The dead zone in use: the one given, or 0 for a negative or NaN one.
     float getDeadZone() const { return m_deadZone; }
-    DeadZoneShape getShape() const { return m_shape; }
+    DeadZoneShape getShape() const { return m_shape; }  ///< The shape given at construction.
 
     /// A shape outside 0 to 1 never holds.
     Result operator()() override;

@@ -54,12 +54,14 @@ public:
     /// any of the devices; `CTL_NONE`, the default, means that no control cancels. Takes effect
     /// at once, also while listening.
     void setCancelControl(const Control& control) { m_cancel = control; }
+    /// The control set by `setCancelControl`; `CTL_NONE` when none cancels.
     const Control& cancelControl() const { return m_cancel; }
 
     /// How far from rest, from 0 to 1, an axis must be pushed to count as down: strictly past it,
     /// so that a resting axis never counts. Values outside [0, 1] are clamped into it; NaN keeps
     /// the threshold as it was.
     void setAxisThreshold(float threshold);
+    /// The threshold in use, from 0 to 1.
     float axisThreshold() const { return m_threshold; }
 
     /// Takes what every connected device holds now as held, forgets any earlier result and
@@ -74,6 +76,7 @@ public:
     /// time limit). Does nothing otherwise.
     void cancel();
 
+    /// Where the capture stands: idle, listening, captured or cancelled.
     CaptureState state() const { return m_state; }
     /// The captured control once the state is `CAPTURE_CAPTURED`; `CTL_NONE` otherwise.
     const Control& control() const { return m_control; }

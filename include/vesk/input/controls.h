@@ -36,18 +36,21 @@ enum AxisDirection : int {
 /// One control of one kind of device, as a value: what a binding watches, what a capture reports
 /// and what a conflict check compares. Two controls are equal when all three fields are.
 struct VESK_INPUT_API Control {
-    ControlKind kind = CTL_NONE;
-    int index = 0;
-    int direction = 0;
+    ControlKind kind = CTL_NONE;  ///< what kind of control; `CTL_NONE` for none
+    int index = 0;                ///< which control of the kind (see `ControlKind`)
+    int direction = 0;            ///< which way, for the kinds that have one; 0 otherwise
 
     /// The kind of device the control belongs to (`IDT_JOYSTICK` for the gamepad kinds);
     /// `IDT_KEYBOARD` for `CTL_NONE`.
     InputDeviceType deviceType() const;
 
+    /// True when kind, index and direction are all equal.
     bool operator==(const Control& other) const {
         return kind == other.kind && index == other.index && direction == other.direction;
     }
+    /// True when any of kind, index and direction differs.
     bool operator!=(const Control& other) const { return !(*this == other); }
+    /// An order for sorted containers: by kind, then index, then direction.
     bool operator<(const Control& other) const {
         if (kind != other.kind) return kind < other.kind;
         if (index != other.index) return index < other.index;

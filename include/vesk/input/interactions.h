@@ -50,12 +50,13 @@ private:
 /// interaction waits for lost time; a jump forward counts in full, as time held.
 class VESK_INPUT_API TimedInteraction : public ConditionWrapper {
 public:
-    TimedInteraction(const TimedInteraction&) = default;
-    TimedInteraction& operator=(const TimedInteraction&) = default;
+    TimedInteraction(const TimedInteraction&) = default;             ///< Shares what it wraps; copies its state.
+    TimedInteraction& operator=(const TimedInteraction&) = default;  ///< Shares what it wraps; copies its state.
     ~TimedInteraction() override;
 
     /// Replaces the clock (null allowed); what was measured so far stays.
     void setClock(const FrameClock* clock) { m_clock = clock; }
+    /// The clock in use; null when there is none (time then stays 0).
     const FrameClock* getClock() const { return m_clock; }
     /// The duration in use: the one given, or 0 for a NaN or negative one.
     double getDuration() const { return m_duration; }
@@ -64,12 +65,13 @@ protected:
     /// Does not evaluate the wrapped condition or read the clock.
     TimedInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double duration);
 
+    /// The clock's time, read once per call; 0 without a clock.
     double now() const { return m_clock != nullptr ? m_clock->now() : 0.0; }
     /// Whether `elapsed` seconds are within the duration; time gone backwards counts as none.
     bool within(double elapsed) const { return !(elapsed > m_duration); }
 
-    const FrameClock* m_clock;
-    double m_duration;
+    const FrameClock* m_clock;  ///< not owned; null for none
+    double m_duration;          ///< in seconds, 0 for a NaN or negative one
 };
 
 /// Holds when its condition has held for a duration without a break: once per hold, at the first
@@ -87,10 +89,11 @@ class VESK_INPUT_API HoldInteraction : public TimedInteraction {
 public:
     /// Does not evaluate the wrapped condition or read the clock.
     HoldInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds, bool continuous = false);
-    HoldInteraction(const HoldInteraction&) = default;
-    HoldInteraction& operator=(const HoldInteraction&) = default;
+    HoldInteraction(const HoldInteraction&) = default;             ///< Shares what it wraps; copies its state.
+    HoldInteraction& operator=(const HoldInteraction&) = default;  ///< Shares what it wraps; copies its state.
     ~HoldInteraction() override;
 
+    /// Whether the hold goes on holding after the duration, as long as the condition holds.
     bool isContinuous() const { return m_continuous; }
 
     Result operator()() override;
@@ -119,8 +122,8 @@ class VESK_INPUT_API TapInteraction : public TimedInteraction {
 public:
     /// Does not evaluate the wrapped condition or read the clock.
     TapInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds);
-    TapInteraction(const TapInteraction&) = default;
-    TapInteraction& operator=(const TapInteraction&) = default;
+    TapInteraction(const TapInteraction&) = default;             ///< Shares what it wraps; copies its state.
+    TapInteraction& operator=(const TapInteraction&) = default;  ///< Shares what it wraps; copies its state.
     ~TapInteraction() override;
 
     Result operator()() override;
@@ -150,8 +153,8 @@ class VESK_INPUT_API MultiTapInteraction : public TimedInteraction {
 public:
     /// Does not evaluate the wrapped condition or read the clock.
     MultiTapInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, int count, double interval);
-    MultiTapInteraction(const MultiTapInteraction&) = default;
-    MultiTapInteraction& operator=(const MultiTapInteraction&) = default;
+    MultiTapInteraction(const MultiTapInteraction&) = default;             ///< Shares what it wraps; copies its state.
+    MultiTapInteraction& operator=(const MultiTapInteraction&) = default;  ///< Shares what it wraps; copies its state.
     ~MultiTapInteraction() override;
 
     /// The count in use: the one given, or 1 for one below 1.
@@ -185,8 +188,8 @@ class VESK_INPUT_API ChordInteraction : public ConditionWrapper {
 public:
     /// Does not evaluate either condition.
     ChordInteraction(SharedPtr<ActionCondition> inner, SharedPtr<ActionCondition> modifier);
-    ChordInteraction(const ChordInteraction&) = default;
-    ChordInteraction& operator=(const ChordInteraction&) = default;
+    ChordInteraction(const ChordInteraction&) = default;             ///< Shares what it wraps; copies its state.
+    ChordInteraction& operator=(const ChordInteraction&) = default;  ///< Shares what it wraps; copies its state.
     ~ChordInteraction() override;
 
     /// The modifier; null when none was given.

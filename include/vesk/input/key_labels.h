@@ -19,8 +19,8 @@ namespace input {
 class VESK_INPUT_API KeyLabels {
 public:
     KeyLabels() = default;
-    KeyLabels(const KeyLabels&) = default;
-    KeyLabels& operator=(const KeyLabels&) = default;
+    KeyLabels(const KeyLabels&) = default;             ///< Copies nothing: the interface has no data.
+    KeyLabels& operator=(const KeyLabels&) = default;  ///< Copies nothing: the interface has no data.
     virtual ~KeyLabels();
 
     /// The label (UTF-8) of the key at that code under the layout in force at the call, such as
