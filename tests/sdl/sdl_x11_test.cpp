@@ -154,12 +154,14 @@ TEST_F(SdlWindow, MouseMovesButtonsAndWheelReachConditionsAndGenerator) {
 }
 
 TEST_F(SdlWindow, VirtualJoystickAppearsAndGoesBetweenUpdates) {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
+    // An arcade stick: SDL's game-controller layer does not take it for a gamepad.
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 4, 1);
     ASSERT_GE(index, 0) << SDL_GetError();
     ASSERT_TRUE(settle([&] { return system->getNumDevices(IDT_JOYSTICK) == 1; }));
     auto* pad = static_cast<JoystickDevice*>(system->getDevice(IDT_JOYSTICK, 0));
     ASSERT_NE(pad, nullptr);
     EXPECT_TRUE(pad->isConnected());
+    EXPECT_FALSE(sdl::isStandardGamepad(pad)) << "a raw joystick, with SDL's own numbering";
     EXPECT_EQ(pad->getNumButtons(), 4u);
     EXPECT_EQ(pad->getNumAxes(), 2u);
     EXPECT_EQ(pad->getNumHats(), 1u);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <vesk/input/gamepad.h>
 #include <vesk/input/sdl.h>
 
 namespace vesk {
@@ -17,20 +18,36 @@ float stickFromSdl(Sint16 raw) {
     return std::clamp(value, -1.0f, 1.0f);
 }
 
+// SDL's triggers run from 0 at rest to 32767 fully pulled.
+float triggerFromSdl(Sint16 raw) { return std::clamp(raw / 32767.0f, 0.0f, 1.0f); }
+
 std::size_t countOf(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
+// gamepad.h follows SDL's order, so the standard indices are SDL's.
+static_assert(int{GPB_COUNT} == int{SDL_CONTROLLER_BUTTON_MISC1} + 1, "the standard buttons are SDL's first 16");
+static_assert(int{GPA_COUNT} == int{SDL_CONTROLLER_AXIS_MAX}, "the standard axes are SDL's");
+static_assert(int{GPA_LEFT_TRIGGER} == int{SDL_CONTROLLER_AXIS_TRIGGERLEFT}, "triggers follow the sticks");
 
 }  // namespace
 
 std::unique_ptr<SdlJoystick> SdlJoystick::open(int deviceIndex) {
+    if (SDL_IsGameController(deviceIndex)) {
+        SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+        if (pad == nullptr) return nullptr;
+        return std::unique_ptr<SdlJoystick>(new SdlJoystick(SDL_GameControllerGetJoystick(pad), pad));
+    }
     SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex);
     if (joystick == nullptr) return nullptr;
-    return std::unique_ptr<SdlJoystick>(new SdlJoystick(joystick));
+    return std::unique_ptr<SdlJoystick>(new SdlJoystick(joystick, nullptr));
 }
 
-SdlJoystick::SdlJoystick(SDL_Joystick* joystick)
+SdlJoystick::SdlJoystick(SDL_Joystick* joystick, SDL_GameController* pad)
     : m_joystick(joystick),
+      m_pad(pad),
+      m_gamepad(pad != nullptr),
       m_id(SDL_JoystickInstanceID(joystick)),
       m_name(SDL_JoystickName(joystick) ? SDL_JoystickName(joystick) : "SDL joystick") {
+    if (pad != nullptr && SDL_GameControllerName(pad) != nullptr) m_name = SDL_GameControllerName(pad);
     refresh();
 }
 
@@ -44,6 +61,25 @@ unsigned short SdlJoystick::getHat(unsigned int hat) const { return hat < m_hats
 
 void SdlJoystick::refresh() {
     if (m_joystick == nullptr) return;
+    if (m_pad != nullptr)
+        refreshGamepad();
+    else
+        refreshRaw();
+}
+
+void SdlJoystick::refreshGamepad() {
+    m_buttons.resize(GPB_COUNT);
+    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i] = SDL_GameControllerGetButton(m_pad, static_cast<SDL_GameControllerButton>(i)) != 0;
+    m_axes.resize(GPA_COUNT);
+    for (std::size_t i = 0; i < m_axes.size(); ++i) {
+        const Sint16 raw = SDL_GameControllerGetAxis(m_pad, static_cast<SDL_GameControllerAxis>(i));
+        m_axes[i] = i >= GPA_LEFT_TRIGGER ? triggerFromSdl(raw) : stickFromSdl(raw);
+    }
+    m_hats.clear();  // the d-pad is four buttons
+}
+
+void SdlJoystick::refreshRaw() {
     m_buttons.resize(countOf(SDL_JoystickNumButtons(m_joystick)));
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         m_buttons[i] = SDL_JoystickGetButton(m_joystick, static_cast<int>(i)) != 0;
@@ -56,11 +92,20 @@ void SdlJoystick::refresh() {
 }
 
 void SdlJoystick::close() {
-    if (m_joystick != nullptr) SDL_JoystickClose(m_joystick);
+    if (m_pad != nullptr)
+        SDL_GameControllerClose(m_pad);  // closes its joystick too
+    else if (m_joystick != nullptr)
+        SDL_JoystickClose(m_joystick);
+    m_pad = nullptr;
     m_joystick = nullptr;
     m_buttons.clear();
     m_axes.clear();
     m_hats.clear();
+}
+
+bool isStandardGamepad(const InputDevice* device) {
+    const auto* joystick = dynamic_cast<const SdlJoystick*>(device);
+    return joystick != nullptr && joystick->isGamepad();
 }
 
 }  // namespace sdl

@@ -14,11 +14,14 @@ namespace vesk {
 namespace input {
 namespace sdl {
 
-/// One joystick as SDL reports it. Its state is copied at each `refresh`, so that it stays the
-/// same between updates whatever SDL's event pumping does meanwhile.
+/// One joystick as SDL reports it: a standard gamepad (the `GamepadButton` and `GamepadAxis`
+/// indices, no hats) when SDL's game-controller layer knows the device, otherwise a raw joystick
+/// with SDL's own numbering. Its state is copied at each `refresh`, so that it stays the same
+/// between updates whatever SDL's event pumping does meanwhile.
 class SdlJoystick : public JoystickDevice {
 public:
-    /// Opens SDL's joystick at `deviceIndex`; null when SDL cannot open it.
+    /// Opens SDL's joystick at `deviceIndex`, as a gamepad when SDL knows it as one; null when SDL
+    /// cannot open it.
     static std::unique_ptr<SdlJoystick> open(int deviceIndex);
     ~SdlJoystick() override;
     SdlJoystick(const SdlJoystick&) = delete;
@@ -34,15 +37,20 @@ public:
     unsigned short getHat(unsigned int hat) const override;
 
     SDL_JoystickID id() const { return m_id; }
+    bool isGamepad() const { return m_gamepad; }
     /// At an update: copies SDL's current state.
     void refresh();
     /// Unplugged: closes SDL's joystick; from now on nothing is held and every count is 0.
     void close();
 
 private:
-    explicit SdlJoystick(SDL_Joystick* joystick);
+    SdlJoystick(SDL_Joystick* joystick, SDL_GameController* pad);
+    void refreshGamepad();
+    void refreshRaw();
 
     SDL_Joystick* m_joystick;
+    SDL_GameController* m_pad;  // null for a raw joystick
+    bool m_gamepad;
     SDL_JoystickID m_id;
     std::string m_name;
     std::vector<bool> m_buttons;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace sdl {
 namespace {
 
 // Video comes first and alone: it is the one that needs a display (see initVideoOnDisplay).
-constexpr Uint32 kOtherSubsystems = SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
+constexpr Uint32 kOtherSubsystems = SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
 
 // SDL counts each subsystem's users, and each call counts the events subsystem that video and
 // joysticks need once more: quitting mirrors the two calls of initialise, so that SDL is left
@@ -72,6 +73,7 @@ struct SdlInputSystem::State {
     bool keepTaps = true;
     bool relativeAsked = false;
     bool relativeMouse = false;
+    std::vector<std::string> mappingFiles;
 
     // While initialised.
     bool initialised = false;
@@ -81,6 +83,7 @@ struct SdlInputSystem::State {
     bool textWasActive = false;
     bool relativeWas = false;
     bool quit = false;
+    bool remap = false;  // mappings were added: raw joysticks may be gamepads now
     std::string error;
     EventInbox inbox;
     std::vector<SDL_Event> events;  // taken from the inbox, not yet dispatched
@@ -91,6 +94,24 @@ struct SdlInputSystem::State {
         for (const auto& known : devices->joysticks)
             if (known->isConnected() && known->id() == id) return;
         if (auto joystick = SdlJoystick::open(deviceIndex)) devices->joysticks.push_back(std::move(joystick));
+    }
+
+    // A raw joystick that new mappings make a gamepad goes, and comes back as a gamepad.
+    void reopenAsGamepads() {
+        remap = false;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (!SDL_IsGameController(i)) continue;
+            const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+            for (const auto& joystick : devices->joysticks)
+                if (joystick->isConnected() && !joystick->isGamepad() && joystick->id() == id) joystick->close();
+            open(i);
+        }
+    }
+
+    bool addMappings(const std::string& fileName) {
+        if (SDL_GameControllerAddMappingsFromFile(fileName.c_str()) >= 0) return true;
+        error = fileName + ": " + SDL_GetError();
+        return false;
     }
 
     // Called by the mouse's setPosition: the position it sets replaces the movement so far.
@@ -170,6 +191,22 @@ void SdlInputSystem::setOwnWindow(const std::string& title, int x, int y, int wi
 
 void SdlInputSystem::setKeepTaps(bool keep) { m_state->keepTaps = keep; }
 
+bool SdlInputSystem::addGamepadMappings(const std::string& fileName) {
+    State& s = *m_state;
+    if (s.initialised) {
+        if (!s.addMappings(fileName)) return false;
+        s.mappingFiles.push_back(fileName);
+        s.remap = true;
+        return true;
+    }
+    if (!std::ifstream(fileName).is_open()) {
+        s.error = fileName + ": cannot read the file";
+        return false;
+    }
+    s.mappingFiles.push_back(fileName);
+    return true;
+}
+
 void SdlInputSystem::setRelativeMouseMode(bool relative) {
     State& s = *m_state;
     s.relativeAsked = true;
@@ -192,6 +229,12 @@ bool SdlInputSystem::initialise() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    // SDL forgets added mappings when its game-controller layer quits.
+    for (const std::string& file : s.mappingFiles)
+        if (!s.addMappings(file)) {
+            quitSubsystems();
+            return false;
+        }
     s.window = s.gameWindow;
     s.ownWindow = s.window == nullptr;
     if (s.ownWindow) s.window = SDL_CreateWindow(s.title.c_str(), s.x, s.y, s.width, s.height, SDL_WINDOW_SHOWN);
@@ -226,6 +269,7 @@ void SdlInputSystem::update() {
     // Dispatch may open joysticks, which pumps no events, so the list stays as taken.
     for (const SDL_Event& event : s.events) s.dispatch(event);
     s.events.clear();
+    if (s.remap) s.reopenAsGamepads();
     Devices& d = *s.devices;
     d.keyboard.advance(s.keepTaps);
     d.mouse.advance(s.keepTaps);

@@ -32,8 +32,13 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// keyboard, whatever the layout); one mouse with the pointer in window pixels (x, y), the wheel
 /// in z at 120 per notch, buttons 0 left, 1 right, 2 middle, 3 and 4 the side buttons, and the
 /// window's size as its position range unless one is set; one character device with the text that
-/// SDL's text input delivers (UTF-8); and one joystick device per joystick plugged in. A joystick
-/// that is unplugged stays, reporting `isConnected()` false and nothing held, so that pointers to
+/// SDL's text input delivers (UTF-8); and one joystick device per joystick plugged in. Every
+/// device that SDL's game-controller layer recognises (its built-in database, plus the mappings
+/// of `addGamepadMappings`) opens as a standard gamepad: the `GamepadButton` and `GamepadAxis`
+/// indices of vesk/input/gamepad.h, sticks from -1 to 1 with y positive downwards, triggers from
+/// 0 to 1, no hats (the d-pad is four buttons); `isStandardGamepad` tells it from the other
+/// devices, which stay raw joysticks (SDL's numbering, axes from -1 to 1, hats as `HAT_*`
+/// values). A joystick that is unplugged stays, reporting `isConnected()` false and nothing held, so that pointers to
 /// it stay valid; one plugged in is added. Devices change only inside `update()`, never between
 /// two updates, and report only what happens in the system's own window: with two systems on two
 /// windows, each sees its own window's keys, text, buttons and pointer.
@@ -72,6 +77,14 @@ public:
     /// Whether a tap between two updates is kept for the next update (the default, true) or lost
     /// as plain polling would lose it (false). Takes effect at the next update.
     void setKeepTaps(bool keep);
+    /// Adds gamepad mappings from a file in SDL's text format (the lines of SDL's community
+    /// gamecontrollerdb.txt) beside SDL's built-in database. Before `initialise` the file is
+    /// remembered and SDL reads it in `initialise`, before any joystick opens (`initialise` fails,
+    /// with SDL's error, if SDL cannot read it then). Afterwards SDL reads it at once, and a raw
+    /// joystick that it makes a gamepad is replaced at the next update: the raw device reports
+    /// itself disconnected and a gamepad device is added. False, with the reason in `getError()`,
+    /// when the file cannot be read.
+    bool addGamepadMappings(const std::string& fileName);
     /// Puts SDL's mouse in relative mode (true) or takes it out (false): at once when
     /// initialised, otherwise at `initialise`. Shutdown puts back the mode found at `initialise`.
     /// A game may as well call `SDL_SetRelativeMouseMode` itself; the mouse follows either way.
@@ -109,6 +122,9 @@ private:
 VESK_INPUT_API KeyCode keyCodeFromScancode(int scancode);
 /// The SDL scancode for a key code; 0 (SDL_SCANCODE_UNKNOWN) for codes without a key.
 VESK_INPUT_API int scancodeFromKeyCode(KeyCode key);
+/// True for a joystick of an SDL input system that opened as a standard gamepad; false for raw
+/// joysticks, for devices of other kinds or back ends, and for null.
+VESK_INPUT_API bool isStandardGamepad(const InputDevice* device);
 /// A `JoystickDevice::HAT_*` value for an SDL hat position.
 VESK_INPUT_API unsigned short hatFromSdl(unsigned char sdlHat);
 
