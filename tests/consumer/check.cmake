@@ -3,6 +3,9 @@
 #   MODE=find_package  the project beside this file against the installed package (PREFIX)
 #   MODE=pkg-config    main.cpp compiled by hand with pkg-config's flags, as C++20, --as-needed
 #   MODE=subdirectory  subdirectory/, which embeds SOURCE_DIR; its install must hold only its own
+#   MODE=configure     SOURCE_DIR configured alone with OPTIONS (blank-separated); with ERROR set, the
+#                      configure must fail with a message that matches it; with CACHE set, the
+#                      configured cache must hold that line
 # WORK is a scratch directory; CXX, CXX_FLAGS and BUILD_TYPE describe the build under test, and
 # SDL=ON adds the sdl component.
 cmake_minimum_required(VERSION 3.25)
@@ -58,6 +61,22 @@ elseif(MODE STREQUAL "subdirectory")
     message(FATAL_ERROR "the game's install holds more than its own program: ${installed}")
   endif()
   run(${WORK}/build/consumer)
+elseif(MODE STREQUAL "configure")
+  separate_arguments(options UNIX_COMMAND "${OPTIONS}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK}/build ${common} ${options}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(DEFINED ERROR)
+    if(result EQUAL 0 OR NOT out MATCHES "${ERROR}")
+      message(FATAL_ERROR "expected the configure to fail with \"${ERROR}\"; it said:\n${out}")
+    endif()
+  elseif(NOT result EQUAL 0)
+    message(FATAL_ERROR "the configure failed:\n${out}")
+  elseif(DEFINED CACHE)
+    file(STRINGS ${WORK}/build/CMakeCache.txt found REGEX "^${CACHE}$")
+    if(NOT found)
+      message(FATAL_ERROR "the configured cache lacks ${CACHE}")
+    endif()
+  endif()
 else()
   message(FATAL_ERROR "unknown MODE '${MODE}'")
 endif()
