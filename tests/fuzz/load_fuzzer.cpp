@@ -6,6 +6,7 @@
 // loadBindings), and the map fires what was bound.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include <vesk/input/action_map.h>
 #include <vesk/input/binding_file.h>
+#include <vesk/input/interactions.h>
 
 #include "fake_devices.h"
 #include "reference_rule.h"
@@ -60,6 +62,7 @@ struct Devices {
     testing::FakeKeyboard keyboard;
     testing::FakeMouse mouse;
     testing::FakeJoystick pads[2];
+    FrameClock clock;
 };
 
 void checkKeysOnly(const std::vector<ReferenceLine>& lines, Devices& devices) {
@@ -97,7 +100,11 @@ void checkEveryControl(const std::vector<std::string>& text, const std::vector<R
         const ReferenceLine& line = lines[i];
         if (line.isForm) {
             const BindingLineExplanation explained = explainBindingLine(text[i]);
-            if (explained.outcome == BLO_BINDS) expected.push_back(explained.binding.text);
+            if (explained.outcome != BLO_BINDS) continue;
+            const std::vector<Control>& controls = explained.binding.controls;
+            const bool onPads = std::any_of(controls.begin(), controls.end(),
+                                            [](const Control& c) { return c.deviceType() == IDT_JOYSTICK; });
+            for (int copy = 0; copy < (onPads ? 2 : 1); ++copy) expected.push_back(explained.binding.text);
             continue;
         }
         if (!line.binds) continue;
@@ -114,6 +121,7 @@ void checkEveryControl(const std::vector<std::string>& text, const std::vector<R
     bindTo.keyboard = &devices.keyboard;
     bindTo.mouse = &devices.mouse;
     bindTo.gamepads = {&devices.pads[0], &devices.pads[1]};
+    bindTo.clock = &devices.clock;
     ActionMap map;
     std::vector<std::string> made;
     const bool ok = loadBindings(map, scratchFile(), bindTo, [&](const ConditionConnection& c) {
@@ -131,6 +139,11 @@ void checkEveryControl(const std::vector<std::string>& text, const std::vector<R
                        std::to_string(b.mode) + " " + std::to_string(b.deadZone));
     });
     check(ok, "loading a readable file onto every device failed");
+    if (made != expected) {
+        for (std::size_t i = 0; i < std::max(made.size(), expected.size()); ++i)
+            std::fprintf(stderr, "made %s | expected %s\n", i < made.size() ? made[i].c_str() : "-",
+                         i < expected.size() ? expected[i].c_str() : "-");
+    }
     check(made == expected, "the bindings made on every device differ from what the rule says");
 }
 
