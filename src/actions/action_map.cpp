@@ -175,8 +175,8 @@ void ActionMapImpl::bindingsChanged() {
     for (ActionMapImpl* map : group->maps) map->current.reset();
 }
 
-boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::snapshot() {
-    if (!current) current = buildSnapshot(entries);
+boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::rebuildSnapshot() {
+    current = buildSnapshot(entries);
     return current;
 }
 

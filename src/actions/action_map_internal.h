@@ -84,8 +84,10 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     /// Called before every change to the bindings of this map or to entries it shares: every map
     /// of the group drops its snapshot, which running walks keep until they return.
     void bindingsChanged();
-    /// The snapshot of the bindings as they stand, built when the last one was dropped.
+    /// The snapshot of the bindings as they stand, built when the last one was dropped (inline,
+    /// beside the snapshot's definition).
     boost::intrusive_ptr<const BindingSnapshot> snapshot();
+    boost::intrusive_ptr<const BindingSnapshot> rebuildSnapshot();
     /// What the map's destruction leaves: no entries, no snapshot, no group.
     void detach();
 

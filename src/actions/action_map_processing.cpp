@@ -10,6 +10,7 @@ namespace vesk {
 namespace input {
 
 using detail::ActionMapImpl;
+using detail::BindingSnapshot;
 using detail::BindingWalk;
 using detail::Entry;
 using detail::Evaluator;
@@ -21,48 +22,41 @@ namespace {
 // The map's pending list while no other update of the map uses it; a nested update has its own.
 class PendingList {
 public:
-    explicit PendingList(ActionMapImpl& map) : m_map(map), m_borrowed(!map.pendingInUse) {
-        if (!m_borrowed) return;
+    explicit PendingList(ActionMapImpl& map) : m_map(map), m_list(map.pendingInUse ? &m_own : &map.pending) {
         m_map.pendingInUse = true;
-        m_list.swap(m_map.pending);
     }
     ~PendingList() {
-        if (!m_borrowed) return;
-        m_list.clear();
-        m_list.swap(m_map.pending);
+        if (m_list == &m_own) return;
+        m_list->clear();
         m_map.pendingInUse = false;
     }
     PendingList(const PendingList&) = delete;
     PendingList& operator=(const PendingList&) = delete;
 
-    std::vector<PendingAction>& list() { return m_list; }
+    std::vector<PendingAction>& list() { return *m_list; }
 
 private:
     ActionMapImpl& m_map;  // kept alive by the update's walk
-    bool m_borrowed;
-    std::vector<PendingAction> m_list;
+    std::vector<PendingAction> m_own;
+    std::vector<PendingAction>* m_list;
 };
 
-// Evaluates one binding and queues its action when it holds.
-bool evaluate(const SnapshotBinding& binding, Entry& entry, std::vector<PendingAction>& pending) {
-    switch (binding.evaluator) {
-        case Evaluator::Key:
-            if (!detail::ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(binding.condition)))
-                return false;
-            pending.push_back(PendingAction{&entry, detail::kTrueResult.second});
-            return true;
-        case Evaluator::MouseButton:
-            if (!detail::ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(binding.condition)))
-                return false;
-            pending.push_back(PendingAction{&entry, detail::kTrueResult.second});
-            return true;
-        case Evaluator::Virtual:
-            break;
+// Evaluates one binding and queues its action when it holds. The entry is looked up only then:
+// the snapshot does not change, and most bindings do not hold.
+bool evaluate(const SnapshotBinding& binding, const BindingSnapshot& snapshot, std::vector<PendingAction>& pending) {
+    bool holds;
+    vesk::math::Vector3 value = detail::kTrueResult.second;
+    if (__builtin_expect(binding.evaluator == Evaluator::Key, 1)) {
+        holds = detail::ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(binding.condition));
+    } else if (binding.evaluator == Evaluator::MouseButton) {
+        holds = detail::ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(binding.condition));
+    } else {
+        const ActionCondition::Result result = (*binding.condition)();
+        holds = result.first;
+        value = result.second;
     }
-    const ActionCondition::Result result = (*binding.condition)();
-    if (!result.first) return false;
-    pending.push_back(PendingAction{&entry, result.second});
-    return true;
+    if (__builtin_expect(holds, 0)) pending.push_back(PendingAction{snapshot.entries[binding.action].get(), value});
+    return holds;
 }
 
 // Fires one action: its argument-less subscribers, then its result subscribers. Signals that were
@@ -89,7 +83,7 @@ void fire(Entry& entry, const vesk::math::Vector3& value) {
 void ActionMap::start() {
     if (m_impl->started) return;
     BindingWalk walk(*m_impl);
-    walk.run([](const SnapshotBinding& binding, Entry&) {
+    walk.run([](const SnapshotBinding& binding, const BindingSnapshot&) {
         binding.condition->onStartConditionProcessing();
         return false;
     });
@@ -99,7 +93,7 @@ void ActionMap::start() {
 void ActionMap::stop() {
     if (!m_impl->started) return;
     BindingWalk walk(*m_impl);
-    walk.run([](const SnapshotBinding& binding, Entry&) {
+    walk.run([](const SnapshotBinding& binding, const BindingSnapshot&) {
         binding.condition->onStopConditionProcessing();
         return false;
     });
@@ -111,7 +105,9 @@ void ActionMap::update() {
     BindingWalk walk(*m_impl);
     PendingList pending(walk.map());
     std::vector<PendingAction>& list = pending.list();
-    walk.run([&list](const SnapshotBinding& binding, Entry& entry) { return evaluate(binding, entry, list); });
+    walk.run([&list](const SnapshotBinding& binding, const BindingSnapshot& snapshot) {
+        return evaluate(binding, snapshot, list);
+    });
     // The walk keeps every entry it met alive, whatever the subscribers do to the map.
     for (const PendingAction& action : list) fire(*action.entry, action.value);
 }

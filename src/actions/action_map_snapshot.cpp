@@ -27,7 +27,7 @@ boost::intrusive_ptr<const BindingSnapshot> buildSnapshot(const ActionMapImpl::E
         bindingCount += entry->conditions->size();
         ++actionCount;
     }
-    snapshot->bindings.reserve(bindingCount);
+    snapshot->bindings.reserve(bindingCount + kPrefetchDistance);
     snapshot->entries.reserve(actionCount);
     snapshot->conditions.reserve(actionCount);
     for (const SharedPtr<Entry>& entry : entries) {
@@ -40,6 +40,8 @@ boost::intrusive_ptr<const BindingSnapshot> buildSnapshot(const ActionMapImpl::E
         for (const SharedPtr<ActionCondition>& condition : conditions)
             snapshot->bindings.push_back(SnapshotBinding{condition.get(), action, next, evaluatorOf(*condition)});
     }
+    snapshot->count = bindingCount;
+    snapshot->bindings.resize(bindingCount + kPrefetchDistance, SnapshotBinding{nullptr, 0, 0, Evaluator::Virtual});
     return snapshot;
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <boost/container/small_vector.hpp>
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
@@ -19,6 +18,9 @@ namespace detail {
 /// How the walk evaluates a condition: the library's key and mouse-button conditions, whose exact
 /// type is known when the snapshot is built, without the virtual call and its in-memory result.
 enum class Evaluator : std::uint32_t { Virtual, Key, MouseButton };
+
+/// How many bindings ahead of itself the walk asks for the next conditions.
+constexpr std::size_t kPrefetchDistance = 16;
 
 /// One binding, in evaluation order.
 struct SnapshotBinding {
@@ -33,10 +35,16 @@ struct SnapshotBinding {
 /// cleared or destroyed meanwhile. Never changed once built; a change to the bindings makes the
 /// map build a new one at its next walk.
 struct BindingSnapshot : boost::intrusive_ref_counter<BindingSnapshot, boost::thread_unsafe_counter> {
+    // The bindings, then as many empty ones as the walk reads ahead of itself.
     std::vector<SnapshotBinding> bindings;
+    std::size_t count = 0;                                   // of the bindings proper
     std::vector<SharedPtr<Entry>> entries;                   // the entries that have a binding, in action order
     std::vector<SharedPtr<const ConditionList>> conditions;  // parallel to `entries`
 };
+
+inline boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::snapshot() {
+    return current ? current : rebuildSnapshot();
+}
 
 /// Builds the snapshot of `entries`.
 boost::intrusive_ptr<const BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries);
@@ -49,53 +57,52 @@ boost::intrusive_ptr<const BindingSnapshot> buildSnapshot(const ActionMapImpl::E
 /// the map now stands; once the map is destroyed, it ends.
 class BindingWalk {
 public:
-    explicit BindingWalk(ActionMapImpl& map) : m_map(&map) { m_held.push_back(map.snapshot()); }
+    explicit BindingWalk(ActionMapImpl& map) : m_map(&map), m_first(map.snapshot()) {}
 
     /// The map's part, alive as long as the walk.
     ActionMapImpl& map() const { return *m_map; }
 
-    /// Calls `visit(binding, entry)` for each binding; `visit` returns true to skip the rest of
+    /// Calls `visit(binding, snapshot)` for each binding; `visit` returns true to skip the rest of
     /// that binding's action.
     template <typename Visit>
     void run(Visit visit);
 
 private:
     boost::intrusive_ptr<ActionMapImpl> m_map;
-    boost::container::small_vector<boost::intrusive_ptr<const BindingSnapshot>, 2> m_held;
+    boost::intrusive_ptr<const BindingSnapshot> m_first;
+    std::vector<boost::intrusive_ptr<const BindingSnapshot>> m_later;  // taken after changes
 };
 
 template <typename Visit>
 void BindingWalk::run(Visit visit) {
     ActionMapImpl* const map = m_map.get();
     // The snapshot never changes, so its arrays can stay in locals across the calls.
-    const BindingSnapshot* snapshot = m_held.back().get();
+    const BindingSnapshot* snapshot = m_first.get();
     const SnapshotBinding* bindings = snapshot->bindings.data();
-    const SharedPtr<Entry>* entries = snapshot->entries.data();
-    std::size_t count = snapshot->bindings.size();
-    std::size_t i = 0;
-    while (i < count) {
-        const SnapshotBinding& binding = bindings[i];
-        Entry& entry = *entries[binding.action];
-        const bool skipAction = visit(binding, entry);
-        if (map->current.get() == snapshot) {
-            i = skipAction ? binding.nextAction : i + 1;
+    const SnapshotBinding* end = bindings + snapshot->count;
+    const SnapshotBinding* binding = bindings;
+    while (binding != end) {
+        // Conditions lie wherever their owners allocated them, often far apart; asking for them a
+        // few bindings ahead keeps a long walk from waiting on memory.
+        __builtin_prefetch(binding[kPrefetchDistance].condition);
+        const bool skipAction = visit(*binding, *snapshot);
+        if (__builtin_expect(map->current.get() == snapshot, 1)) {
+            binding = skipAction ? bindings + binding->nextAction : binding + 1;
             continue;
         }
         if (map->detached) return;
-        const unsigned int number = entry.number();
-        m_held.push_back(map->snapshot());
-        snapshot = m_held.back().get();
+        const unsigned int number = snapshot->entries[binding->action]->number();
+        m_later.push_back(map->snapshot());
+        snapshot = m_later.back().get();
         bindings = snapshot->bindings.data();
-        entries = snapshot->entries.data();
-        count = snapshot->bindings.size();
+        end = bindings + snapshot->count;
+        const SharedPtr<Entry>* entries = snapshot->entries.data();
         const auto action = static_cast<std::uint32_t>(
             std::upper_bound(entries, entries + snapshot->entries.size(), number,
                              [](unsigned int n, const SharedPtr<Entry>& e) { return n < e->number(); }) -
             entries);
-        i = static_cast<std::size_t>(
-            std::lower_bound(bindings, bindings + count, action,
-                             [](const SnapshotBinding& b, std::uint32_t a) { return b.action < a; }) -
-            bindings);
+        binding = std::lower_bound(bindings, end, action,
+                                   [](const SnapshotBinding& b, std::uint32_t a) { return b.action < a; });
     }
 }
 

@@ -17,6 +17,7 @@ using vesk::SharedPtr;
 using vesk::input::testing::ActionRecorder;
 using vesk::input::testing::FakeCondition;
 using vesk::input::testing::FakeKeyboard;
+using vesk::input::testing::FakeMouse;
 using vesk::math::Vector3;
 using Log = std::vector<std::string>;
 
@@ -242,6 +243,77 @@ TEST(ActionMapProcessing, ThrowingNotificationKeepsTheOldStartedState) {
     EXPECT_THROW(map.stop(), std::runtime_error);
     EXPECT_TRUE(map.isStarted());
     thrower->onStop = nullptr;
+}
+
+// The map evaluates the library's own key and button conditions without their virtual call; what
+// fires, and how often the device is asked, must be exactly what their operator() gives.
+TEST(ActionMapProcessing, KeyAndButtonConditionsFireAsTheirOwnEvaluationSays) {
+    const bool frames[] = {false, true, true, false, true, false};
+    for (KeyboardActionMode mode :
+         {KAM_CONTINUOUS, KAM_PRESSED, KAM_RELEASED, KAM_PRESSED_RELEASED, KeyboardActionMode(7)}) {
+        SCOPED_TRACE(mode);
+        FakeKeyboard keyboard;
+        FakeMouse mouse;
+        ActionMap map;
+        auto key = SharedPtr<KeyboardActionCondition>(new KeyboardActionCondition(&keyboard, KC_W, mode));
+        auto button = SharedPtr<MouseButtonActionCondition>(new MouseButtonActionCondition(&mouse, MB_BUTTON1, mode));
+        KeyboardActionCondition keyReference(*key);
+        MouseButtonActionCondition buttonReference(*button);
+        map.reg(ACTIONID_FORWARD, key);
+        map.reg(ACTIONID_FIRE1, button);
+        map.reg(ACTIONID_USE, new KeyboardActionCondition(nullptr, KC_W, mode));
+        ActionRecorder recorder;
+        for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_FIRE1, ACTIONID_USE}) recorder.watch(map, id);
+        for (bool down : frames) {
+            down ? keyboard.press(KC_W) : keyboard.release(KC_W);
+            down ? mouse.press(MB_BUTTON1) : mouse.release(MB_BUTTON1);
+            const int queries = keyboard.queries;
+            mouse.log.clear();
+            map.update();
+            EXPECT_EQ(keyboard.queries, queries + 1) << "one query per evaluation";
+            EXPECT_EQ(mouse.log, Log{"button1"});
+            Log expected;
+            if (keyReference().first) expected.insert(expected.end(), {"V:forward", "R:forward(1,0,0)"});
+            if (buttonReference().first) expected.insert(expected.end(), {"V:fire1", "R:fire1(1,0,0)"});
+            EXPECT_EQ(recorder.take(), expected);
+        }
+    }
+}
+
+// A game's subclass of a library condition that overrides operator() is called through it.
+class HeldWhileUp : public KeyboardActionCondition {
+public:
+    using KeyboardActionCondition::KeyboardActionCondition;
+    Result operator()() override {
+        const Result own = KeyboardActionCondition::operator()();
+        return {!own.first, {2.0f, 0.0f, 0.0f}};
+    }
+};
+
+class ButtonWithValue : public MouseButtonActionCondition {
+public:
+    using MouseButtonActionCondition::MouseButtonActionCondition;
+    Result operator()() override {
+        const Result own = MouseButtonActionCondition::operator()();
+        return {own.first, {0.0f, 3.0f, 0.0f}};
+    }
+};
+
+TEST(ActionMapProcessing, SubclassesOfLibraryConditionsAreCalledThroughTheirOverride) {
+    FakeKeyboard keyboard;
+    FakeMouse mouse;
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, new HeldWhileUp(&keyboard, KC_W, KAM_CONTINUOUS));
+    map.reg(ACTIONID_FIRE1, new ButtonWithValue(&mouse, MB_BUTTON0, KAM_CONTINUOUS));
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_FORWARD);
+    recorder.watch(map, ACTIONID_FIRE1);
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(2,0,0)"}));
+    keyboard.press(KC_W);
+    mouse.press(MB_BUTTON0);
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:fire1", "R:fire1(0,3,0)"}));
 }
 
 }  // namespace
