@@ -1,6 +1,7 @@
 # tests/consumer/check.cmake
 # Builds and runs a consumer of vesk_input as a game would: cmake -DMODE=... -P check.cmake.
-#   MODE=find_package  the project beside this file against the installed package (PREFIX)
+#   MODE=find_package  the project beside this file against the installed package (PREFIX),
+#                      asking for ASK_VERSION when set; with REFUSED set, the package must refuse it
 #   MODE=pkg-config    main.cpp compiled by hand with pkg-config's flags, as C++20, --as-needed
 #   MODE=subdirectory  subdirectory/, which embeds SOURCE_DIR; its install must hold only its own
 #   MODE=configure     SOURCE_DIR configured alone with OPTIONS (blank-separated); with ERROR set, the
@@ -24,8 +25,16 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 set(common -G Ninja -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
 
 if(MODE STREQUAL "find_package")
-  run(${CMAKE_COMMAND} -S ${here} -B ${WORK}/build ${common} -DCMAKE_PREFIX_PATH=${PREFIX} -DWITH_SDL=${SDL}
-      -DVESK_INPUT_WERROR=ON)
+  set(configure ${CMAKE_COMMAND} -S ${here} -B ${WORK}/build ${common} -DCMAKE_PREFIX_PATH=${PREFIX} -DWITH_SDL=${SDL}
+      -DVESK_INPUT_WERROR=ON -DASK_VERSION=${ASK_VERSION})
+  if(REFUSED)
+    execute_process(COMMAND ${configure} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(result EQUAL 0 OR NOT out MATCHES "not compatible|version")
+      message(FATAL_ERROR "the package accepted a request for version ${ASK_VERSION}:\n${out}")
+    endif()
+    return()
+  endif()
+  run(${configure})
   run(${CMAKE_COMMAND} --build ${WORK}/build)
   run(${WORK}/build/consumer)
 elseif(MODE STREQUAL "pkg-config")
