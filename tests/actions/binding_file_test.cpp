@@ -161,8 +161,8 @@ TEST_F(BindingFile, BoundPadsAndMouseDriveTheirActions) {
     load("use=pad_a,pressed\nforward=pad_left_stick,continuous,0.2\nfire1=mouse_right\n");
     std::vector<std::string> fired;
     vesk::math::Vector3 stick;
-    map.subscribeToActionIdV(ACTIONID_USE, [&] { fired.push_back("use"); });
-    map.subscribeToActionIdV(ACTIONID_FIRE1, [&] { fired.push_back("fire1"); });
+    map.subscribeToActionIdV(ACTIONID_USE, [&] { fired.emplace_back("use"); });
+    map.subscribeToActionIdV(ACTIONID_FIRE1, [&] { fired.emplace_back("fire1"); });
     map.subscribeToActionIdR(ACTIONID_FORWARD, [&](const ActionMap::ActionResult& r) { stick = r.value; });
     map.start();
 

@@ -100,8 +100,8 @@ TEST_F(HostileFiles, BareCarriageReturnsEndLines) {
 TEST_F(HostileFiles, HighBytesAndNulBytes) {
     std::string content(4096, '\xFF');
     content += "\nforward=key_w\n";
-    content += std::string("\0\0\0=\0,\0\n", 9);
-    content += std::string("use=key_e\0\n", 11);  // the NUL is part of the key name
+    content.append("\0\0\0=\0,\0\n", 9);
+    content.append("use=key_e\0\n", 11);  // the NUL is part of the key name
     content += "fire1=key_\xFF\n";
     content += "reverse=key_s";
     const Loaded loaded = load(dir.write(content));
