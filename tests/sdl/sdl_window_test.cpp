@@ -135,6 +135,37 @@ TEST_F(SdlWindowState, ShutdownLeavesTheGamesTextInputAsItWas) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+TEST_F(SdlWindowState, WithTheGamesWindowAndEventLoopEveryTapArrives) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* game = SDL_CreateWindow("vesk-input game loop", 0, 0, 320, 240, SDL_WINDOW_SHOWN);
+    ASSERT_NE(game, nullptr) << SDL_GetError();
+    {
+        sdl::SdlInputSystem system;
+        system.setWindow(game);
+        ASSERT_TRUE(system.initialise()) << system.getError();
+        ASSERT_TRUE(xdotool("search --sync --name '^vesk-input game loop$' windowfocus --sync"));
+        KeyboardEventGenerator keys;
+        keys.attachDevice(system.getDevice(IDT_KEYBOARD, 0));
+        int presses = 0;
+        keys.subscribeToKeyDown([&](const KeyboardEvent& e) { presses += e.keyCode == KC_E; });
+        // The game empties SDL's queue itself before each update, as a game's loop does.
+        auto frame = [&] {
+            for (SDL_Event event; SDL_PollEvent(&event);) {
+            }
+            system.update();
+            keys.update();
+        };
+        ASSERT_TRUE(waitFor(frame, [&] { return SDL_GetKeyboardFocus() == game; }));
+        ASSERT_TRUE(xdotool("key e key e key e"));
+        EXPECT_TRUE(waitFor(frame, [&] { return presses == 3; })) << presses << " presses";
+        for (int i = 0; i < 5; ++i) frame();
+        EXPECT_EQ(presses, 3);
+        system.shutdown();
+    }
+    SDL_DestroyWindow(game);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(SdlWindowState, TwoSystemsOnTwoWindowsSeeOnlyTheirOwnWindow) {
     SdlWindowSystem a, b;
     ASSERT_TRUE(a.open("vesk-input window a", 0, 0, 320, 240));

@@ -110,7 +110,8 @@ public:
     /// become invalid. Does nothing when not initialised.
     void shutdown() override;
 
-    /// Why the last `initialise` failed: SDL's error at the time; empty before any failure.
+    /// Why the last failed `initialise` or `addGamepadMappings` failed (SDL's error, or the file
+    /// that could not be read); empty before any failure.
     std::string getError() const;
 
 private:
