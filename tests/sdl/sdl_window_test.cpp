@@ -3,7 +3,9 @@
 // edge, the wheel after setPosition, text input left as found, and two systems on two windows.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,7 +38,9 @@ struct MovementSum {
     float byCondition = 0, byGenerator = 0;
 };
 
-class SdlRelativeMouse : public ::testing::TestWithParam<bool> {
+// Set through the input system's option (true) or by the game calling SDL itself (false), at
+// 10 and at 60 updates a second.
+class SdlRelativeMouse : public ::testing::TestWithParam<std::tuple<bool, int>> {
 protected:
     void SetUp() override {
         VESK_REQUIRE_DISPLAY();
@@ -48,28 +52,31 @@ protected:
     SdlWindowSystem window;
 };
 
-// true: through the input system's option; false: the game calls SDL itself.
 TEST_P(SdlRelativeMouse, MovesByRelativeMotionPastTheWindowEdge) {
-    if (GetParam())
+    const auto [byOption, rate] = GetParam();
+    if (byOption)
         window.system->setRelativeMouseMode(true);
     else
         ASSERT_EQ(SDL_SetRelativeMouseMode(SDL_TRUE), 0) << SDL_GetError();
     window.system->update();
     MovementSum sum(window.mouse);
-    // 1000 pixels to the right from the middle of a 320-pixel window.
-    for (int i = 0; i < 20; ++i) ASSERT_TRUE(xdotool("mousemove_relative 50 0"));
-    EXPECT_TRUE(window.settle([&] { return sum.byGenerator >= 1000.0f; }, [&] { sum.update(window.mouse); }))
-        << "moved " << sum.byGenerator;
-    for (int i = 0; i < 5; ++i) {
+    auto frame = [&] {
         window.system->update();
         sum.update(window.mouse);
-    }
+        SDL_Delay(static_cast<Uint32>(1000 / rate));
+    };
+    // 1000 pixels to the right from the middle of a 320-pixel window, while the game updates.
+    ASSERT_EQ(std::system("(for i in $(seq 20); do xdotool mousemove_relative 50 0; done) >/dev/null 2>&1 &"), 0);
+    const Uint32 deadline = SDL_GetTicks() + 10000;
+    while (SDL_GetTicks() < deadline && sum.byGenerator < 1000.0f) frame();
+    for (int i = 0; i < 5; ++i) frame();
     EXPECT_FLOAT_EQ(sum.byGenerator, 1000.0f);
     EXPECT_FLOAT_EQ(sum.byCondition, 1000.0f);
     SDL_SetRelativeMouseMode(SDL_FALSE);
 }
 
-INSTANTIATE_TEST_SUITE_P(SetByOptionOrByTheGame, SdlRelativeMouse, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(SetByOptionOrByTheGame, SdlRelativeMouse,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(10, 60)));
 
 class SdlWindowState : public ::testing::Test {
 protected:
