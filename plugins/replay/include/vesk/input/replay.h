@@ -116,11 +116,13 @@ public:
 /// Make one through the registry, as a game makes any input system, or directly:
 ///
 ///     auto system = IInputSystem::getRegistry().get(replay::kInputSystemName)->create();
-///     static_cast<replay::ReplayInputSystem&>(*system).setTrace(trace);
+///     static_cast<replay::ReplayInputSystem&>(*system).setTrace(std::move(trace));
 ///     system->initialise();
 class VESK_INPUT_API ReplayInputSystem : public IInputSystem {
 public:
+    /// Makes a system with an empty trace and no devices until `initialise`.
     ReplayInputSystem();
+    /// Closes the devices: pointers to them become invalid.
     ~ReplayInputSystem() override;
 
     /// The frames to play, from the first; allowed before or after `initialise`. The system keeps
