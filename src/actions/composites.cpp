@@ -6,11 +6,28 @@
 
 #include "condition_results.h"
 #include "description_text.h"
+#include "part_evaluation.h"
 
 namespace vesk {
 namespace input {
 
 using vesk::math::Vector3;
+
+namespace {
+
+// Evaluates a part and returns its strength (0 when it does not hold), setting `anyHeld` when it
+// holds. A file-local function, so that the composites' evaluation inlines it.
+inline float strength(ActionCondition* part, unsigned char kind, bool& anyHeld) {
+    Vector3 value;
+    if (!detail::evaluatePart(part, kind, value)) return 0.0f;
+    anyHeld = true;
+    if (value == detail::kTrueResult.second) return 1.0f;  // a key or button, without a square root
+    const float length = value.length();
+    // A NaN length fails both comparisons and counts as no strength.
+    return length > 1.0f ? 1.0f : (length > 0.0f ? length : 0.0f);
+}
+
+}  // namespace
 
 CompositeCondition::~CompositeCondition() = default;
 
@@ -29,14 +46,8 @@ void CompositeCondition::onStartConditionProcessing() {
         if (m_parts[i]) m_parts[i]->onStartConditionProcessing();
 }
 
-float CompositeCondition::strength(std::size_t index, bool& anyHeld) {
-    if (!m_parts[index]) return 0.0f;
-    const Result result = (*m_parts[index])();
-    if (!result.first) return 0.0f;
-    anyHeld = true;
-    const float length = result.second.length();
-    // A NaN length fails both comparisons and counts as no strength.
-    return length > 1.0f ? 1.0f : (length > 0.0f ? length : 0.0f);
+void CompositeCondition::classifyParts() {
+    for (std::size_t i = 0; i < m_count; ++i) m_kinds[i] = detail::partKindOf(m_parts[i].get());
 }
 
 bool CompositeCondition::describeParts(const char* name, BindingDescription& out) const {
@@ -64,14 +75,15 @@ AxisComposite::AxisComposite(SharedPtr<ActionCondition> negative, SharedPtr<Acti
     : CompositeCondition(2) {
     m_parts[0] = std::move(negative);
     m_parts[1] = std::move(positive);
+    classifyParts();
 }
 
 AxisComposite::~AxisComposite() = default;
 
 ActionCondition::Result AxisComposite::operator()() {
     bool anyHeld = false;
-    const float negative = strength(0, anyHeld);
-    const float positive = strength(1, anyHeld);
+    const float negative = strength(m_parts[0].get(), m_kinds[0], anyHeld);
+    const float positive = strength(m_parts[1].get(), m_kinds[1], anyHeld);
     if (!anyHeld) return detail::kFalseResult;
     return {true, Vector3(positive - negative, 0.0f, 0.0f)};
 }
@@ -85,16 +97,17 @@ VectorComposite::VectorComposite(SharedPtr<ActionCondition> up, SharedPtr<Action
     m_parts[1] = std::move(down);
     m_parts[2] = std::move(left);
     m_parts[3] = std::move(right);
+    classifyParts();
 }
 
 VectorComposite::~VectorComposite() = default;
 
 ActionCondition::Result VectorComposite::operator()() {
     bool anyHeld = false;
-    const float up = strength(0, anyHeld);
-    const float down = strength(1, anyHeld);
-    const float left = strength(2, anyHeld);
-    const float right = strength(3, anyHeld);
+    const float up = strength(m_parts[0].get(), m_kinds[0], anyHeld);
+    const float down = strength(m_parts[1].get(), m_kinds[1], anyHeld);
+    const float left = strength(m_parts[2].get(), m_kinds[2], anyHeld);
+    const float right = strength(m_parts[3].get(), m_kinds[3], anyHeld);
     if (!anyHeld) return detail::kFalseResult;
     const float x = right - left;
     const float y = down - up;

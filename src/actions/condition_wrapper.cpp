@@ -2,8 +2,13 @@
 // The base of conditions that wrap another: forwarding start and stop.
 #include <vesk/input/action_conditions.h>
 
+#include "part_evaluation.h"
+
 namespace vesk {
 namespace input {
+
+ConditionWrapper::ConditionWrapper(SharedPtr<ActionCondition> inner)
+    : m_inner(std::move(inner)), m_innerKind(detail::partKindOf(m_inner.get())) {}
 
 ConditionWrapper::~ConditionWrapper() = default;
 

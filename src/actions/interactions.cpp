@@ -6,6 +6,7 @@
 
 #include "condition_results.h"
 #include "description_text.h"
+#include "part_evaluation.h"
 
 namespace vesk {
 namespace input {
@@ -43,9 +44,10 @@ HoldInteraction::HoldInteraction(SharedPtr<ActionCondition> inner, const FrameCl
 HoldInteraction::~HoldInteraction() = default;
 
 ActionCondition::Result HoldInteraction::operator()() {
-    const Result inner = evaluateInner();
+    vesk::math::Vector3 value;
+    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
     const double time = now();
-    if (!inner.first) {
+    if (!held) {
         m_holding = false;
         m_held = false;
         return detail::kFalseResult;
@@ -58,10 +60,10 @@ ActionCondition::Result HoldInteraction::operator()() {
         m_since = time;
     }
     if (!(time - m_since >= m_duration)) return detail::kFalseResult;
-    if (m_continuous) return inner;
+    if (m_continuous) return {true, value};
     if (m_held) return detail::kFalseResult;
     m_held = true;
-    return inner;
+    return {true, value};
 }
 
 bool HoldInteraction::describe(BindingDescription& out) const {
@@ -80,12 +82,13 @@ TapInteraction::TapInteraction(SharedPtr<ActionCondition> inner, const FrameCloc
 TapInteraction::~TapInteraction() = default;
 
 ActionCondition::Result TapInteraction::operator()() {
-    const Result inner = evaluateInner();
+    vesk::math::Vector3 value;
+    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
     const double time = now();
-    if (inner.first) {
+    if (held) {
         if (!m_holding || time < m_since) m_since = time;
         m_holding = true;
-        m_value = inner.second;
+        m_value = value;
         return detail::kFalseResult;
     }
     if (!m_holding) return detail::kFalseResult;
@@ -112,16 +115,17 @@ MultiTapInteraction::MultiTapInteraction(SharedPtr<ActionCondition> inner, const
 MultiTapInteraction::~MultiTapInteraction() = default;
 
 ActionCondition::Result MultiTapInteraction::operator()() {
-    const Result inner = evaluateInner();
+    vesk::math::Vector3 value;
+    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
     const double time = now();
-    if (inner.first) {
+    if (held) {
         if (!m_holding) {
             // A press that comes too long after the last tap begins a new series.
             if (m_taps > 0 && !within(time - m_releasedAt)) m_taps = 0;
             m_pressedAt = time;
         }
         m_holding = true;
-        m_value = inner.second;
+        m_value = value;
         return detail::kFalseResult;
     }
     if (!m_holding) return detail::kFalseResult;
@@ -147,14 +151,18 @@ void MultiTapInteraction::resetState() {
 }
 
 ChordInteraction::ChordInteraction(SharedPtr<ActionCondition> inner, SharedPtr<ActionCondition> modifier)
-    : ConditionWrapper(std::move(inner)), m_modifier(std::move(modifier)) {}
+    : ConditionWrapper(std::move(inner)),
+      m_modifier(std::move(modifier)),
+      m_modifierKind(detail::partKindOf(m_modifier.get())) {}
 
 ChordInteraction::~ChordInteraction() = default;
 
 ActionCondition::Result ChordInteraction::operator()() {
-    const bool modified = m_modifier && (*m_modifier)().first;
-    const Result inner = evaluateInner();
-    return modified && inner.first ? inner : detail::kFalseResult;
+    vesk::math::Vector3 value;
+    const bool modified = detail::evaluatePart(m_modifier.get(), m_modifierKind, value);
+    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
+    if (!modified || !held) return detail::kFalseResult;
+    return {true, value};
 }
 
 void ChordInteraction::onStopConditionProcessing() {

@@ -10,6 +10,7 @@
 #include "analog.h"
 #include "condition_results.h"
 #include "description_text.h"
+#include "part_evaluation.h"
 
 namespace vesk {
 namespace input {
@@ -39,11 +40,9 @@ ScaleModifier::ScaleModifier(SharedPtr<ActionCondition> inner, const Vector3& fa
 ScaleModifier::~ScaleModifier() = default;
 
 ActionCondition::Result ScaleModifier::operator()() {
-    Result result = evaluateInner();
-    if (!result.first) return result;
-    const Vector3& v = result.second;
-    result.second = withoutNaN(Vector3(v.x * m_factors.x, v.y * m_factors.y, v.z * m_factors.z));
-    return result;
+    Vector3 v;
+    if (!detail::evaluatePart(m_inner.get(), m_innerKind, v)) return detail::kFalseResult;
+    return {true, withoutNaN(Vector3(v.x * m_factors.x, v.y * m_factors.y, v.z * m_factors.z))};
 }
 
 bool ScaleModifier::describe(BindingDescription& out) const {
@@ -56,11 +55,9 @@ InvertModifier::InvertModifier(SharedPtr<ActionCondition> inner, bool x, bool y,
 InvertModifier::~InvertModifier() = default;
 
 ActionCondition::Result InvertModifier::operator()() {
-    Result result = evaluateInner();
-    if (!result.first) return result;
-    const Vector3& v = result.second;
-    result.second = withoutNaN(Vector3(v.x * m_signs.x, v.y * m_signs.y, v.z * m_signs.z));
-    return result;
+    Vector3 v;
+    if (!detail::evaluatePart(m_inner.get(), m_innerKind, v)) return detail::kFalseResult;
+    return {true, withoutNaN(Vector3(v.x * m_signs.x, v.y * m_signs.y, v.z * m_signs.z))};
 }
 
 bool InvertModifier::describe(BindingDescription& out) const {
@@ -81,12 +78,11 @@ ClampModifier::ClampModifier(SharedPtr<ActionCondition> inner, float lower, floa
 ClampModifier::~ClampModifier() = default;
 
 ActionCondition::Result ClampModifier::operator()() {
-    Result result = evaluateInner();
-    if (!result.first) return result;
-    const Vector3 v = withoutNaN(result.second);
-    result.second = {std::clamp(v.x, m_lower, m_upper), std::clamp(v.y, m_lower, m_upper),
-                     std::clamp(v.z, m_lower, m_upper)};
-    return result;
+    Vector3 held;
+    if (!detail::evaluatePart(m_inner.get(), m_innerKind, held)) return detail::kFalseResult;
+    const Vector3 v = withoutNaN(held);
+    return {true, Vector3(std::clamp(v.x, m_lower, m_upper), std::clamp(v.y, m_lower, m_upper),
+                          std::clamp(v.z, m_lower, m_upper))};
 }
 
 bool ClampModifier::describe(BindingDescription& out) const {
@@ -100,25 +96,24 @@ DeadZoneModifier::DeadZoneModifier(SharedPtr<ActionCondition> inner, float deadZ
 DeadZoneModifier::~DeadZoneModifier() = default;
 
 ActionCondition::Result DeadZoneModifier::operator()() {
-    Result result = evaluateInner();
-    if (!result.first) return result;
-    const Vector3& v = result.second;
+    Vector3 v;
+    if (!detail::evaluatePart(m_inner.get(), m_innerKind, v)) return detail::kFalseResult;
+    Vector3 out;
     switch (m_shape) {
         case DZS_AXIAL:
-            result.second = {axialDeadZone(v.x, m_deadZone), axialDeadZone(v.y, m_deadZone),
-                             axialDeadZone(v.z, m_deadZone)};
+            out = {axialDeadZone(v.x, m_deadZone), axialDeadZone(v.y, m_deadZone), axialDeadZone(v.z, m_deadZone)};
             break;
         case DZS_RADIAL: {
             const Vector3 xy =
                 detail::rescaleRadially(detail::clampAxisValue(v.x), detail::clampAxisValue(v.y), m_deadZone);
-            result.second = {xy.x, xy.y, axialDeadZone(v.z, m_deadZone)};
+            out = {xy.x, xy.y, axialDeadZone(v.z, m_deadZone)};
             break;
         }
         default:
             return detail::kFalseResult;
     }
-    if (result.second == Vector3::kZero) return detail::kFalseResult;
-    return result;
+    if (out == Vector3::kZero) return detail::kFalseResult;
+    return {true, out};
 }
 
 bool DeadZoneModifier::describe(BindingDescription& out) const {

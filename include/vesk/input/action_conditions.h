@@ -491,7 +491,7 @@ private:
 class VESK_INPUT_API ConditionWrapper : public ActionCondition {
 public:
     /// Does not evaluate or start the wrapped condition.
-    explicit ConditionWrapper(SharedPtr<ActionCondition> inner) : m_inner(std::move(inner)) {}
+    explicit ConditionWrapper(SharedPtr<ActionCondition> inner);
     ConditionWrapper(const ConditionWrapper&) = default;
     ConditionWrapper& operator=(const ConditionWrapper&) = default;
     ~ConditionWrapper() override;
@@ -514,6 +514,8 @@ protected:
     virtual void resetState();
 
     SharedPtr<ActionCondition> m_inner;
+    /// How the library evaluates the wrapped condition; internal, fixed at construction.
+    unsigned char m_innerKind;
 };
 
 }  // namespace input

@@ -206,6 +206,7 @@ public:
 
 private:
     SharedPtr<ActionCondition> m_modifier;
+    unsigned char m_modifierKind;  ///< how the library evaluates the modifier; internal
 };
 
 }  // namespace input
