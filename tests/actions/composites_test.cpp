@@ -235,6 +235,25 @@ TEST(Composites, DescribeThePartsInTheBindingSyntax) {
     EXPECT_TRUE(untouched.controls.empty());
 }
 
+// A game's own key condition: a subclass whose operator() must run, not the library's decision.
+class AlwaysHalfKey : public KeyboardActionCondition {
+public:
+    using KeyboardActionCondition::KeyboardActionCondition;
+    Result operator()() override { return {true, Vector3(0.5f, 0.0f, 0.0f)}; }
+};
+
+TEST(Composites, EvaluateAGameSubclassOfALibraryConditionThroughItsOwnOperator) {
+    FakeKeyboard keyboard;
+    SharedPtr<ActionCondition> own(new AlwaysHalfKey(&keyboard, KC_Q, KAM_PRESSED));
+    SharedPtr<ActionCondition> plain(new KeyboardActionCondition(&keyboard, KC_E, KAM_CONTINUOUS));
+    const auto scaled = ScaleModifier(own, {2.0f, 1.0f, 1.0f})();
+    EXPECT_TRUE(scaled.first);
+    EXPECT_EQ(scaled.second, Vector3(1.0f, 0.0f, 0.0f));
+    const auto axis = AxisComposite(plain, own)();
+    EXPECT_TRUE(axis.first);
+    EXPECT_EQ(axis.second, Vector3(0.5f, 0.0f, 0.0f));
+}
+
 // W, A, S and D held over frames; result subscribers see the composite's value, scaled.
 TEST(Composites, ValuesReachResultSubscribers) {
     FakeKeyboard keyboard;
