@@ -231,7 +231,9 @@ public:
     /// Does not call the device.
     explicit JoystickActionCondition(JoystickDevice* joystick)
         : m_joystick(joystick), m_count(0), m_link(LINK_UNCHECKED) {}
-    JoystickActionCondition(const JoystickActionCondition&) = default;  ///< Copies the remembered state too.
+    /// Copies, the remembered state included.
+    JoystickActionCondition(const JoystickActionCondition&) = default;
+    /// Copies, the remembered state included.
     JoystickActionCondition& operator=(const JoystickActionCondition&) = default;
     ~JoystickActionCondition() override;
 
@@ -270,10 +272,10 @@ protected:
         m_count = 0;
     }
 
-    JoystickDevice* m_joystick;
+    JoystickDevice* m_joystick;  ///< the joystick asked; not owned, may be null
     /// The number of controls of the condition's kind (buttons, axes or hats); 0 unless ready.
     unsigned int m_count;
-    Link m_link;
+    Link m_link;  ///< how far the condition trusts what it knows of the joystick
 
 private:
     bool relinked() { return m_joystick != nullptr && m_link != LINK_READY && relink(); }
@@ -290,7 +292,9 @@ class VESK_INPUT_API JoystickButtonActionCondition : public JoystickActionCondit
 public:
     /// Does not call the device; the remembered button state starts up.
     JoystickButtonActionCondition(JoystickDevice* joystick, unsigned int button, KeyboardActionMode mode);
+    /// Copies, the remembered state included.
     JoystickButtonActionCondition(const JoystickButtonActionCondition&) = default;
+    /// Copies, the remembered state included.
     JoystickButtonActionCondition& operator=(const JoystickButtonActionCondition&) = default;
     ~JoystickButtonActionCondition() override;
 
@@ -302,8 +306,8 @@ public:
     /// Replaces the mode; the remembered state is kept.
     void setMode(KeyboardActionMode mode) { m_mode = mode; }
 
-    unsigned int getButton() const { return m_button; }
-    KeyboardActionMode getMode() const { return m_mode; }
+    unsigned int getButton() const { return m_button; }    ///< The button index.
+    KeyboardActionMode getMode() const { return m_mode; }  ///< The mode.
 
     /// Asks the button once in a quiet frame. A mode outside 0 to 3 never holds.
     Result operator()() override;
@@ -336,6 +340,7 @@ private:
 class VESK_INPUT_API JoystickAnalogActionCondition : public JoystickActionCondition {
 public:
     JoystickAnalogActionCondition(const JoystickAnalogActionCondition&) = default;  ///< Copies the state too.
+    /// Copies, the remembered state included.
     JoystickAnalogActionCondition& operator=(const JoystickAnalogActionCondition&) = default;
     ~JoystickAnalogActionCondition() override;
 
@@ -343,7 +348,7 @@ public:
     void setMode(KeyboardActionMode mode) { m_mode = mode; }  ///< Keeps the remembered state.
     /// The dead zone in use: the one given, or 0 for a negative or NaN one.
     float getDeadZone() const { return m_deadZone; }
-    KeyboardActionMode getMode() const { return m_mode; }
+    KeyboardActionMode getMode() const { return m_mode; }  ///< The mode.
 
 protected:
     /// Does not call the device; the condition starts disengaged.
@@ -355,9 +360,9 @@ protected:
     /// Sets the engaged state from a deflection, without hysteresis, in the edge-triggered modes.
     void sampleEngaged(float deflection);
 
-    float m_deadZone;
-    bool m_engaged;
-    KeyboardActionMode m_mode;
+    float m_deadZone;           ///< the dead zone in use, never negative or NaN
+    bool m_engaged;             ///< past the dead zone, as the edge-triggered modes last saw it
+    KeyboardActionMode m_mode;  ///< when the condition holds
 };
 
 /// Holds while one joystick axis is pushed past a dead zone in a direction, or when it crosses
@@ -372,7 +377,9 @@ public:
     /// Does not call the device; the condition starts disengaged.
     JoystickAxisActionCondition(JoystickDevice* joystick, unsigned int axis, AxisDirection direction, float deadZone,
                                 KeyboardActionMode mode = KAM_CONTINUOUS);
+    /// Copies, the remembered state included.
     JoystickAxisActionCondition(const JoystickAxisActionCondition&) = default;
+    /// Copies, the remembered state included.
     JoystickAxisActionCondition& operator=(const JoystickAxisActionCondition&) = default;
     ~JoystickAxisActionCondition() override;
 
@@ -383,8 +390,8 @@ public:
     }
     void setDirection(AxisDirection direction) { m_direction = direction; }  ///< Keeps the remembered state.
 
-    unsigned int getAxis() const { return m_axis; }
-    AxisDirection getDirection() const { return m_direction; }
+    unsigned int getAxis() const { return m_axis; }             ///< The axis index.
+    AxisDirection getDirection() const { return m_direction; }  ///< The direction.
 
     /// Asks the axis once in a quiet frame. A direction outside 0 to 2 or a mode outside 0 to 3
     /// never holds.
@@ -412,7 +419,9 @@ public:
     /// the axes are `GPA_LEFT_X` and `GPA_LEFT_Y`.
     JoystickStickActionCondition(JoystickDevice* joystick, unsigned int xAxis, unsigned int yAxis, float deadZone,
                                  KeyboardActionMode mode = KAM_CONTINUOUS);
+    /// Copies, the remembered state included.
     JoystickStickActionCondition(const JoystickStickActionCondition&) = default;
+    /// Copies, the remembered state included.
     JoystickStickActionCondition& operator=(const JoystickStickActionCondition&) = default;
     ~JoystickStickActionCondition() override;
 
@@ -423,8 +432,8 @@ public:
         recheck();
     }
 
-    unsigned int getXAxis() const { return m_xAxis; }
-    unsigned int getYAxis() const { return m_yAxis; }
+    unsigned int getXAxis() const { return m_xAxis; }  ///< The x axis index.
+    unsigned int getYAxis() const { return m_yAxis; }  ///< The y axis index.
 
     /// Asks the two axes once each in a quiet frame. A mode outside 0 to 3 never holds.
     Result operator()() override;
@@ -451,7 +460,9 @@ public:
     /// Does not call the device; the remembered state starts not held.
     JoystickHatActionCondition(JoystickDevice* joystick, unsigned int hat, unsigned short direction,
                                KeyboardActionMode mode);
+    /// Copies, the remembered state included.
     JoystickHatActionCondition(const JoystickHatActionCondition&) = default;
+    /// Copies, the remembered state included.
     JoystickHatActionCondition& operator=(const JoystickHatActionCondition&) = default;
     ~JoystickHatActionCondition() override;
 
@@ -463,9 +474,9 @@ public:
     void setDirection(unsigned short direction) { m_direction = direction; }  ///< Keeps the remembered state.
     void setMode(KeyboardActionMode mode) { m_mode = mode; }                  ///< Keeps the remembered state.
 
-    unsigned int getHat() const { return m_hat; }
-    unsigned short getDirection() const { return m_direction; }
-    KeyboardActionMode getMode() const { return m_mode; }
+    unsigned int getHat() const { return m_hat; }                ///< The hat index.
+    unsigned short getDirection() const { return m_direction; }  ///< The `HAT_*` direction.
+    KeyboardActionMode getMode() const { return m_mode; }        ///< The mode.
 
     /// Asks the hat once in a quiet frame. A mode outside 0 to 3 never holds.
     Result operator()() override;
@@ -492,7 +503,9 @@ class VESK_INPUT_API ConditionWrapper : public ActionCondition {
 public:
     /// Does not evaluate or start the wrapped condition.
     explicit ConditionWrapper(SharedPtr<ActionCondition> inner);
+    /// Copies, the remembered state included.
     ConditionWrapper(const ConditionWrapper&) = default;
+    /// Copies, the remembered state included.
     ConditionWrapper& operator=(const ConditionWrapper&) = default;
     ~ConditionWrapper() override;
 
@@ -513,7 +526,7 @@ protected:
     /// Called by `onStartConditionProcessing` after forwarding; does nothing by default.
     virtual void resetState();
 
-    SharedPtr<ActionCondition> m_inner;
+    SharedPtr<ActionCondition> m_inner;  ///< the wrapped condition; may be null
     /// How the library evaluates the wrapped condition; internal, fixed at construction.
     unsigned char m_innerKind;
 };
