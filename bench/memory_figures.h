@@ -17,7 +17,7 @@ struct MemoryFigures {
     double registeredIdentifier = 0;     ///< an `ActionId` registered under a new number and name
 };
 
-/// Builds maps of `actions` actions on a keyboard of the benchmark's own and measures them.
-MemoryFigures measureMemory(std::size_t actions);
+/// Builds maps of `count` actions on a keyboard of the benchmark's own and measures them.
+MemoryFigures measureMemory(std::size_t count);
 
 }  // namespace bench

@@ -32,11 +32,12 @@ double xOf(int power) {
 
 bool writeScalePlot(const std::string& path, const Results& results) {
     double top = 0;
-    for (const Series& s : kSeries)
+    for (const Series& s : kSeries) {
         for (int p = kFirstPower; p <= kLastPower; p += 2) {
             const double v = results.ns(s.name + std::to_string(1L << p)) / double(1L << p);
             if (!std::isnan(v)) top = std::max(top, v);
         }
+    }
     if (top <= 0) return false;
     top = std::ceil(top * 1.1);
     auto yOf = [&](double v) { return kTop + (kHeight - kTop - kBottom) * (1.0 - v / top); };
@@ -46,10 +47,11 @@ bool writeScalePlot(const std::string& path, const Results& results) {
         << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
         << "<text x=\"" << kLeft << "\" y=\"18\">ns per binding, nothing held (medians)</text>\n";
-    for (int p = kFirstPower; p <= kLastPower; p += 2)
+    for (int p = kFirstPower; p <= kLastPower; p += 2) {
         svg << "<line x1=\"" << xOf(p) << "\" y1=\"" << kTop << "\" x2=\"" << xOf(p) << "\" y2=\"" << kHeight - kBottom
             << "\" stroke=\"#ddd\"/>\n<text x=\"" << xOf(p) << "\" y=\"" << kHeight - kBottom + 16
             << "\" text-anchor=\"middle\">" << (1L << p) << "</text>\n";
+    }
     for (int i = 0; i <= 4; ++i) {
         const double v = top * i / 4.0;
         svg << "<line x1=\"" << kLeft << "\" y1=\"" << yOf(v) << "\" x2=\"" << kWidth - kRight << "\" y2=\"" << yOf(v)

@@ -88,13 +88,14 @@ void wrapperRows(Table& t, const Results& r) {
                                            {"Composite_Axis", "axis composite (2 keys)"},
                                            {"Composite_Vector", "vector composite (4 keys)"}};
     std::vector<std::string> names;
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         for (const char* held : {"0", "1"}) {
             const std::string name = std::string(c[0]) + "/" + held;
             names.push_back(name);
             t.row(std::string(c[1]) + (*held == '0' ? ", nothing held" : ", all held") + ": ns/frame over its parts",
                   r.counter(name, "extra_ns"), 2);
         }
+    }
     t.row("allocations per evaluation of interactions and composites (largest)", largest(r, names, "allocs"), 0);
 }
 

@@ -36,7 +36,7 @@ boost::intrusive_ptr<const BindingSnapshot> buildSnapshot(const ActionMapImpl::E
         const auto action = static_cast<std::uint32_t>(snapshot->entries.size());
         const auto next = static_cast<std::uint32_t>(snapshot->bindings.size() + conditions.size());
         snapshot->entries.push_back(entry);
-        snapshot->conditions.push_back(entry->conditions);
+        snapshot->conditions.emplace_back(entry->conditions);
         for (const SharedPtr<ActionCondition>& condition : conditions)
             snapshot->bindings.push_back(SnapshotBinding{condition.get(), action, next, evaluatorOf(*condition)});
     }

@@ -34,6 +34,6 @@ struct ReferenceLine {
 std::vector<std::string> referenceLines(std::string_view data);
 
 /// The README's rule for one line, applied from scratch.
-ReferenceLine referenceRule(const std::string& line);
+ReferenceLine referenceRule(const std::string& raw);
 
 }  // namespace vesk_fuzz

@@ -100,7 +100,7 @@ TEST_F(HostileFiles, BareCarriageReturnsEndLines) {
 TEST_F(HostileFiles, HighBytesAndNulBytes) {
     std::string content(4096, '\xFF');
     content += "\nforward=key_w\n";
-    content.append("\0\0\0=\0,\0\n", 9);
+    content.append("\0\0\0=\0,\0\n", 8);
     content.append("use=key_e\0\n", 11);  // the NUL is part of the key name
     content += "fire1=key_\xFF\n";
     content += "reverse=key_s";

@@ -61,10 +61,11 @@ TEST_F(SdlWindow, KeyPressFiresItsBoundAction) {
     map.reg(ACTIONID_FORWARD, new KeyboardActionCondition(keyboard, KC_W, KAM_PRESSED));
     map.reg(ACTIONID_UP, new KeyboardActionCondition(keyboard, KC_SPACE, KAM_RELEASED));
     std::vector<std::string> fired;
-    for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_UP})
+    for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_UP}) {
         map.subscribeToActionIdR(id, [&fired](const ActionMap::ActionResult& r) {
             fired.push_back(r.id.getName() + " " + std::to_string(r.value.x));
         });
+    }
     map.start();
 
     ASSERT_TRUE(xdotool("keydown w"));
