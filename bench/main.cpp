@@ -34,14 +34,17 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
     }
     // Seven repetitions of every case, interleaved at random, so that a drift of the machine's
-    // speed during the run falls on cases and floors alike.
+    // speed during the run falls on cases and floors alike; a fifth of a second each keeps a
+    // whole run within a few minutes.
     static char repetitions[] = "--benchmark_repetitions=7";
+    static char minTime[] = "--benchmark_min_time=0.2";
     static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
     if (!given(args, "--benchmark_repetitions")) {
         args.push_back(repetitions);
         args.push_back(aggregatesOnly);
     }
+    if (!given(args, "--benchmark_min_time")) args.push_back(minTime);
     if (!given(args, "--benchmark_enable_random_interleaving")) args.push_back(interleaving);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
