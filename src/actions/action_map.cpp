@@ -99,17 +99,7 @@ ConditionConnection ActionMap::reg(const ActionId& id, ActionCondition* conditio
 
 ConditionConnection ActionMap::reg(const ActionId& id, SharedPtr<ActionCondition> condition) {
     if (!condition) return ConditionConnection(id);
-    ActionMapImpl& impl = *m_impl;
-    impl.bindingsChanged();
-    auto it = impl.find(id.id());
-    if (it == impl.entries.end() || (*it)->number() != id.id())
-        it = impl.entries.insert(it, boost::make_shared<ActionMapEntry>(id));
-    const SharedPtr<ActionMapEntry> entry = *it;
-    // The handle is made first: once the condition is bound, nothing but its start may throw.
-    ConditionConnection connection(m_impl, id, entry, condition);
-    entry->editConditions().push_back(condition);
-    if (impl.started) condition->onStartConditionProcessing();
-    return connection;
+    return ActionMapImpl::bind(m_impl, id, condition);
 }
 
 // --- The private part -------------------------------------------------------------------------
@@ -188,29 +178,56 @@ void ActionMapImpl::detach() {
     old.swap(entries);
 }
 
+SharedPtr<Entry> ActionMapImpl::entryFor(const ActionId& id) {
+    auto it = find(id.id());
+    if (it == entries.end() || (*it)->number() != id.id()) {
+        bindingsChanged();
+        it = entries.insert(it, boost::make_shared<Entry>(id));
+    }
+    return *it;
+}
+
+BindingKey::BindingKey(const ConditionConnection& connection)
+    : entry(connection.m_entry),
+      condition(connection.m_condition),
+      number(connection.m_id.id()),
+      key(connection.m_conditionKey) {}
+
+SharedPtr<Entry> ActionMapImpl::entryOf(const BindingKey& binding) {
+    SharedPtr<Entry> entry = boost::static_pointer_cast<Entry>(binding.entry.lock());
+    if (!entry || binding.condition.expired() || findEntry(binding.number) != entry.get()) return {};
+    if (!entry->conditions || findCondition(*entry->conditions, binding.key) == entry->conditions->end()) return {};
+    return entry;
+}
+
+ConditionList::iterator ActionMapImpl::findCondition(ConditionList& conditions, const void* key) {
+    return std::find_if(conditions.begin(), conditions.end(),
+                        [key](const SharedPtr<ActionCondition>& c) { return c.get() == key; });
+}
+
+ConditionConnection ActionMapImpl::bind(const SharedPtr<ActionMapImpl>& map, const ActionId& id,
+                                        const SharedPtr<ActionCondition>& condition) {
+    const SharedPtr<Entry> entry = map->entryFor(id);
+    // The handle is made first: once the condition is bound, nothing but its start may throw.
+    ConditionConnection connection(map, id, entry, condition);
+    map->bindingsChanged();
+    entry->editConditions().push_back(condition);
+    if (map->started) condition->onStartConditionProcessing();
+    return connection;
+}
+
 void ActionMapImpl::unbind(const ConditionConnection& connection) {
-    // The entry is shared for the time of the call: the stop notification may unbind, clear or
-    // destroy anything.
-    const SharedPtr<void> entryRef = connection.m_entry.lock();
-    const unsigned int number = connection.m_id.id();
-    const void* const key = connection.m_conditionKey;
-    // Gone, or held by this map under the same number only as a new entry (after a clear):
-    // either way the binding that the connection named no longer exists here.
-    if (!entryRef || connection.m_condition.expired() || findEntry(number) != entryRef.get()) return;
-    Entry& entry = *static_cast<Entry*>(entryRef.get());
-    const auto matches = [key](const SharedPtr<ActionCondition>& c) { return c.get() == key; };
-    const auto bound = [&] {
-        return findEntry(number) == &entry && entry.conditions &&
-               std::any_of(entry.conditions->begin(), entry.conditions->end(), matches);
-    };
-    if (!bound()) return;
+    const BindingKey binding(connection);
+    SharedPtr<Entry> entry = entryOf(binding);
+    if (!entry) return;
     if (started) {
-        std::find_if(entry.conditions->begin(), entry.conditions->end(), matches)->get()->onStopConditionProcessing();
-        if (!bound()) return;
+        (*findCondition(*entry->conditions, binding.key))->onStopConditionProcessing();
+        entry = entryOf(binding);
+        if (!entry) return;
     }
     bindingsChanged();
-    ConditionList& conditions = entry.editConditions();
-    conditions.erase(std::find_if(conditions.begin(), conditions.end(), matches));
+    ConditionList& conditions = entry->editConditions();
+    conditions.erase(findCondition(conditions, binding.key));
 }
 
 }  // namespace detail

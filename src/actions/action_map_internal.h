@@ -56,6 +56,17 @@ struct SharingGroup {
     std::vector<ActionMapImpl*> maps;
 };
 
+/// What names a binding in a `ConditionConnection`, copied without allocating: calls made while
+/// acting on a binding may destroy the handle.
+struct BindingKey {
+    explicit BindingKey(const ConditionConnection& connection);
+
+    boost::weak_ptr<void> entry;
+    boost::weak_ptr<void> condition;
+    unsigned int number;
+    const void* key;
+};
+
 /// An action that held in this update, waiting to be fired.
 struct PendingAction {
     Entry* entry;
@@ -91,6 +102,18 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     /// What the map's destruction leaves: no entries, no snapshot, no group.
     void detach();
 
+    /// The entry of `id`, made (without conditions) if the map has none.
+    SharedPtr<Entry> entryFor(const ActionId& id);
+    /// The entry in which this map holds the binding that `binding` names, or null: when the
+    /// entry or the condition is gone, the map holds another entry for the number (after a clear
+    /// and a new binding), or the entry no longer holds the condition.
+    SharedPtr<Entry> entryOf(const BindingKey& binding);
+    /// The first occurrence of the condition at `key` in `conditions`, or their end.
+    static ConditionList::iterator findCondition(ConditionList& conditions, const void* key);
+
+    /// Binds `condition` to `id` behind the action's others and starts it on a started map.
+    static ConditionConnection bind(const SharedPtr<ActionMapImpl>& map, const ActionId& id,
+                                    const SharedPtr<ActionCondition>& condition);
     /// Removes the binding that `connection` names, if this map still holds it.
     void unbind(const ConditionConnection& connection);
 

@@ -185,9 +185,25 @@ public:
         if (onStart) onStart();
     }
 
+    /// Describes itself as `described` says once `describeAs` has been called; undescribed before.
+    bool describe(BindingDescription& out) const override {
+        ++describes;
+        if (!described) return false;
+        out = description;
+        return true;
+    }
+
     void set(bool holds, vesk::math::Vector3 value = {1.0f, 0.0f, 0.0f}) { result = {holds, value}; }
+    void describeAs(std::vector<Control> controls, std::string text = {}) {
+        described = true;
+        description.controls = std::move(controls);
+        description.text = std::move(text);
+    }
 
     Result result;
+    bool described = false;
+    BindingDescription description;
+    mutable int describes = 0;
     int evaluations = 0;
     int starts = 0;
     int stops = 0;

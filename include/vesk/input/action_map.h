@@ -27,6 +27,7 @@ class ActionMap;
 
 namespace detail {
 struct ActionMapImpl;
+struct BindingKey;
 }  // namespace detail
 
 /// The handle of one binding made by `ActionMap::reg`. Copies are independent handles for the
@@ -65,6 +66,7 @@ public:
 private:
     friend class ActionMap;
     friend struct detail::ActionMapImpl;
+    friend struct detail::BindingKey;
     ConditionConnection(const SharedPtr<detail::ActionMapImpl>& map, const ActionId& id, const SharedPtr<void>& entry,
                         const SharedPtr<ActionCondition>& condition);
     explicit ConditionConnection(const ActionId& id);
@@ -90,6 +92,15 @@ private:
 /// `update`, `start` and `stop`: each of these walks the bindings as they stood when it began,
 /// keeping every entry and condition it refers to alive until it returns, and every result that
 /// `update` has already found is still fired.
+///
+/// Which call changes what:
+/// - `reg` adds a binding behind an action's others; `ConditionConnection::disconnect` removes one.
+/// - `replace` swaps one binding's condition for another in the same place, as a controls menu
+///   does when the player picks a new key for one slot.
+/// - `rebind` replaces all of an action's bindings on one kind of device (the player's keyboard
+///   choice for "jump"), keeping its bindings on other devices.
+/// - `clear` drops every entry, subscribers included: for a map that is rebuilt from scratch.
+///   The calls above keep every subscriber, so a menu never has to subscribe again.
 class VESK_INPUT_API ActionMap {
 public:
     struct ActionMapEntry;
@@ -98,6 +109,25 @@ public:
     struct ActionResult {
         ActionId id;                ///< the action, as first bound
         vesk::math::Vector3 value;  ///< the value of the condition that held
+    };
+
+    /// One binding as `listBindings` tells it.
+    struct BindingInfo {
+        /// The binding's handle, as `reg` returned it.
+        ConditionConnection connection;
+        /// Whether the condition could describe itself (`ActionCondition::describe`); false for
+        /// a condition of a game's own kind that does not.
+        bool described = false;
+        /// What the condition watches; empty unless `described`.
+        BindingDescription description;
+    };
+
+    /// One action's bindings as `listBindings` tells them.
+    struct ActionBindings {
+        /// The action, as first bound.
+        ActionId id;
+        /// Its bindings in binding order (evaluation order); empty when the last was unbound.
+        std::vector<BindingInfo> bindings;
     };
 
     /// What `loadFromFile` calls with each binding it makes.
@@ -155,6 +185,36 @@ public:
     Connection subscribeToActionIdV(const ActionId& id, const Slot<void()>& slot);
     /// Subscribes `slot` to the action's result signal; as above for an action without an entry.
     Connection subscribeToActionIdR(const ActionId& id, const Slot<void(const ActionResult&)>& slot);
+
+    /// Every action that has an entry, in ascending action number, with its bindings in binding
+    /// order, each described by its condition's `describe`. Describing never evaluates a
+    /// condition or changes its state.
+    std::vector<ActionBindings> listBindings() const;
+
+    /// Puts `condition` in the place of the binding that `binding` names, keeping the action's
+    /// other bindings and its subscribers. On a started map the old condition is stopped first and
+    /// the new one started after, as `disconnect` and `reg` do; if the stop throws, nothing is
+    /// replaced, and if the start throws, the new binding stays.
+    ///
+    /// @return the new binding's connection; an inert one, changing nothing, when `binding` is not
+    ///         a binding of this map (disconnected, made by another map, removed by `clear`) or
+    ///         `condition` is empty.
+    ConditionConnection replace(const ConditionConnection& binding, SharedPtr<ActionCondition> condition);
+
+    /// Removes every binding of the action whose description's first control belongs to
+    /// `deviceType` (bindings that cannot describe themselves stay), then binds `conditions`
+    /// behind the remaining ones, in order, as `reg` does; empty pointers are skipped. The
+    /// action's subscribers stay; its entry is made if it has none, even for no conditions.
+    /// On a started map the removed conditions are stopped first and the new ones started as
+    /// they are bound.
+    ///
+    /// @return the connections of the new bindings, in order.
+    std::vector<ConditionConnection> rebind(const ActionId& id, InputDeviceType deviceType,
+                                            const std::vector<SharedPtr<ActionCondition>>& conditions);
+
+    /// The actions that have a binding whose description lists `control`, in ascending action
+    /// number, each once: what a controls menu warns of before it binds a control again.
+    std::vector<ActionId> actionsBoundTo(const Control& control) const;
 
     /// Reads key bindings from a text file, one "action=key_name[,mode]" per line, and binds a
     /// keyboard condition on `keyboard` for each valid line; `callback`, when not empty, receives
