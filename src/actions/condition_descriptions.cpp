@@ -2,6 +2,7 @@
 // What the library's own conditions tell of themselves: their controls, modes and binding text.
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include <vesk/input/action_conditions.h>
 
@@ -17,6 +18,7 @@ namespace {
 // The shortest text that reads back to the same value: what std::to_chars writes without a format.
 template <typename Number>
 std::string shortestText(Number value) {
+    if (!std::isfinite(value)) return {};
     std::array<char, 32> buffer{};
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
     return std::string(buffer.data(), end);
@@ -27,6 +29,8 @@ std::string shortestText(Number value) {
 std::string numberText(float value) { return shortestText(value); }
 
 std::string numberText(double value) { return shortestText(value); }
+
+std::string deadZoneText(float deadZone) { return deadZone < 1.0f ? numberText(deadZone) : std::string(); }
 
 std::string wrappedText(std::string_view name, std::string_view inner, std::string_view arguments) {
     if (inner.empty()) return {};
@@ -41,10 +45,19 @@ std::string wrappedText(std::string_view name, std::string_view inner, std::stri
     return text;
 }
 
-bool describeWrapped(const ActionCondition* inner, std::string_view name, std::string_view arguments,
+bool describeWrapped(const ActionCondition* inner, std::string_view name, std::initializer_list<std::string> arguments,
                      BindingDescription& out) {
     if (inner == nullptr || !inner->describe(out)) return false;
-    out.text = wrappedText(name, out.text, arguments);
+    std::string joined;
+    for (const std::string& argument : arguments) {
+        if (argument.empty()) {
+            out.text.clear();
+            return true;
+        }
+        if (!joined.empty()) joined += ',';
+        joined += argument;
+    }
+    out.text = wrappedText(name, out.text, joined);
     return true;
 }
 
@@ -56,8 +69,10 @@ std::string bindingText(const Control& control, KeyboardActionMode mode, bool wi
     text += ',';
     text += word;
     if (withDeadZone) {
+        const std::string zone = deadZoneText(deadZone);
+        if (zone.empty()) return {};
         text += ',';
-        text += numberText(deadZone);
+        text += zone;
     }
     return text;
 }

@@ -2,6 +2,7 @@
 // Building the binding-file text of a description: control names, mode words and numbers.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,11 +13,14 @@ namespace vesk {
 namespace input {
 namespace detail {
 
-/// The shortest text that reads back to the same float ("1", "0.25", "1e+30"); "nan", "inf" and
-/// "-inf" for the values that no binding file holds.
+/// The shortest text that reads back to the same float ("1", "0.25", "1e+30"); empty for NaN and
+/// the infinities, which no binding file holds.
 std::string numberText(float value);
 /// The same for a double, such as a duration in seconds.
 std::string numberText(double value);
+
+/// A dead zone as a binding file writes it; empty for one of 1 or more, which no file holds.
+std::string deadZoneText(float deadZone);
 
 /// "name(inner,arguments)", or "name(inner)" without arguments; empty when `inner` is, since a
 /// line cannot hold a wrapper of a binding that it cannot hold.
@@ -28,9 +32,10 @@ std::string wrappedText(std::string_view name, std::string_view inner, std::stri
 std::string bindingText(const Control& control, KeyboardActionMode mode, bool withDeadZone = false,
                         float deadZone = 0.0f);
 
-/// Describes `inner` into `out`, with `name(inner text,arguments)` as the text; false, leaving
-/// `out` as `inner` leaves it, when `inner` is null or cannot describe itself.
-bool describeWrapped(const ActionCondition* inner, std::string_view name, std::string_view arguments,
+/// Describes `inner` into `out`, with `name(inner text,arguments...)` as the text: empty when the
+/// inner text or any argument is, since no line could hold the binding then. False, leaving `out`
+/// as `inner` leaves it, when `inner` is null or cannot describe itself.
+bool describeWrapped(const ActionCondition* inner, std::string_view name, std::initializer_list<std::string> arguments,
                      BindingDescription& out);
 
 /// Fills `out` with one control, the mode and the text of `bindingText`.

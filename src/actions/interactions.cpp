@@ -68,7 +68,7 @@ ActionCondition::Result HoldInteraction::operator()() {
 
 bool HoldInteraction::describe(BindingDescription& out) const {
     return detail::describeWrapped(m_inner.get(), m_continuous ? "hold_continuous" : "hold",
-                                   detail::numberText(m_duration), out);
+                                   {detail::numberText(m_duration)}, out);
 }
 
 void HoldInteraction::resetState() {
@@ -98,7 +98,7 @@ ActionCondition::Result TapInteraction::operator()() {
 }
 
 bool TapInteraction::describe(BindingDescription& out) const {
-    return detail::describeWrapped(m_inner.get(), "tap", detail::numberText(m_duration), out);
+    return detail::describeWrapped(m_inner.get(), "tap", {detail::numberText(m_duration)}, out);
 }
 
 void TapInteraction::resetState() { m_holding = false; }
@@ -142,7 +142,7 @@ ActionCondition::Result MultiTapInteraction::operator()() {
 
 bool MultiTapInteraction::describe(BindingDescription& out) const {
     return detail::describeWrapped(m_inner.get(), "multi_tap",
-                                   std::to_string(m_count) + ',' + detail::numberText(m_duration), out);
+                                   {std::to_string(m_count), detail::numberText(m_duration)}, out);
 }
 
 void MultiTapInteraction::resetState() {

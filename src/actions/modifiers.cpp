@@ -28,10 +28,6 @@ float axialDeadZone(float value, float deadZone) {
     return clamped < 0.0f ? -magnitude : magnitude;
 }
 
-std::string vectorText(const Vector3& v) {
-    return detail::numberText(v.x) + ',' + detail::numberText(v.y) + ',' + detail::numberText(v.z);
-}
-
 }  // namespace
 
 ScaleModifier::ScaleModifier(SharedPtr<ActionCondition> inner, const Vector3& factors)
@@ -46,7 +42,9 @@ ActionCondition::Result ScaleModifier::operator()() {
 }
 
 bool ScaleModifier::describe(BindingDescription& out) const {
-    return detail::describeWrapped(m_inner.get(), "scale", vectorText(m_factors), out);
+    return detail::describeWrapped(
+        m_inner.get(), "scale",
+        {detail::numberText(m_factors.x), detail::numberText(m_factors.y), detail::numberText(m_factors.z)}, out);
 }
 
 InvertModifier::InvertModifier(SharedPtr<ActionCondition> inner, bool x, bool y, bool z)
@@ -65,7 +63,8 @@ bool InvertModifier::describe(BindingDescription& out) const {
     if (invertsX()) axes += 'x';
     if (invertsY()) axes += 'y';
     if (invertsZ()) axes += 'z';
-    return detail::describeWrapped(m_inner.get(), "invert", axes, out);
+    // Inverting nothing is no form a file holds: an empty argument leaves the text empty.
+    return detail::describeWrapped(m_inner.get(), "invert", {axes}, out);
 }
 
 ClampModifier::ClampModifier(SharedPtr<ActionCondition> inner, float lower, float upper)
@@ -86,8 +85,8 @@ ActionCondition::Result ClampModifier::operator()() {
 }
 
 bool ClampModifier::describe(BindingDescription& out) const {
-    return detail::describeWrapped(m_inner.get(), "clamp",
-                                   detail::numberText(m_lower) + ',' + detail::numberText(m_upper), out);
+    return detail::describeWrapped(m_inner.get(), "clamp", {detail::numberText(m_lower), detail::numberText(m_upper)},
+                                   out);
 }
 
 DeadZoneModifier::DeadZoneModifier(SharedPtr<ActionCondition> inner, float deadZone, DeadZoneShape shape)
@@ -118,7 +117,7 @@ ActionCondition::Result DeadZoneModifier::operator()() {
 
 bool DeadZoneModifier::describe(BindingDescription& out) const {
     const char* name = m_shape == DZS_RADIAL ? "radial_dead_zone" : "dead_zone";
-    if (!detail::describeWrapped(m_inner.get(), name, detail::numberText(m_deadZone), out)) return false;
+    if (!detail::describeWrapped(m_inner.get(), name, {detail::deadZoneText(m_deadZone)}, out)) return false;
     out.deadZone = m_deadZone;
     return true;
 }

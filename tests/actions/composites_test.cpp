@@ -217,6 +217,11 @@ TEST(Composites, DescribeThePartsInTheBindingSyntax) {
         {SharedPtr<ActionCondition>(new DeadZoneModifier(stick, 0.25f, DZS_RADIAL)), 1, 0.25f,
          "radial_dead_zone(pad_left_stick,continuous,0.1,0.25)"},
         {SharedPtr<ActionCondition>(new AxisComposite(key(KC_A), key(static_cast<KeyCode>(0xFE)))), 2, 0.0f, ""},
+        // Forms that no line holds keep their controls but have no text.
+        {SharedPtr<ActionCondition>(new ScaleModifier(wasd, {kNaN, 1.0f, 1.0f})), 4, 0.0f, ""},
+        {SharedPtr<ActionCondition>(new ClampModifier(stick, kNaN, 0.5f)), 1, 0.1f, ""},
+        {SharedPtr<ActionCondition>(new InvertModifier(stick, false)), 1, 0.1f, ""},
+        {SharedPtr<ActionCondition>(new DeadZoneModifier(stick, 1.0f)), 1, 1.0f, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);

@@ -1,6 +1,7 @@
 // tests/actions/condition_descriptions_test.cpp
 // What the library's conditions tell of themselves: controls, modes, dead zones and the binding
 // text, without asking their devices or changing what they remember.
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,9 @@ TEST_F(ConditionDescriptions, GiveNoTextWhereNoLineCouldHoldTheBinding) {
         std::make_shared<KeyboardActionCondition>(&keyboard, static_cast<KeyCode>(0xFE), KAM_PRESSED),
         std::make_shared<KeyboardActionCondition>(&keyboard, KC_W, static_cast<KeyboardActionMode>(9)),
         std::make_shared<MouseMoveActionCondition>(&mouse, MMA_XYZ, MMD_POSITIVE, true),
+        std::make_shared<JoystickAxisActionCondition>(&pad, GPA_LEFT_X, AXD_ANY, 1.0f),
+        std::make_shared<JoystickStickActionCondition>(&pad, GPA_LEFT_X, GPA_LEFT_Y,
+                                                       std::numeric_limits<float>::infinity()),
     };
     for (const auto& condition : rows) {
         BindingDescription description;

@@ -289,6 +289,7 @@ TEST_F(Interactions, DescribeTheWrappedControlsInTheBindingSyntax) {
         {SharedPtr<ActionCondition>(new HoldInteraction(chord, &clock, 2.0)),
          {{CTL_KEY, KC_S, 0}, {CTL_KEY, KC_LCONTROL, 0}},
          "hold(chord(key_s,pressed,key_lcontrol,continuous),2)"},
+        {SharedPtr<ActionCondition>(new HoldInteraction(e, &clock, kInf)), {{CTL_KEY, KC_E, 0}}, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);

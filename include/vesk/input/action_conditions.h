@@ -31,8 +31,8 @@ public:
     using Result = std::pair<bool, vesk::math::Vector3>;
 
     ActionCondition() = default;
-    ActionCondition(const ActionCondition&) = default;
-    ActionCondition& operator=(const ActionCondition&) = default;
+    ActionCondition(const ActionCondition&) = default;             ///< Copies nothing: the interface has no data.
+    ActionCondition& operator=(const ActionCondition&) = default;  ///< Copies nothing: the interface has no data.
     virtual ~ActionCondition();
 
     /// Evaluates the condition once. Not const: conditions remember what they saw.
@@ -51,8 +51,8 @@ public:
 class VESK_INPUT_API ActionConditionFactory {
 public:
     ActionConditionFactory() = default;
-    ActionConditionFactory(const ActionConditionFactory&) = default;
-    ActionConditionFactory& operator=(const ActionConditionFactory&);
+    ActionConditionFactory(const ActionConditionFactory&) = default;   ///< Copies nothing: the class is empty.
+    ActionConditionFactory& operator=(const ActionConditionFactory&);  ///< Copies nothing: the class is empty.
 };
 
 namespace detail {
@@ -70,18 +70,18 @@ class VESK_INPUT_API KeyboardActionCondition : public ActionCondition {
 public:
     /// Does not call the device; the remembered key state starts up.
     KeyboardActionCondition(KeyboardDevice* keyboard, KeyCode key, KeyboardActionMode mode);
-    KeyboardActionCondition(const KeyboardActionCondition&) = default;  ///< Copies the remembered state too.
-    KeyboardActionCondition& operator=(const KeyboardActionCondition&) = default;
+    KeyboardActionCondition(const KeyboardActionCondition&) = default;             ///< Copies the remembered state too.
+    KeyboardActionCondition& operator=(const KeyboardActionCondition&) = default;  ///< Copies the remembered state too.
     ~KeyboardActionCondition() override;
 
     /// The setters change only their own field; none asks the device or resets the remembered state.
     void setKeyboard(KeyboardDevice* keyboard) { m_keyboard = keyboard; }
-    void setKey(KeyCode key) { m_key = key; }
-    void setMode(KeyboardActionMode mode) { m_mode = mode; }
+    void setKey(KeyCode key) { m_key = key; }                 ///< Replaces the key; see `setKeyboard`.
+    void setMode(KeyboardActionMode mode) { m_mode = mode; }  ///< Replaces the mode; see `setKeyboard`.
 
-    KeyboardDevice* getKeyboard() const { return m_keyboard; }
-    KeyCode getKey() const { return m_key; }
-    KeyboardActionMode getMode() const { return m_mode; }
+    KeyboardDevice* getKeyboard() const { return m_keyboard; }  ///< The keyboard in use; null for none.
+    KeyCode getKey() const { return m_key; }                    ///< The key in use.
+    KeyboardActionMode getMode() const { return m_mode; }       ///< The mode in use.
 
     /// Asks the keyboard once (unless it is null). A mode outside 0 to 3 never holds.
     Result operator()() override;
@@ -119,15 +119,17 @@ enum MouseMoveDirection : int {
 /// The abstract base of the mouse conditions: holds the mouse, which it does not own.
 class VESK_INPUT_API MouseActionCondition : public ActionCondition {
 public:
+    /// Keeps `mouse` (null allowed) without calling it.
     explicit MouseActionCondition(MouseDevice* mouse) : m_mouse(mouse) {}
-    MouseActionCondition(const MouseActionCondition&) = default;
-    MouseActionCondition& operator=(const MouseActionCondition&) = default;
+    MouseActionCondition(const MouseActionCondition&) = default;             ///< Copies the mouse pointer.
+    MouseActionCondition& operator=(const MouseActionCondition&) = default;  ///< Copies the mouse pointer.
     ~MouseActionCondition() override;
 
+    /// The mouse given at construction; null when none was.
     MouseDevice* getMouse() const { return m_mouse; }
 
 protected:
-    MouseDevice* m_mouse;
+    MouseDevice* m_mouse;  ///< not owned; null for none
 };
 
 /// Watches one mouse button exactly as `KeyboardActionCondition` watches a key.
@@ -136,7 +138,8 @@ class VESK_INPUT_API MouseButtonActionCondition : public MouseActionCondition {
 public:
     /// Does not call the device; the remembered button state starts up, the continuous flag false.
     MouseButtonActionCondition(MouseDevice* mouse, MouseButton button, KeyboardActionMode mode);
-    MouseButtonActionCondition(const MouseButtonActionCondition&) = default;
+    MouseButtonActionCondition(const MouseButtonActionCondition&) = default;  ///< Copies the remembered state too.
+    /// Copies the remembered state too.
     MouseButtonActionCondition& operator=(const MouseButtonActionCondition&) = default;
     ~MouseButtonActionCondition() override;
 
@@ -145,9 +148,9 @@ public:
     /// A flag for the game's own use; evaluation does not read it.
     void setContinuous(bool continuous) { m_continuous = continuous; }
 
-    MouseButton getButton() const { return m_button; }
-    bool isContinuous() const { return m_continuous; }
-    KeyboardActionMode getMode() const { return m_mode; }
+    MouseButton getButton() const { return m_button; }     ///< The button in use.
+    bool isContinuous() const { return m_continuous; }     ///< The game's flag, as last set.
+    KeyboardActionMode getMode() const { return m_mode; }  ///< The mode given at construction.
 
     Result operator()() override;
     void onStopConditionProcessing() override;
@@ -166,7 +169,7 @@ private:
 
 /// Holds when the mouse moved along its axis in its direction since the last evaluation, and
 /// yields the movement scaled: x and y divided by the horizontal span of the position range
-/// (y too, so both share one scale), z by 120, one wheel notch.
+/// (y too, so both share one scale), z by `MouseDevice::WHEEL_NOTCH`, one wheel notch.
 ///
 /// Every evaluation takes the current position as the new reference, so movement that does not
 /// make the condition hold is used up all the same. The combined axes answer as follows:
@@ -179,18 +182,21 @@ class VESK_INPUT_API MouseMoveActionCondition : public MouseActionCondition {
 public:
     /// Takes the reference position from the mouse.
     MouseMoveActionCondition(MouseDevice* mouse, MouseMoveAxis axis, MouseMoveDirection direction, bool continuous);
-    MouseMoveActionCondition(const MouseMoveActionCondition&) = default;
+    MouseMoveActionCondition(const MouseMoveActionCondition&) = default;  ///< Copies the reference position too.
+    /// Copies the reference position too.
     MouseMoveActionCondition& operator=(const MouseMoveActionCondition&) = default;
     ~MouseMoveActionCondition() override;
 
+    /// Replaces the axis; the reference position is kept.
     void setAxis(MouseMoveAxis axis) { m_axis = axis; }
+    /// Replaces the direction; the reference position is kept.
     void setDirection(MouseMoveDirection direction) { m_direction = direction; }
     /// A flag for the game's own use; evaluation does not read it.
     void setContinuous(bool continuous) { m_continuous = continuous; }
 
-    MouseMoveAxis getAxis() const { return m_axis; }
-    MouseMoveDirection getDirection() const { return m_direction; }
-    bool isContinuous() const { return m_continuous; }
+    MouseMoveAxis getAxis() const { return m_axis; }                 ///< The axis in use.
+    MouseMoveDirection getDirection() const { return m_direction; }  ///< The direction in use.
+    bool isContinuous() const { return m_continuous; }               ///< The game's flag, as last set.
 
     /// Asks the range once and the position twice: once for the movement, once as the new reference.
     Result operator()() override;
@@ -336,7 +342,8 @@ private:
 /// always disengages. A release carries the value (0, 0, 0).
 ///
 /// The dead zone is taken as given, except that a negative or NaN one counts as 0; one of 1 or
-/// more makes a condition that never holds.
+/// more makes a condition that never holds, and that no binding line holds (its description has
+/// no text).
 class VESK_INPUT_API JoystickAnalogActionCondition : public JoystickActionCondition {
 public:
     JoystickAnalogActionCondition(const JoystickAnalogActionCondition&) = default;  ///< Copies the state too.
@@ -495,6 +502,10 @@ private:
 /// The base of conditions that wrap another condition (interactions, modifiers): holds it through
 /// a shared pointer, which the game may keep too, and forwards the start and stop notifications
 /// to it.
+///
+/// Wrappers describe themselves in the binding-file syntax, with an empty text where no line could
+/// hold them: a wrapped condition without a line, a NaN or infinite number, a dead zone of 1 or
+/// more, an inversion of nothing.
 ///
 /// A null wrapped condition makes a wrapper that never holds. Copies share the wrapped condition
 /// (a condition cannot be copied through its interface), so a copy's evaluations move that
