@@ -79,11 +79,13 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
 // A line holding terminal controls or bytes that are not UTF-8 must not reach the terminal raw.
 TEST(CheckCommand, EchoesTheFileEscaped) {
     TempDir dir;
-    const std::string file = dir.write(std::string("forward=key_\x1b[2J\x07\n\0x=key_w\nuse=key_\xff\xfe\xfd\n", 39));
+    const std::string file = dir.write(
+        std::string("forward=key_\x1b[2J\x07\n\0x=key_w\nuse=key_\xff\xfe\xfd\nuse=hold(key_\x1b[2J,1)\n", 60));
     const Outcome run = check({file});
     EXPECT_EQ(run.out, file + ":1: unknown key \"key_\\x1b[2J\\x07\"\n" + file +
                            ":2: unknown action \"\\x00x\" (a game's own actions can be named with --actions)\n" + file +
-                           ":3: unknown key \"key_\\xff\\xfe\\xfd\"\n");
+                           ":3: unknown key \"key_\\xff\\xfe\\xfd\"\n" + file +
+                           ":4: unknown control \"key_\\x1b[2J\"\n");
 }
 
 TEST(CheckCommand, QuietPrintsOnlyProblemsAcrossFiles) {

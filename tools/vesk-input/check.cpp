@@ -41,6 +41,18 @@ bool blankAtEdge(std::string_view field) {
 // Everything of the file is echoed escaped: a line must not be able to drive the user's terminal.
 std::string quoted(std::string_view text) { return "\"" + vesk::input::replay::escapeText(text) + "\""; }
 
+// The library's own words about a line, which quote the line: its quotes stay as they are, while
+// what it quotes is escaped as everything else the tool echoes. Splitting at '"' and '\\' never
+// cuts a UTF-8 sequence, whose bytes all lie above ASCII.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (std::size_t at = text.find_first_of("\"\\"); at != std::string_view::npos; at = text.find_first_of("\"\\")) {
+        out += vesk::input::replay::escapeText(text.substr(0, at)) + text[at];
+        text.remove_prefix(at + 1);
+    }
+    return out + vesk::input::replay::escapeText(text);
+}
+
 std::string didYouMean(const std::string& word, const std::vector<std::string>& candidates) {
     const std::string best = nearest(word, candidates);
     return best.empty() ? std::string() : ", did you mean " + quoted(best) + "?";
@@ -118,7 +130,7 @@ std::string describeProblem(const BindingLine& line, const Names& names) {
             return "unknown composite or interaction " +
                    quoted(line.controlField.substr(0, line.controlField.find('(')));
         case BLO_BAD_ARGUMENTS:
-            return line.problem;
+            return printable(line.problem);
         case BLO_BINDING_TOO_LONG:
             return "the composite or interaction is longer than " + std::to_string(kMaxBindingFormLength) + " bytes";
         default:
