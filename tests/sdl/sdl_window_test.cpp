@@ -53,7 +53,8 @@ protected:
 };
 
 TEST_P(SdlRelativeMouse, MovesByRelativeMotionPastTheWindowEdge) {
-    const auto [byOption, rate] = GetParam();
+    const bool byOption = std::get<0>(GetParam());
+    const int rate = std::get<1>(GetParam());
     if (byOption)
         window.system->setRelativeMouseMode(true);
     else
