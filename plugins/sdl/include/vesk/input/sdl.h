@@ -38,9 +38,12 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// indices of vesk/input/gamepad.h, sticks from -1 to 1 with y positive downwards, triggers from
 /// 0 to 1, no hats (the d-pad is four buttons); `isStandardGamepad` tells it from the other
 /// devices, which stay raw joysticks (SDL's numbering, axes from -1 to 1, hats as `HAT_*`
-/// values). A joystick that is unplugged stays, reporting `isConnected()` false and nothing held, so that pointers to
-/// it stay valid; one plugged in is added. Devices change only inside `update()`, never between
-/// two updates, and report only what happens in the system's own window: with two systems on two
+/// values). A joystick that is unplugged stays, reporting `isConnected()` false and nothing held,
+/// so that pointers to it stay valid; one plugged in is added. The keyboard also offers the keys'
+/// labels under the current layout (`findKeyLabels`, vesk/input/key_labels.h).
+///
+/// Devices change only inside `update()` (and the mouse by `setPosition`), never between two
+/// updates, and report only what happens in the system's own window: with two systems on two
 /// windows, each sees its own window's keys, text, buttons and pointer.
 ///
 /// Taps are kept: the keyboard and mouse follow their window's press and release events, and a
@@ -72,7 +75,8 @@ public:
     void setOwnWindow(const std::string& title, int x, int y, int width, int height);
     /// The window in use: the game's or its own; null before `initialise`.
     SDL_Window* getWindow() const;
-    /// True once its own window was closed (SDL_QUIT, or the window's close event), as seen by `update()`.
+    /// True once its own window was closed (SDL_QUIT, or the window's close event), as seen by
+    /// `update()`.
     bool quitRequested() const;
     /// Whether a tap between two updates is kept for the next update (the default, true) or lost
     /// as plain polling would lose it (false). Takes effect at the next update.
@@ -90,8 +94,9 @@ public:
     /// A game may as well call `SDL_SetRelativeMouseMode` itself; the mouse follows either way.
     void setRelativeMouseMode(bool relative);
 
-    /// Initialises SDL's video, events and joystick subsystems, opens its own window if it has
-    /// none of the game's, starts text input unless it is on already, and opens the joysticks.
+    /// Initialises SDL's video, events, joystick and game-controller subsystems, adds the
+    /// mappings of `addGamepadMappings`, opens its own window if it has none of the game's,
+    /// starts text input unless it is on already, and opens the joysticks.
     /// False, with SDL's error in `getError()`, when SDL cannot start. Without a usable display
     /// that is a failure: SDL's headless drivers (offscreen, dummy) are used only when the user
     /// names one (`SDL_VIDEODRIVER=offscreen`). True at once when already initialised.
