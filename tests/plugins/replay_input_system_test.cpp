@@ -133,7 +133,10 @@ TEST(ReplayTrace, WritesLongRunsAsLinesOfAtMostAMillionFrames) {
     typed.repeat = 1500000;
     TraceFrame more;
     more.repeat = 1000001;
-    trace.frames = {typed, more};
+    TraceFrame none;
+    none.text = "never typed";
+    none.repeat = 0;
+    trace.frames = {none, typed, more, none};
     std::ostringstream written;
     trace.write(written);
     const std::string body = written.str().substr(written.str().find('\n') + 1);

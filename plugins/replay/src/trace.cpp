@@ -418,12 +418,16 @@ void Trace::write(std::ostream& out) const {
     out << "# vesk-input trace: one line per frame; keys= mouse=x,y,wheel buttons= pad_buttons= "
            "pad_axes=name:value pad_hats= text=\"\" frames=N\n";
     for (std::size_t i = 0; i < frames.size();) {
+        // A frame of no frames plays nothing, its text included.
+        if (frames[i].repeat == 0) {
+            ++i;
+            continue;
+        }
         // A repeat carries its text in its first frame only, so only text-free frames fold in.
         const TraceFrame& first = frames[i];
         std::size_t run = first.repeat;
         for (++i; i < frames.size() && frames[i].text.empty() && frames[i].sameState(first); ++i)
             run += frames[i].repeat;
-        if (run == 0) continue;
         std::string line = formatFrame(first);
         for (TraceFrame rest = first; run > 0; line = formatFrame(rest)) {
             const std::size_t part = std::min<std::size_t>(run, kMaxRepeat);
