@@ -25,18 +25,10 @@ namespace {
 
 constexpr unsigned long kMaxRepeat = 1000000;
 
-// A line's fields: whitespace-separated `name=value` words, where a value in double quotes may
-// hold blanks and escapes. Throws `std::string` with the reason on a malformed line.
-struct Field {
-    std::string name;
-    std::string value;
-    bool quoted = false;
-};
-
 // Trace text in a message, escaped as the writer escapes it.
 std::string quote(std::string_view text) { return "\"" + escapeText(text) + "\""; }
 
-// The byte of a "\\xNN" escape's two hexadecimal digits.
+// The byte of a "\xNN" escape's two hexadecimal digits.
 char hexByte(std::string_view digits) {
     unsigned int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
@@ -44,6 +36,14 @@ char hexByte(std::string_view digits) {
         throw std::string("\\x in text takes two hexadecimal digits");
     return static_cast<char>(value);
 }
+
+// A line's fields: whitespace-separated `name=value` words, where a value in double quotes may
+// hold blanks and escapes. Throws `std::string` with the reason on a malformed line.
+struct Field {
+    std::string name;
+    std::string value;
+    bool quoted = false;
+};
 
 std::vector<Field> splitFields(std::string_view line) {
     std::vector<Field> fields;
