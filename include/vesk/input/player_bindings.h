@@ -1,0 +1,101 @@
+// vesk/input/player_bindings.h
+// The player's own bindings over a game's defaults, kept in a binding file of what was changed.
+#pragma once
+
+#include <array>
+#include <istream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <vesk/input/action_id.h>
+#include <vesk/input/action_map.h>
+#include <vesk/input/binding_file.h>
+#include <vesk/input/export.h>
+#include <vesk/input/input_devices.h>
+
+// The library is single-threaded: a player's bindings belong to the thread that owns the map.
+
+namespace vesk {
+namespace input {
+
+/// How reading a player's file went.
+enum PlayerFileRead : int {
+    PFR_LOADED = 0,      ///< read to its end and applied over the defaults
+    PFR_MISSING = 1,     ///< there is no such file (the first start): the defaults stay
+    PFR_UNREADABLE = 2,  ///< it exists but could not be opened or read to its end: the defaults stay
+};
+
+/// The player's choices over the game's default bindings, saved as a binding file of the usual
+/// format that names only the actions the player changed.
+///
+/// Loaded over the defaults, each action the file names gets exactly the bindings it lists for
+/// each device kind it lists (keyboard, mouse, gamepad), through `ActionMap::rebind`, so every
+/// subscriber stays; every other action, and every other kind of a named action, keeps the
+/// defaults, so that new defaults of a later version of the game still arrive. A kind that the
+/// player emptied is written as a line binding `key_none`, `mouse_none` or `pad_none`, which the
+/// plain loaders skip like any line that binds nothing.
+///
+/// The usual order: load the defaults into the map, then `load` the player's file (which also
+/// takes what the map holds at that moment as the defaults), subscribe, and play. The controls
+/// menu changes the map (`ActionMap::rebind`, `replace`, `reg`, `disconnect`); `save` then
+/// writes, for every action and kind whose bindings now differ from the defaults, what the map
+/// holds, and nothing for the rest (a choice put back to the default is dropped from the file).
+///
+/// Bindings are compared and written by their descriptions (`ActionCondition::describe`):
+/// conditions of a game's own kind that cannot describe themselves are neither compared nor
+/// written, and the same binding twice in one action and kind (as a gamepad line binds once per
+/// pad) counts once. The choices for a kind that had no device at `load` (a gamepad not plugged
+/// in) cannot be seen in the map; `save` writes them again as they were read, so they are not
+/// lost.
+class VESK_INPUT_API PlayerBindings {
+public:
+    /// Holds no defaults and no choices: `save` before any `load` writes every described
+    /// binding of the map.
+    PlayerBindings();
+
+    /// Takes what `map` holds now as the defaults, then reads the player's file at `path` and
+    /// applies it over them with the conditions made on `devices` (which are copied; the devices
+    /// themselves are not owned and must outlive the conditions). Lines that bind nothing are
+    /// skipped, as by any loader. After `PFR_UNREADABLE` nothing is applied and `save` refuses to
+    /// write over `path`, so that a file that could not be read is never replaced by less than it
+    /// held; a later `load` that reads the path lifts the refusal.
+    PlayerFileRead load(ActionMap& map, const std::string& path, const BindingDevices& devices);
+    /// The same from a stream read to its end. False, applying nothing, on a read error.
+    bool load(ActionMap& map, std::istream& in, const BindingDevices& devices);
+
+    /// Writes the player's file for what `map` holds now to `out`: a comment line, then one line
+    /// per binding of every changed action and kind, in action order, keyboard then mouse then
+    /// gamepad. False when the stream reports a failure (what reached it may be incomplete).
+    bool save(const ActionMap& map, std::ostream& out) const;
+    /// Writes the same to `path` atomically: to a new file beside it, flushed to the disk and
+    /// renamed over it. False, with the old file as it was, when anything fails (a missing or
+    /// unwritable directory, a full disk) and when the last `load` could not read that path.
+    bool save(const ActionMap& map, const std::string& path) const;
+
+    /// Whether the bindings of `action` in `map` differ from the defaults in any device kind,
+    /// as `save` would judge it: what a menu marks as changed.
+    bool isChanged(const ActionMap& map, const ActionId& action) const;
+
+private:
+    // Binding texts per device kind, indexed by `InputDeviceType` (keyboard, joystick, mouse).
+    using KindTexts = std::array<std::vector<std::string>, 3>;
+    // What the player's file said per kind; an absent kind was not named.
+    using KindChoices = std::array<std::optional<std::vector<std::string>>, 3>;
+
+    // Takes what `map` holds as the defaults and forgets the choices of an earlier load.
+    void begin(const ActionMap& map, const BindingDevices& devices);
+    bool kindPresent(InputDeviceType kind) const;
+    bool differs(const std::map<unsigned int, KindTexts>& current, unsigned int action, InputDeviceType kind) const;
+
+    std::map<unsigned int, KindTexts> m_defaults;
+    std::map<unsigned int, KindChoices> m_choices;
+    BindingDevices m_devices;
+    bool m_loaded = false;
+    std::string m_unreadablePath;
+};
+
+}  // namespace input
+}  // namespace vesk
