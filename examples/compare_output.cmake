@@ -1,0 +1,13 @@
+# Runs an example program in an empty working directory and compares what it prints with its
+# golden output. Variables: PROGRAM, GOLDEN, WORK.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${PROGRAM}" "${WORK}" OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} exited with ${status}:\n${errors}")
+endif()
+file(READ "${GOLDEN}" expected)
+if(NOT actual STREQUAL expected)
+  file(WRITE "${WORK}/actual.out" "${actual}")
+  message(FATAL_ERROR "the output differs from the golden file:\n  diff -u ${GOLDEN} ${WORK}/actual.out\n${actual}")
+endif()
