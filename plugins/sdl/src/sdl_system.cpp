@@ -30,24 +30,32 @@ void quitSubsystems() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Uint32 windowOf(const SDL_Event& event) {
+// Whether the event belongs to one window, and to which: input without a window in focus
+// carries 0, and belongs to no system's window.
+bool windowOf(const SDL_Event& event, Uint32& window) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            return event.key.windowID;
+            window = event.key.windowID;
+            return true;
         case SDL_TEXTINPUT:
-            return event.text.windowID;
+            window = event.text.windowID;
+            return true;
         case SDL_MOUSEMOTION:
-            return event.motion.windowID;
+            window = event.motion.windowID;
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            return event.button.windowID;
+            window = event.button.windowID;
+            return true;
         case SDL_MOUSEWHEEL:
-            return event.wheel.windowID;
+            window = event.wheel.windowID;
+            return true;
         case SDL_WINDOWEVENT:
-            return event.window.windowID;
+            window = event.window.windowID;
+            return true;
         default:
-            return 0;
+            return false;
     }
 }
 
@@ -117,16 +125,18 @@ struct SdlInputSystem::State {
     // Called by the mouse's setPosition: the position it sets replaces the movement so far.
     void catchUp() {
         inbox.take(events);
-        events.erase(
-            std::remove_if(events.begin(), events.end(),
-                           [this](const SDL_Event& e) { return isPointerMovement(e) && windowOf(e) == windowId; }),
-            events.end());
+        events.erase(std::remove_if(events.begin(), events.end(),
+                                    [this](const SDL_Event& e) {
+                                        Uint32 window = 0;
+                                        return isPointerMovement(e) && windowOf(e, window) && window == windowId;
+                                    }),
+                     events.end());
     }
 
     void dispatch(const SDL_Event& event) {
         Devices& d = *devices;
-        const Uint32 window = windowOf(event);
-        if (window != 0 && window != windowId) return;
+        Uint32 window = 0;
+        if (windowOf(event, window) && window != windowId) return;
         switch (event.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -230,11 +240,12 @@ bool SdlInputSystem::initialise() {
         return false;
     }
     // SDL forgets added mappings when its game-controller layer quits.
-    for (const std::string& file : s.mappingFiles)
+    for (const std::string& file : s.mappingFiles) {
         if (!s.addMappings(file)) {
             quitSubsystems();
             return false;
         }
+    }
     s.window = s.gameWindow;
     s.ownWindow = s.window == nullptr;
     if (s.ownWindow) s.window = SDL_CreateWindow(s.title.c_str(), s.x, s.y, s.width, s.height, SDL_WINDOW_SHOWN);
