@@ -35,10 +35,11 @@ struct LoggingMap : ::testing::Test {
     // The names of an action's bindings, in binding order, as the listing gives them.
     Log boundTo(const ActionId& id) {
         Log names;
-        for (const ActionMap::ActionBindings& action : map.listBindings())
-            if (action.id == id)
-                for (const ActionMap::BindingInfo& binding : action.bindings)
-                    names.push_back(binding.described ? binding.description.text : "?");
+        for (const ActionMap::ActionBindings& action : map.listBindings()) {
+            if (action.id != id) continue;
+            for (const ActionMap::BindingInfo& binding : action.bindings)
+                names.push_back(binding.described ? binding.description.text : "?");
+        }
         return names;
     }
 

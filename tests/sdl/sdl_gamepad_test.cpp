@@ -117,12 +117,13 @@ TEST_F(SdlGamepad, DrivesBoundActionsFrameByFrame) {
     map.reg(ACTIONID_FORWARD, new JoystickAxisActionCondition(pad, GPA_LEFT_Y, AXD_NEGATIVE, 0.25f));
     map.reg(ACTIONID_FIRE1, new JoystickAxisActionCondition(pad, GPA_RIGHT_TRIGGER, AXD_POSITIVE, 0.5f, KAM_PRESSED));
     std::vector<std::string> fired;
-    for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_UP, ACTIONID_FIRE1})
+    for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_UP, ACTIONID_FIRE1}) {
         map.subscribeToActionIdR(id, [&fired](const ActionMap::ActionResult& r) {
             std::ostringstream line;
             line << r.id.getName() << ' ' << std::fixed << std::setprecision(2) << r.value.x;
             fired.push_back(line.str());
         });
+    }
     map.start();
 
     const struct {

@@ -19,7 +19,7 @@ float stickFromSdl(Sint16 raw) {
 }
 
 // SDL's triggers run from 0 at rest to 32767 fully pulled.
-float triggerFromSdl(Sint16 raw) { return std::clamp(raw / 32767.0f, 0.0f, 1.0f); }
+float triggerFromSdl(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, 0.0f, 1.0f); }
 
 std::size_t countOf(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
