@@ -166,7 +166,9 @@ void ActionMapImpl::bindingsChanged() {
 }
 
 boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::rebuildSnapshot() {
-    current = buildSnapshot(entries);
+    boost::intrusive_ptr<BindingSnapshot> built = buildSnapshot(entries);
+    built->serial = ++snapshotsBuilt;
+    current = built;
     return current;
 }
 

@@ -2,6 +2,7 @@
 // The private part of ActionMap: its entries, the copies it shares them with, its snapshot.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,7 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     Entries entries;  // sorted by action number, one per number
     bool started = false;
     bool detached = false;
+    std::uint64_t snapshotsBuilt = 0;
     SharedPtr<SharingGroup> group;  // null until the entries are first shared
     boost::intrusive_ptr<const BindingSnapshot> current;
     // Kept between updates so that firing allocates nothing in steady state.

@@ -41,22 +41,25 @@ private:
     std::vector<PendingAction>* m_list;
 };
 
+// Evaluates one binding; `value` is set when it holds.
+bool holds(const SnapshotBinding& binding, vesk::math::Vector3& value) {
+    value = detail::kTrueResult.second;
+    if (__builtin_expect(binding.evaluator == Evaluator::Key, 1))
+        return detail::ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(binding.condition));
+    if (binding.evaluator == Evaluator::MouseButton)
+        return detail::ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(binding.condition));
+    const ActionCondition::Result result = (*binding.condition)();
+    value = result.second;
+    return result.first;
+}
+
 // Evaluates one binding and queues its action when it holds. The entry is looked up only then:
 // the snapshot does not change, and most bindings do not hold.
 bool evaluate(const SnapshotBinding& binding, const BindingSnapshot& snapshot, std::vector<PendingAction>& pending) {
-    bool holds;
-    vesk::math::Vector3 value = detail::kTrueResult.second;
-    if (__builtin_expect(binding.evaluator == Evaluator::Key, 1)) {
-        holds = detail::ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(binding.condition));
-    } else if (binding.evaluator == Evaluator::MouseButton) {
-        holds = detail::ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(binding.condition));
-    } else {
-        const ActionCondition::Result result = (*binding.condition)();
-        holds = result.first;
-        value = result.second;
-    }
-    if (__builtin_expect(holds, 0)) pending.push_back(PendingAction{snapshot.entries[binding.action].get(), value});
-    return holds;
+    vesk::math::Vector3 value;
+    if (__builtin_expect(!holds(binding, value), 1)) return false;
+    pending.push_back(PendingAction{snapshot.entries[binding.action].get(), value});
+    return true;
 }
 
 // Fires one action: its argument-less subscribers, then its result subscribers. Signals that were
@@ -100,17 +103,35 @@ void ActionMap::stop() {
     walk.map().started = false;
 }
 
-void ActionMap::update() {
+namespace detail {
+
+// The update proper; with a mask, the bindings it marks in `masked` are evaluated, so that their
+// conditions follow their devices, but never fire, as if they did not hold.
+template <bool Masked>
+void updateWith(ActionMapImpl& map, const BindingSnapshot* masked, const std::uint8_t* blocked) {
     // From here on the map itself may go: only the walk's shares are used.
-    BindingWalk walk(*m_impl);
+    BindingWalk walk(map);
     PendingList pending(walk.map());
     std::vector<PendingAction>& list = pending.list();
-    walk.run([&list](const SnapshotBinding& binding, const BindingSnapshot& snapshot) {
+    walk.run([&list, masked, blocked](const SnapshotBinding& binding, const BindingSnapshot& snapshot) {
+        if (Masked && &snapshot == masked && blocked[&binding - snapshot.bindings.data()]) {
+            vesk::math::Vector3 ignored;
+            holds(binding, ignored);
+            return false;
+        }
         return evaluate(binding, snapshot, list);
     });
     // The walk keeps every entry it met alive, whatever the subscribers do to the map.
     for (const PendingAction& action : list) fire(*action.entry, action.value);
 }
+
+void updateMasked(ActionMapImpl& map, const BindingSnapshot& masked, const std::uint8_t* blocked) {
+    updateWith<true>(map, &masked, blocked);
+}
+
+}  // namespace detail
+
+void ActionMap::update() { detail::updateWith<false>(*m_impl, nullptr, nullptr); }
 
 Connection ActionMap::subscribeToActionIdV(const ActionId& id, const Slot<void()>& slot) {
     Entry* entry = m_impl->findEntry(id.id());

@@ -19,7 +19,7 @@ Evaluator evaluatorOf(const ActionCondition& condition) {
 
 }  // namespace
 
-boost::intrusive_ptr<const BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries) {
+boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries) {
     boost::intrusive_ptr<BindingSnapshot> snapshot(new BindingSnapshot);
     std::size_t bindingCount = 0, actionCount = 0;
     for (const SharedPtr<Entry>& entry : entries) {

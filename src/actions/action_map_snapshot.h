@@ -37,7 +37,9 @@ struct SnapshotBinding {
 struct BindingSnapshot : boost::intrusive_ref_counter<BindingSnapshot, boost::thread_unsafe_counter> {
     // The bindings, then as many empty ones as the walk reads ahead of itself.
     std::vector<SnapshotBinding> bindings;
-    std::size_t count = 0;                                   // of the bindings proper
+    std::size_t count = 0;  // of the bindings proper
+    // Which of the map's snapshots this is: the first is 1, each later one is numbered higher.
+    std::uint64_t serial = 0;
     std::vector<SharedPtr<Entry>> entries;                   // the entries that have a binding, in action order
     std::vector<SharedPtr<const ConditionList>> conditions;  // parallel to `entries`
 };
@@ -47,7 +49,7 @@ inline boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::snapshot() {
 }
 
 /// Builds the snapshot of `entries`.
-boost::intrusive_ptr<const BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries);
+boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries);
 
 /// One walk over a map's bindings, in ascending action number and binding order. It keeps the map's
 /// part and every snapshot it has used alive until it is destroyed.
@@ -105,6 +107,11 @@ void BindingWalk::run(Visit visit) {
                                    [](const SnapshotBinding& b, std::uint32_t a) { return b.action < a; });
     }
 }
+
+/// Updates the map as `ActionMap::update` does, except that the bindings of `masked` whose flag in
+/// `blocked` (one per binding) is set are evaluated but never fire. Once the map's bindings have
+/// changed from `masked`, the mask no longer applies.
+void updateMasked(ActionMapImpl& map, const BindingSnapshot& masked, const std::uint8_t* blocked);
 
 }  // namespace detail
 }  // namespace input

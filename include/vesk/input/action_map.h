@@ -28,6 +28,7 @@ class ActionMap;
 namespace detail {
 struct ActionMapImpl;
 struct BindingKey;
+struct LayersImpl;
 }  // namespace detail
 
 /// The handle of one binding made by `ActionMap::reg`. Copies are independent handles for the
@@ -229,6 +230,7 @@ public:
     static bool saveToFile(ActionMap& map, const std::string& fileName);
 
 private:
+    friend struct detail::LayersImpl;
     // Everything else is private to the library, behind one pointer: the entries (shared with
     // copies of the map), the started state and the snapshot that walks use.
     SharedPtr<detail::ActionMapImpl> m_impl;

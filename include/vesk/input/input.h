@@ -5,6 +5,7 @@
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/action_id.h>
 #include <vesk/input/action_map.h>
+#include <vesk/input/action_map_layers.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/composites.h>
 #include <vesk/input/control_capture.h>
