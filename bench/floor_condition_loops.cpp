@@ -16,10 +16,4 @@ int resultConditionLoop(const std::vector<std::unique_ptr<vesk::input::ActionCon
     return held;
 }
 
-int conditionPointerLoop(vesk::input::ActionCondition* const* conditions, std::size_t count) {
-    int held = 0;
-    for (std::size_t i = 0; i < count; ++i) held += (*conditions[i])().first;
-    return held;
-}
-
 }  // namespace bench

@@ -45,7 +45,4 @@ std::unique_ptr<vesk::input::ActionCondition> makeResultKeyCondition(const vesk:
 /// Calls every condition once through `ActionCondition::operator()`; returns how many held.
 int resultConditionLoop(const std::vector<std::unique_ptr<vesk::input::ActionCondition>>& conditions);
 
-/// Calls `count` conditions once each through `ActionCondition::operator()`; returns how many held.
-int conditionPointerLoop(vesk::input::ActionCondition* const* conditions, std::size_t count);
-
 }  // namespace bench

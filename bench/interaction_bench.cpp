@@ -7,7 +7,6 @@
 
 #include "alloc_counter.h"
 #include "bench_fakes.h"
-#include "floors.h"
 
 #include <vesk/input/composites.h>
 #include <vesk/input/interactions.h>
@@ -19,53 +18,56 @@ using bench::KeyboardBank;
 using Clock = std::chrono::steady_clock;
 using vesk::SharedPtr;
 
-constexpr std::size_t kCount = 256;  // wrappers per frame, enough to time one walk over them
+constexpr std::size_t kCount = 256;  // wrappers per frame, enough to time one update over them
 
-// N wrappers and, apart, every condition they wrap, the same objects. Each frame walks both, so
-// that the difference is the wrapping alone, measured within one run.
+// N wrappers bound in one map, one action each, and every condition they wrap bound in another,
+// the same objects, each on an action of its own: what the map pays for the conditions alone.
+// Each frame updates both maps, so that the difference is the wrapping, measured within one run.
 struct WrappedSet {
     explicit WrappedSet(std::size_t keysPerWrapper) : bank(kCount * keysPerWrapper) {}
 
     SharedPtr<ActionCondition> key(std::size_t binding, KeyboardActionMode mode) {
         SharedPtr<ActionCondition> c(
             new KeyboardActionCondition(bank.keyboardOf(binding), KeyboardBank::keyOf(binding), mode));
-        inner.push_back(c.get());
+        parts.reg(bench::actionIds(binding + 1)[binding], c);
         return c;
     }
-    void add(SharedPtr<ActionCondition> wrapper) {
-        wrappers.push_back(wrapper.get());
-        owned.push_back(std::move(wrapper));
+    void add(const SharedPtr<ActionCondition>& wrapper) {
+        wrappers.reg(bench::actionIds(m_wrappers + 1)[m_wrappers], wrapper);
+        ++m_wrappers;
     }
-    void holdAll(bool held) {
-        for (std::size_t i = 0; i < inner.size(); ++i) bank.set(i, held);
+    void start() {
+        wrappers.start();
+        parts.start();
     }
-    // Evaluates the wrappers and the wrapped conditions once each; returns the extra time. The
-    // walks take turns at going first, so that neither always finds the caches warmed by the other.
+    // Updates both maps once; returns how much longer the wrappers took. The maps take turns at
+    // going first, so that neither always finds the caches warmed by the other.
     Clock::duration frame() {
         m_wrappersFirst = !m_wrappersFirst;
-        const Clock::duration first = walk(m_wrappersFirst ? wrappers : inner);
-        const Clock::duration second = walk(m_wrappersFirst ? inner : wrappers);
+        const Clock::duration first = timedUpdate(m_wrappersFirst ? wrappers : parts);
+        const Clock::duration second = timedUpdate(m_wrappersFirst ? parts : wrappers);
         return m_wrappersFirst ? first - second : second - first;
     }
-    static Clock::duration walk(const std::vector<ActionCondition*>& conditions) {
+    static Clock::duration timedUpdate(ActionMap& map) {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(bench::conditionPointerLoop(conditions.data(), conditions.size()));
+        map.update();
         return Clock::now() - start;
     }
 
     KeyboardBank bank;
-    std::vector<ActionCondition*> inner, wrappers;
-    std::vector<SharedPtr<ActionCondition>> owned;
+    ActionMap wrappers, parts;
 
 private:
+    std::size_t m_wrappers = 0;
     bool m_wrappersFirst = false;
 };
 
-// Runs frames of a set, every wrapped key held or none (the argument), and reports the extra ns
-// per wrapper per frame.
+// Runs frames of a set, nothing held, and reports the extra ns per wrapper per frame. Nothing held
+// is the frame that nearly every frame is; with keys held the conditions' own map would fire each
+// held one, which the wrappers' map does not, and the difference would no longer be the wrapping.
 template <typename Advance>
 void runFrames(benchmark::State& state, WrappedSet& set, Advance advance) {
-    set.holdAll(state.range(0) != 0);
+    set.start();
     for (int warm = 0; warm < 3; ++warm) set.frame();
     Clock::duration extra{};
     {
@@ -122,7 +124,7 @@ void Composite_Vector(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Composite_Axis)->Arg(0)->Arg(1);
-BENCHMARK(Composite_Vector)->Arg(0)->Arg(1);
-BENCHMARK(Interaction_Hold)->Arg(0)->Arg(1);
-BENCHMARK(Interaction_Chord)->Arg(0)->Arg(1);
+BENCHMARK(Composite_Axis);
+BENCHMARK(Composite_Vector);
+BENCHMARK(Interaction_Hold);
+BENCHMARK(Interaction_Chord);

@@ -81,7 +81,8 @@ void gamepadRows(Table& t, const Results& r) {
           largest(r, {"Update_GamepadQuiet/256", "Update_GamepadQuiet/4096"}, "allocs"), 0);
 }
 
-// Interactions and composites: ns per frame over the conditions they wrap, nothing held and all held.
+// Interactions and composites bound in a map, nothing held: ns per frame over their conditions
+// bound in a map of their own.
 void wrapperRows(Table& t, const Results& r) {
     static const char* const cases[][2] = {{"Interaction_Hold", "hold interaction"},
                                            {"Interaction_Chord", "chord interaction"},
@@ -89,14 +90,10 @@ void wrapperRows(Table& t, const Results& r) {
                                            {"Composite_Vector", "vector composite (4 keys)"}};
     std::vector<std::string> names;
     for (const auto& c : cases) {
-        for (const char* held : {"0", "1"}) {
-            const std::string name = std::string(c[0]) + "/" + held;
-            names.push_back(name);
-            t.row(std::string(c[1]) + (*held == '0' ? ", nothing held" : ", all held") + ": ns/frame over its parts",
-                  r.counter(name, "extra_ns"), 2);
-        }
+        names.emplace_back(c[0]);
+        t.row(std::string(c[1]) + ", nothing held: ns/frame over its conditions", r.counter(c[0], "extra_ns"), 2);
     }
-    t.row("allocations per evaluation of interactions and composites (largest)", largest(r, names, "allocs"), 0);
+    t.row("allocations per update, interactions and composites (largest)", largest(r, names, "allocs"), 0);
 }
 
 void allocationRows(Table& t, const Results& r) {
