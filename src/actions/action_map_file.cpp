@@ -13,12 +13,13 @@ namespace vesk {
 namespace input {
 namespace detail {
 
-bool explainLines(std::istream& in, const boost::function<void(const BindingLineExplanation&)>& onLine) {
+bool explainLines(std::istream& in, Explain how, const boost::function<void(const BindingLineExplanation&)>& onLine) {
     LineScanner scanner(actionFieldLimit());
+    BindingLineExplanation line;
     return forEachLinePiece(
         in, [&](std::string_view piece) { scanner.feed(piece); },
         [&] {
-            const BindingLineExplanation line = explainFields(scanner.finish());
+            explainFields(scanner.finish(), how, line);
             scanner.reset();
             onLine(line);
         });
@@ -31,7 +32,7 @@ bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
     if (keyboard == nullptr)
         return forEachLinePiece(
             in, [](std::string_view) {}, [] {});
-    return explainLines(in, [&](const BindingLineExplanation& line) {
+    return explainLines(in, Explain::ForBinding, [&](const BindingLineExplanation& line) {
         if (line.outcome != BLO_BINDS || !line.bindsWithKeysOnly) return;
         const Control& key = line.binding.controls.front();
         KeyboardActionCondition* condition =

@@ -9,6 +9,8 @@
 #include <vesk/input/action_map.h>
 #include <vesk/input/binding_file.h>
 
+#include "binding_line.h"
+
 namespace vesk {
 namespace input {
 namespace detail {
@@ -17,8 +19,9 @@ namespace detail {
 bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
                   const boost::function<void(const ConditionConnection&)>& callback);
 
-/// Explains every line of `in` in file order, in bounded memory; false on a read error.
-bool explainLines(std::istream& in, const boost::function<void(const BindingLineExplanation&)>& onLine);
+/// Explains every line of `in` in file order, in bounded memory, fully or only as far as binding
+/// needs; false on a read error.
+bool explainLines(std::istream& in, Explain how, const boost::function<void(const BindingLineExplanation&)>& onLine);
 
 }  // namespace detail
 }  // namespace input

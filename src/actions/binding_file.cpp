@@ -39,7 +39,7 @@ std::vector<ConditionPtr> makeConditions(const BindingLineExplanation& line, con
 
 bool bindLines(ActionMap& map, std::istream& in, const BindingDevices& devices,
                const boost::function<void(const ConditionConnection&)>& callback) {
-    return detail::explainLines(in, [&](const BindingLineExplanation& line) {
+    return detail::explainLines(in, detail::Explain::ForBinding, [&](const BindingLineExplanation& line) {
         for (const ConditionPtr& condition : makeConditions(line, devices)) {
             const ConditionConnection connection = map.reg(line.action, condition);
             if (callback) callback(connection);
@@ -71,7 +71,8 @@ bool loadBindings(ActionMap& map, const std::string& fileName, const BindingDevi
 bool explainBindingFile(std::istream& in,
                         const boost::function<void(const BindingLineExplanation&, std::size_t)>& onLine) {
     std::size_t lineNumber = 0;
-    return detail::explainLines(in, [&](const BindingLineExplanation& line) { onLine(line, ++lineNumber); });
+    return detail::explainLines(in, detail::Explain::Fully,
+                                [&](const BindingLineExplanation& line) { onLine(line, ++lineNumber); });
 }
 
 bool forEachFileLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine) {

@@ -38,8 +38,12 @@ bool isAnalog(ControlKind kind) {
 BindingLineOutcome findControl(const CutText& field, Control& control) {
     const std::string_view name = field.text;
     if (StringUtil::startsWith(name, "key_", true)) {
+        // Lower-cased on the stack: no key name is longer than the buffer.
+        std::array<char, 32> lower{};
         KeyCode code = KC_UNASSIGNED;
-        if (field.cut || !findKeyCode(StringUtil::toLowerCase(name), code)) return BLO_UNKNOWN_KEY;
+        if (field.cut || name.size() > lower.size()) return BLO_UNKNOWN_KEY;
+        std::transform(name.begin(), name.end(), lower.begin(), StringUtil::toLower);
+        if (!findKeyCode(std::string_view(lower.data(), name.size()), code)) return BLO_UNKNOWN_KEY;
         control = {CTL_KEY, code, 0};
         return BLO_BINDS;
     }
@@ -49,7 +53,7 @@ BindingLineOutcome findControl(const CutText& field, Control& control) {
     return control.kind == CTL_NONE ? BLO_UNKNOWN_CONTROL : BLO_BINDS;
 }
 
-void explainControl(const LineFields& fields, BindingLineExplanation& out) {
+void explainControl(const LineFields& fields, Explain how, BindingLineExplanation& out) {
     KeyboardActionMode mode = KAM_PRESSED;
     if (out.modeGiven && (fields.fields[1].cut || !findMode(fields.fields[1].text, mode))) {
         out.outcome = BLO_UNKNOWN_MODE;
@@ -85,7 +89,13 @@ void explainControl(const LineFields& fields, BindingLineExplanation& out) {
             out.usedFieldCount = std::min<std::size_t>(out.fieldCount, 2);
             break;
     }
-    describePlainBinding(control, mode, withDeadZone, deadZone, out.binding);
+    if (how == Explain::Fully) {
+        describePlainBinding(control, mode, withDeadZone, deadZone, out.binding);
+    } else {
+        out.binding.controls.assign(1, control);
+        out.binding.mode = control.kind == CTL_MOUSE_MOVE ? -1 : mode;
+        out.binding.deadZone = deadZone;
+    }
     out.bindsWithKeysOnly = control.kind == CTL_KEY;
 }
 
@@ -186,38 +196,69 @@ bool parseDeadZone(const CutText& field, float& deadZone) {
     return true;
 }
 
-BindingLineExplanation explainFields(const LineFields& fields) {
+// Every member back to its default, keeping what the strings and the vector hold, so that
+// explaining line after line into one object does not allocate for each.
+void reset(BindingLineExplanation& out) {
+    out.outcome = BLO_BLANK;
+    out.action = ACTIONID_NONE;
+    out.binding.controls.clear();
+    out.binding.mode = -1;
+    out.binding.deadZone = 0.0f;
+    out.binding.text.clear();
+    out.form.clear();
+    out.bindsWithKeysOnly = false;
+    out.problem.clear();
+    out.actionField.clear();
+    out.controlField.clear();
+    out.modeField.clear();
+    out.deadZoneField.clear();
+    out.modeGiven = false;
+    out.fieldCut = false;
+    out.equalsCount = 0;
+    out.fieldCount = 0;
+    out.usedFieldCount = 0;
+}
+
+BindingLineExplanation explainFields(const LineFields& fields, Explain how) {
     BindingLineExplanation out;
-    if (fields.blank) return out;
+    explainFields(fields, how, out);
+    return out;
+}
+
+void explainFields(const LineFields& fields, Explain how, BindingLineExplanation& out) {
+    reset(out);
+    if (fields.blank) return;
     if (fields.comment) {
         out.outcome = BLO_COMMENT;
-        return out;
+        return;
     }
     out.equalsCount = fields.equalsCount;
-    copyField(fields.action, out.actionField, out.fieldCut);
+    const bool copies = how == Explain::Fully;
+    if (copies) copyField(fields.action, out.actionField, out.fieldCut);
     if (fields.equalsCount == 0) {
         out.outcome = BLO_NO_EQUALS;
-        return out;
+        return;
     }
     if (!fields.action.cut) out.action = ActionIdRegistry::getByName(fields.action.text);
     if (out.action == ACTIONID_NONE) {
         const bool none = !fields.action.cut && fields.action.text == ACTIONID_NONE.getName();
         out.outcome = none ? BLO_ACTION_NONE : BLO_UNKNOWN_ACTION;
-        return out;
+        return;
     }
 
     out.fieldCount = fields.commaCount + 1;
     out.modeGiven = fields.commaCount >= 1;
-    copyField(fields.fields[0], out.controlField, out.fieldCut);
-    if (out.modeGiven) copyField(fields.fields[1], out.modeField, out.fieldCut);
-    if (fields.commaCount >= 2) copyField(fields.fields[2], out.deadZoneField, out.fieldCut);
+    if (copies) {
+        copyField(fields.fields[0], out.controlField, out.fieldCut);
+        if (out.modeGiven) copyField(fields.fields[1], out.modeField, out.fieldCut);
+        if (fields.commaCount >= 2) copyField(fields.fields[2], out.deadZoneField, out.fieldCut);
+    }
 
     if (isBindingForm(fields.fields[0].text)) {
         explainForm(fields.binding, out);
     } else {
-        explainControl(fields, out);
+        explainControl(fields, how, out);
     }
-    return out;
 }
 
 }  // namespace detail

@@ -72,6 +72,7 @@ private:
     State m_state = LEADING;
     LineFields m_fields;
     std::size_t m_fieldIndex = 0;
+    bool m_keepBinding = true;  // whether the binding's text may still be a form's
     // Blanks seen since the last other byte: part of the field if more follows, else trimmed.
     std::string m_blanks;
     std::size_t m_blanksDropped = 0;
@@ -80,8 +81,15 @@ private:
 /// The fields of a whole line held in memory, the action field uncut.
 LineFields scanLine(std::string_view line);
 
+/// How much an explanation tells: everything, or only what binding the line needs (the outcome,
+/// the action, and the controls, mode and dead zone of a plain control without its text or the
+/// fields as written), which loading a long file should not pay more for.
+enum class Explain { Fully, ForBinding };
+
 /// Applies the rule to gathered fields.
-BindingLineExplanation explainFields(const LineFields& fields);
+BindingLineExplanation explainFields(const LineFields& fields, Explain how = Explain::Fully);
+/// The same into `out`, which it resets first, reusing what its strings and vector hold.
+void explainFields(const LineFields& fields, Explain how, BindingLineExplanation& out);
 
 /// The mode word of a mode ("continuous", "pressed", "released", "pressed_released").
 std::string_view modeWord(KeyboardActionMode mode);

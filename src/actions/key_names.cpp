@@ -155,7 +155,18 @@ constexpr KeyNameRow kKeyNames[] = {
 // Empty until the first lookup, so that a program that never resolves a key name pays nothing.
 KeyNameTable g_table;
 
-bool nameLess(const KeyNameTable::value_type& pair, std::string_view name) { return pair.first < name; }
+// Byte-wise order, as std::string's, compared in place: names are short, and a loop over a few
+// bytes costs less than a call into the library's memcmp at every step of the search.
+bool bytesLess(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+bool nameLess(const KeyNameTable::value_type& pair, std::string_view name) { return bytesLess(pair.first, name); }
 
 void fillTable() {
     KeyNameTable table;
@@ -179,21 +190,41 @@ bool keyNameTableIsEmpty() { return g_table.empty(); }
 bool findKeyCode(std::string_view name, KeyCode& code) {
     const KeyNameTable& table = keyNameTable();
     auto it = std::lower_bound(table.begin(), table.end(), name, nameLess);
-    if (it == table.end() || name < it->first) return false;
+    if (it == table.end() || bytesLess(name, it->first)) return false;
     code = it->second;
     return true;
 }
 
+namespace {
+
+// Rows by code, for the reverse lookups: constant data, made by the compiler.
+struct RowsByCode {
+    const KeyNameRow* rows[256] = {};
+};
+
+constexpr RowsByCode makeRowsByCode() {
+    RowsByCode byCode;
+    for (const KeyNameRow& row : kKeyNames) byCode.rows[row.code] = &row;
+    return byCode;
+}
+
+constexpr RowsByCode kRowsByCode = makeRowsByCode();
+
+const KeyNameRow* rowOf(KeyCode code) {
+    if (code < 0 || code > 255) return nullptr;
+    return kRowsByCode.rows[code];
+}
+
+}  // namespace
+
 std::string_view keyNameOf(KeyCode code) {
-    for (const KeyNameRow& row : kKeyNames)
-        if (row.code == code) return row.name;
-    return {};
+    const KeyNameRow* row = rowOf(code);
+    return row != nullptr ? row->name : std::string_view();
 }
 
 std::string_view keyLabelOf(KeyCode code) {
-    for (const KeyNameRow& row : kKeyNames)
-        if (row.code == code) return row.label;
-    return {};
+    const KeyNameRow* row = rowOf(code);
+    return row != nullptr ? row->label : std::string_view();
 }
 
 }  // namespace detail

@@ -52,6 +52,14 @@ private:
     bool m_failed = false;
 };
 
+// The first line end in `data`: a plain loop, which compilers turn into far less work per byte
+// than find_first_of with its search of the set for every byte.
+std::size_t lineEnd(std::string_view data) {
+    for (std::size_t at = 0; at < data.size(); ++at)
+        if (data[at] == '\n' || data[at] == '\r') return at;
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 bool forEachLinePiece(std::istream& in, const boost::function<void(std::string_view)>& onPiece,
@@ -74,7 +82,7 @@ bool forEachLinePiece(std::istream& in, const boost::function<void(std::string_v
                 continue;
             }
             afterCarriageReturn = false;
-            const std::size_t end = data.find_first_of("\r\n");
+            const std::size_t end = lineEnd(data);
             if (end == std::string_view::npos) {
                 onPiece(data);
                 inLine = true;

@@ -47,6 +47,7 @@ void LineScanner::startBinding() {
     clear(m_fields.binding);
     m_fields.commaCount = 0;
     m_fieldIndex = 0;
+    m_keepBinding = true;
 }
 
 const LineFields& LineScanner::finish() {
@@ -74,10 +75,21 @@ void LineScanner::feed(std::string_view piece) {
 }
 
 LineScanner::Kind LineScanner::kindOf(char c) const {
-    if (StringUtil::isBlank(c)) return BLANK;
-    if (c == '=') return EQUALS;
-    if (c == ',' && m_state == IN_BINDING) return COMMA;
-    return OTHER;
+    switch (c) {
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+        case '\v':
+        case '\f':
+            return BLANK;
+        case '=':
+            return EQUALS;
+        case ',':
+            return m_state == IN_BINDING ? COMMA : OTHER;
+        default:
+            return OTHER;
+    }
 }
 
 void LineScanner::startLine(char first) {
@@ -109,7 +121,9 @@ void LineScanner::putRun(Kind kind, std::string_view run) {
             return;
         case COMMA:
             flushBlanks();
-            appendRun(m_fields.binding, run, kMaxBindingFormLength);
+            // Past the first field, only a form needs the binding's text whole.
+            if (m_fieldIndex == 0) m_keepBinding = m_fields.fields[0].text.find('(') != std::string::npos;
+            if (m_keepBinding) appendRun(m_fields.binding, run, kMaxBindingFormLength);
             m_fields.commaCount += run.size();
             m_fieldIndex += run.size();
             return;
@@ -119,7 +133,7 @@ void LineScanner::putRun(Kind kind, std::string_view run) {
                 appendRun(m_fields.action, run, m_actionLimit);
                 return;
             }
-            appendRun(m_fields.binding, run, kMaxBindingFormLength);
+            if (m_keepBinding) appendRun(m_fields.binding, run, kMaxBindingFormLength);
             if (m_fieldIndex < LineFields::kKeptFields) appendRun(m_fields.fields[m_fieldIndex], run, kFieldLimit);
             return;
     }
@@ -134,8 +148,10 @@ void LineScanner::flushBlanks() {
         appendRun(m_fields.action, m_blanks, m_actionLimit);
         m_fields.action.cut = m_fields.action.cut || more;
     } else {
-        appendRun(m_fields.binding, m_blanks, kMaxBindingFormLength);
-        m_fields.binding.cut = m_fields.binding.cut || more;
+        if (m_keepBinding) {
+            appendRun(m_fields.binding, m_blanks, kMaxBindingFormLength);
+            m_fields.binding.cut = m_fields.binding.cut || more;
+        }
         if (m_fieldIndex < LineFields::kKeptFields) {
             CutText& field = m_fields.fields[m_fieldIndex];
             appendRun(field, m_blanks, kFieldLimit);
