@@ -96,6 +96,14 @@ void wrapperRows(Table& t, const Results& r) {
     t.row("allocations per update, interactions and composites (largest)", largest(r, names, "allocs"), 0);
 }
 
+void layerRows(Table& t, const Results& r) {
+    t.row("layered update, 3 maps x 256 keys, none shared: ns over the 3 updates",
+          r.counter("Layers_Update/0", "extra_ns"), 20);
+    t.row("layered update, 3 maps x 256 keys, all shared: ns over the 3 updates",
+          r.counter("Layers_Update/1", "extra_ns"), 20);
+    t.row("allocations per layered update (largest)", largest(r, {"Layers_Update/0", "Layers_Update/1"}, "allocs"), 0);
+}
+
 void allocationRows(Table& t, const Results& r) {
     std::vector<std::string> firing, quiet;
     for (const char* n : kFiringSizes) firing.push_back(std::string("Update_Firing/") + n);
@@ -133,6 +141,7 @@ int printTargets(const Results& r, const MemoryFigures& memory) {
     allocationRows(t, r);
     gamepadRows(t, r);
     wrapperRows(t, r);
+    layerRows(t, r);
     memoryRows(t, memory);
     generatorRows(t, r);
     t.row("loadFromFile, 100,000 lines, / getline and split", r.ns("LoadFromFile") / r.ns("Floor_ReadAndSplit"), 3);

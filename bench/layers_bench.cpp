@@ -1,0 +1,72 @@
+// bench/layers_bench.cpp
+// A layered update over K maps against the sum of the same maps' own updates.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "bench_fakes.h"
+
+#include <vesk/input/action_map_layers.h>
+
+namespace {
+
+using namespace vesk::input;
+using bench::KeyboardBank;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kLayers = 3;      // gameplay, vehicle, menu
+constexpr std::size_t kBindings = 256;  // per layer
+
+Clock::duration timed(const std::function<void()>& f) {
+    const auto start = Clock::now();
+    f();
+    return Clock::now() - start;
+}
+
+// Three layers of 256 key bindings each, nothing held. With argument 0 every layer watches keys
+// of its own and nothing is consumed; with 1 they all watch the same keys, so that every binding
+// below the top layer is blocked. Each frame updates the layers once and each map once by itself,
+// the two taking turns at going first; the difference is what layering adds per frame.
+void Layers_Update(benchmark::State& state) {
+    const bool shared = state.range(0) != 0;
+    KeyboardBank bank(shared ? kBindings : kLayers * kBindings);
+    std::vector<std::unique_ptr<ActionMap>> maps;
+    ActionMapLayers layers;
+    for (std::size_t layer = 0; layer < kLayers; ++layer) {
+        maps.push_back(std::make_unique<ActionMap>());
+        for (std::size_t i = 0; i < kBindings; ++i) {
+            const std::size_t key = shared ? i : layer * kBindings + i;
+            maps.back()->reg(bench::actionIds(kBindings)[i],
+                             new KeyboardActionCondition(bank.keyboardOf(key), KeyboardBank::keyOf(key), KAM_PRESSED));
+        }
+        maps.back()->start();
+        layers.add(*maps.back(), static_cast<int>(10 * layer));
+    }
+    const std::function<void()> layered = [&] { layers.update(); };
+    const std::function<void()> apart = [&] {
+        for (const auto& map : maps) map->update();
+    };
+    bool layersFirst = false;
+    auto frame = [&] {
+        layersFirst = !layersFirst;
+        const Clock::duration first = timed(layersFirst ? layered : apart);
+        const Clock::duration second = timed(layersFirst ? apart : layered);
+        return layersFirst ? first - second : second - first;
+    };
+    for (int warm = 0; warm < 3; ++warm) frame();
+    Clock::duration extra{};
+    {
+        bench::AllocationMeter meter(state);
+        for (auto _ : state) extra += frame();
+    }
+    state.counters["extra_ns"] = benchmark::Counter(std::chrono::duration<double, std::nano>(extra).count() /
+                                                    static_cast<double>(state.iterations()));
+}
+
+}  // namespace
+
+BENCHMARK(Layers_Update)->Arg(0)->Arg(1);
