@@ -104,9 +104,11 @@ private:
 ///   The calls above keep every subscriber, so a menu never has to subscribe again.
 class VESK_INPUT_API ActionMap {
 public:
+    /// One action's conditions and subscribers; defined inside the library only.
     struct ActionMapEntry;
 
-    /// What result subscribers receive: the action, as first bound, and the value of the condition that held.
+    /// What result subscribers receive: the action, as first bound, and the value of the condition
+    /// that held. The reference a subscriber gets is good for its call only: keep a copy.
     struct ActionResult {
         ActionId id;                ///< the action, as first bound
         vesk::math::Vector3 value;  ///< the value of the condition that held
@@ -134,6 +136,7 @@ public:
     /// What `loadFromFile` calls with each binding it makes.
     using Callback = boost::function<void(const ConditionConnection&)>;
 
+    /// An empty map, stopped.
     ActionMap();
     /// Shares `other`'s entries (conditions and subscribers alike) and copies its started state.
     ActionMap(const ActionMap& other);
@@ -179,6 +182,8 @@ public:
     ///
     /// A condition that changes the map's bindings while it is evaluated ends the walk of its
     /// own action; evaluation goes on with the higher action numbers as the map now stands.
+    /// Allocates nothing while the bindings stay as they are: the first update after a change
+    /// takes a new snapshot of them.
     void update();
 
     /// Subscribes `slot` to the action's argument-less signal. An action without an entry (never
