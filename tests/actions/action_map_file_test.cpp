@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <vesk/input/action_map.h>
+#include <vesk/input/binding_file.h>
 
 #include "actions/action_map_file.h"
-#include "actions/binding_line.h"
 #include "fake_devices.h"
 #include "temp_dir.h"
 
@@ -247,18 +247,38 @@ TEST_F(ActionMapFile, ReadErrorEndsTheLoadWithFalseAndKeepsWhatWasBound) {
     EXPECT_FALSE(
         detail::loadBindings(map, in, &keyboard, [&](const ConditionConnection& c) { bound.push_back(describe(c)); }));
     EXPECT_EQ(bound, (std::vector<Bound>{{"forward", 17, 1}, {"reverse", 31, 1}}));
+
+    // The loader onto every device ends the same way.
+    FailingBuffer again(content, content.find("use"));
+    std::istream in2(&again);
+    ActionMap other;
+    BindingDevices devices;
+    devices.keyboard = &keyboard;
+    bound.clear();
+    EXPECT_FALSE(
+        loadBindings(other, in2, devices, [&](const ConditionConnection& c) { bound.push_back(describe(c)); }));
+    EXPECT_EQ(bound, (std::vector<Bound>{{"forward", 17, 1}, {"reverse", 31, 1}}));
 }
 
 TEST_F(ActionMapFile, LineReaderNumbersLinesAsAnEditorDoes) {
     std::istringstream in("a\r\nb\n\nc\rd");
     std::vector<std::string> lines;
     std::vector<std::size_t> numbers;
-    EXPECT_TRUE(detail::forEachLine(in, [&](std::string_view text, std::size_t n) {
+    EXPECT_TRUE(forEachFileLine(in, [&](std::string_view text, std::size_t n) {
         lines.emplace_back(text);
         numbers.push_back(n);
     }));
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "", "c", "d"}));
     EXPECT_EQ(numbers, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+
+    // Explaining numbers them the same.
+    std::istringstream again("a\r\nb\n\nforward=key_w\rd");
+    std::vector<std::pair<std::size_t, BindingLineOutcome>> explained;
+    EXPECT_TRUE(explainBindingFile(
+        again, [&](const BindingLineExplanation& line, std::size_t n) { explained.emplace_back(n, line.outcome); }));
+    EXPECT_EQ(explained,
+              (std::vector<std::pair<std::size_t, BindingLineOutcome>>{
+                  {1, BLO_NO_EQUALS}, {2, BLO_NO_EQUALS}, {3, BLO_BLANK}, {4, BLO_BINDS}, {5, BLO_NO_EQUALS}}));
 }
 
 TEST_F(ActionMapFile, SaveIsNotSupported) {
