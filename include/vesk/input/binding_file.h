@@ -87,13 +87,14 @@ struct VESK_INPUT_API BindingLineExplanation {
 VESK_INPUT_API BindingLineExplanation explainBindingLine(std::string_view line);
 
 /// The devices that `loadBindings` binds to; none is owned. A null device makes the lines of its
-/// kind bind nothing. Each gamepad line binds one condition per listed gamepad, in list order,
-/// so that any of them drives the action; null entries are skipped.
+/// kind bind nothing. Each line that watches a gamepad control (a form with one among its parts
+/// too) binds one condition per listed gamepad, in list order, so that any of them drives the
+/// action; null entries are skipped.
 struct VESK_INPUT_API BindingDevices {
     KeyboardDevice* keyboard = nullptr;     ///< what key lines bind to
     MouseDevice* mouse = nullptr;           ///< what mouse lines bind to
     std::vector<JoystickDevice*> gamepads;  ///< what gamepad lines bind to, each in turn
-    /// The frame time of timed interactions (hold, tap, multitap); without it their lines bind nothing.
+    /// The frame time of timed interactions (hold, tap, multi_tap); without it their lines bind nothing.
     const FrameClock* clock = nullptr;
 };
 
