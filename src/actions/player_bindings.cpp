@@ -38,16 +38,6 @@ std::string_view noneName(InputDeviceType kind) {
     }
 }
 
-bool findNoneKind(std::string_view controlField, InputDeviceType& kind) {
-    const std::string lower = StringUtil::toLowerCase(controlField);
-    for (InputDeviceType candidate : kKinds) {
-        if (lower != noneName(candidate)) continue;
-        kind = candidate;
-        return true;
-    }
-    return false;
-}
-
 void addOnce(std::vector<std::string>& texts, const std::string& text) {
     if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
 }
@@ -88,13 +78,24 @@ void readLine(std::string_view line, const BindingDevices& devices, ReadChoices&
         ReadChoice& choice = read[{explained.action.id(), explained.binding.controls.front().deviceType()}];
         addOnce(choice.texts, explained.binding.text);
         for (auto& condition : made.conditions) choice.conditions.push_back(std::move(condition));
-    } else if ((explained.outcome == BLO_UNKNOWN_KEY || explained.outcome == BLO_UNKNOWN_CONTROL) &&
-               !explained.fieldCut && findNoneKind(explained.controlField, kind)) {
+    } else if (clearsDeviceKind(explained, kind)) {
         read[{explained.action.id(), kind}];  // named, with nothing bound
     }
 }
 
 }  // namespace
+
+bool clearsDeviceKind(const BindingLineExplanation& line, InputDeviceType& kind) {
+    if (line.outcome != BLO_UNKNOWN_KEY && line.outcome != BLO_UNKNOWN_CONTROL) return false;
+    if (line.action == ACTIONID_NONE || line.fieldCut) return false;
+    const std::string lower = StringUtil::toLowerCase(line.controlField);
+    for (InputDeviceType candidate : kKinds) {
+        if (lower != noneName(candidate)) continue;
+        kind = candidate;
+        return true;
+    }
+    return false;
+}
 
 PlayerBindings::PlayerBindings() = default;
 

@@ -28,6 +28,11 @@ enum PlayerFileRead : int {
     PFR_UNREADABLE = 2,  ///< it exists but could not be opened or read to its end: the defaults stay
 };
 
+/// Whether an explained line is a player's file's way of saying that its action has no binding
+/// at all on one kind of device (`jump=key_none`, `mouse_none` or `pad_none`, in any case), and
+/// which kind. Such lines bind nothing for the other loaders, which skip them.
+VESK_INPUT_API bool clearsDeviceKind(const BindingLineExplanation& line, InputDeviceType& kind);
+
 /// The player's choices over the game's default bindings, saved as a binding file of the usual
 /// format that names only the actions the player changed.
 ///

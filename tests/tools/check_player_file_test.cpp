@@ -1,0 +1,62 @@
+// tests/tools/check_player_file_test.cpp
+// vesk-input check with a player's file after the defaults: the bindings that result, conflicts.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "command_runner.h"
+#include "commands.h"
+#include "temp_dir.h"
+
+namespace {
+
+using vesk::input::testing::Outcome;
+using vesk::input::testing::TempDir;
+
+Outcome check(const vesk_tool::Arguments& args) { return vesk::input::testing::runCommand(vesk_tool::check, args); }
+
+class CheckPlayerFile : public ::testing::Test {
+protected:
+    TempDir dir;
+    const std::string defaults = dir.write(
+        "forward=key_w,continuous\n"
+        "use=key_e\n"
+        "fire1=mouse_left\n"
+        "fire1=pad_right_trigger\n");
+    const std::string player = dir.write(
+        "forward=key_up,continuous\n"
+        "forward=key_e,continuous\n"
+        "fire1=mouse_none\n");
+};
+
+TEST_F(CheckPlayerFile, ReportsTheBindingsThatResultAndTheControlsBoundTwice) {
+    const Outcome run = check({defaults, player});
+    EXPECT_EQ(run.code, 0) << run.out;
+    const std::string result = "result of " + player + " over " + defaults + ": ";
+    const std::string expected = player + ":3: leaves fire1 without bindings on the mouse (a player's file line)\n" +
+                                 result + "the bindings per action\n" +
+                                 "  forward = key_up,continuous; key_e,continuous (from " + player + ")\n" +
+                                 "  use = key_e,pressed\n" + "  fire1 = pad_right_trigger,continuous,0.2 (from " +
+                                 player + ")\n" + result + "warning: key_e is bound to 2 actions: forward, use\n";
+    const std::size_t at = run.out.find(player + ":3:");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(at), expected);
+}
+
+TEST_F(CheckPlayerFile, QuietKeepsOnlyTheWarnings) {
+    const Outcome run = check({"--quiet", defaults, player});
+    EXPECT_EQ(run.out,
+              "result of " + player + " over " + defaults + ": warning: key_e is bound to 2 actions: forward, use\n");
+}
+
+TEST_F(CheckPlayerFile, EmptyingAKindIsAFindingInTheDefaultsAndAnUnreadablePlayerFileAnError) {
+    const Outcome asDefaults = check({"--quiet", player});
+    EXPECT_EQ(asDefaults.code, 1);
+    EXPECT_NE(asDefaults.out.find(player + ":3: unknown control \"mouse_none\""), std::string::npos) << asDefaults.out;
+
+    const Outcome missing = check({defaults, dir.path() + "/missing.txt"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.out.find("result of"), std::string::npos);
+}
+
+}  // namespace

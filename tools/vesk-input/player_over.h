@@ -1,0 +1,23 @@
+// tools/vesk-input/player_over.h
+// vesk-input check with a player's file after the defaults: the bindings that result, and conflicts.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <vesk/input/binding_file.h>
+
+namespace vesk_tool {
+
+/// What a player's file line that empties a device kind does ("empties jump on the mouse"), or
+/// empty for any other line.
+std::string describeClearing(const vesk::input::BindingLineExplanation& line);
+
+/// Loads `files[0]` as the game's defaults and every later file over it, in order, as a player's
+/// file, on stand-in devices that hold nothing; then prints the bindings that result per action
+/// (unless `quiet`) and a warning for every control bound to more than one action. Files that
+/// cannot be read are left out: `check` has reported them already.
+void reportPlayerOverDefaults(const std::vector<std::string>& files, bool quiet, std::ostream& out);
+
+}  // namespace vesk_tool
