@@ -24,12 +24,16 @@ bool given(const std::vector<char*>& args, const char* flag) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --scale_plot=FILE is ours; everything else goes to Google Benchmark.
+    // --scale_plot=FILE and --no_memory (for profiles of the cases alone) are ours; everything
+    // else goes to Google Benchmark.
     std::string plot;
+    bool memoryFigures = true;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--scale_plot=", 13) == 0)
             plot = argv[i] + 13;
+        else if (std::strcmp(argv[i], "--no_memory") == 0)
+            memoryFigures = false;
         else
             args.push_back(argv[i]);
     }
@@ -53,7 +57,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     reporter.results().print();
-    const bench::MemoryFigures memory = bench::measureMemory(4096);
+    const bench::MemoryFigures memory = memoryFigures ? bench::measureMemory(4096) : bench::MemoryFigures{};
     const int missed = bench::printTargets(reporter.results(), memory);
     bench::printScale(reporter.results(), memory);
     if (!plot.empty())

@@ -48,6 +48,7 @@ MemoryFigures measureMemory(std::size_t count) {
         figures.perAction = perItem(before.liveBytes, bound.liveBytes, count);
         figures.allocationsPerAction = perItem(before.allocations, bound.allocations, count);
         figures.resultSubscriber = perItem(bound.liveBytes, subscribed.liveBytes, count);
+        figures.allocationsPerSubscriber = perItem(bound.allocations, subscribed.allocations, count);
         figures.perActionWithSubscriber = figures.perAction + figures.resultSubscriber;
 
         // Enough further bindings per action that blocks filled in steps average out.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace bench {
 namespace {
@@ -115,9 +116,12 @@ void allocationRows(Table& t, const Results& r) {
 }
 
 void memoryRows(Table& t, const MemoryFigures& m) {
-    t.row("memory per action, one key binding, no subscriber (bytes)", m.perAction, 450);
-    t.row("memory per action, one key binding and one result subscriber (bytes)", m.perActionWithSubscriber, 900);
-    Table::note("allocations per action, one key binding", m.allocationsPerAction);
+    const double notMeasured = std::numeric_limits<double>::quiet_NaN();
+    const bool measured = m.actions > 0;
+    t.row("memory per action, one key binding, no subscriber (bytes)", measured ? m.perAction : notMeasured, 450);
+    t.row("memory per action, one key binding and one result subscriber (bytes)",
+          measured ? m.perActionWithSubscriber : notMeasured, 900);
+    if (measured) Table::note("allocations per action, one key binding", m.allocationsPerAction);
 }
 
 void generatorRows(Table& t, const Results& r) {
@@ -159,10 +163,12 @@ void printScale(const Results& r, const MemoryFigures& memory) {
         std::printf("  %8ld %10.2f %10.2f %10.2f %8.2f\n", n, update / d, minimal / d, r.ns("Floor_KeyLoop/" + N) / d,
                     update / minimal);
     }
+    if (memory.actions == 0) return;
     std::printf("\nMemory (live heap bytes as the allocator rounds them, averaged over %zu)\n", memory.actions);
     std::printf("  %-62s %8.1f\n", "an action with one key binding, evaluated once", memory.perAction);
     std::printf("  %-62s %8.1f\n", "its heap allocations (count)", memory.allocationsPerAction);
     std::printf("  %-62s %8.1f\n", "a result subscriber", memory.resultSubscriber);
+    std::printf("  %-62s %8.1f\n", "its heap allocations (count)", memory.allocationsPerSubscriber);
     std::printf("  %-62s %8.1f\n", "a further key binding of an action, condition included", memory.furtherBinding);
     std::printf("  %-62s %8.1f\n", "a KeyboardActionCondition with its shared count", memory.keyCondition);
     std::printf("  %-62s %8.1f\n", "a registered identifier (name and number tables)", memory.registeredIdentifier);
