@@ -209,9 +209,8 @@ void ActionMapLayers::update() {
             bool& busy;
             ~Done() { busy = false; }
         } done{impl.busy};
-        // Layers are only marked while busy, never moved, so the index stays good.
-        for (std::size_t i = 0; i < impl.layers.size(); ++i) {
-            Layer& layer = impl.layers[i];
+        // While busy, layers are only marked, never added or moved: the loop may call anything.
+        for (Layer& layer : impl.layers) {
             if (!layer.active || layer.removed) continue;
             detail::ActionMapImpl& map = LayersImpl::mapOf(*layer.map);
             // A mask applies only to the bindings it was made for: a map changed by a layer above
