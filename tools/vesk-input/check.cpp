@@ -105,10 +105,13 @@ std::string describeProblem(const BindingLine& line, const Names& names) {
             if (line.controlField.empty()) return "no key name after \"=\"";
             const std::string hint = fieldHint(line.controlField);
             if (!hint.empty()) return "key name " + quoted(line.controlField) + " does not begin with \"key_\"" + hint;
-            const std::string prefixed = "key_" + StringUtil::toLowerCase(line.controlField);
-            return "key name " + quoted(line.controlField) + " does not begin with \"key_\"" +
-                   (keyFromName(prefixed) != KC_UNASSIGNED ? ", did you mean " + quoted(prefixed) + "?"
-                                                           : std::string());
+            const std::string lowered = StringUtil::toLowerCase(line.controlField);
+            if (keyFromName("key_" + lowered) != KC_UNASSIGNED)
+                return "key name " + quoted(line.controlField) + " does not begin with \"key_\", did you mean " +
+                       quoted("key_" + lowered) + "?";
+            // Not a key without its prefix: perhaps a mouse or gamepad name misspelt at the start.
+            return "control " + quoted(line.controlField) + " begins with none of \"key_\", \"mouse_\", \"pad_\"" +
+                   didYouMean(lowered, names.controls);
         }
         case BLO_UNKNOWN_KEY: {
             const std::string hint = fieldHint(line.controlField);
