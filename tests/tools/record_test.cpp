@@ -48,10 +48,16 @@ TEST(PendingFile, ReplacesTheTargetOnlyOnCommit) {
     }
     EXPECT_EQ(slurp(target), "old");
     EXPECT_EQ(entries(dir.path()), 1u) << "the temporary file is gone";
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
     vesk_tool::PendingFile file(target);
     file.stream() << "new";
     EXPECT_TRUE(file.commit());
     EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(
+        std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read)
+        << "the replaced file's permissions stay";
     EXPECT_EQ(entries(dir.path()), 1u);
     EXPECT_FALSE(vesk_tool::PendingFile(dir.path() + "/missing/dir/file").isOpen());
 }

@@ -19,10 +19,16 @@ PendingFile::PendingFile(std::string target) : m_target(std::move(target)) {
     pattern.push_back('\0');
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return;
-    // mkstemp makes the file private; the recording gets the permissions of any new file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    // mkstemp makes the file private; the recording keeps the permissions of the file it
+    // replaces, or gets those of any new file.
+    struct stat existing;
+    if (stat(m_target.c_str(), &existing) == 0) {
+        fchmod(fd, existing.st_mode & 07777);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
     close(fd);
     m_temporary = pattern.data();
     m_stream.open(m_temporary, std::ios::binary | std::ios::trunc);

@@ -7,8 +7,9 @@
 
 namespace vesk_tool {
 
-/// Writes to a new temporary file in the target's directory. `commit` renames it over the target;
-/// destroyed without a commit, it removes the temporary file and the target stays as it was.
+/// Writes to a new temporary file in the target's directory, with the target's permissions when
+/// it exists. `commit` renames it over the target; destroyed without a commit, it removes the
+/// temporary file and the target stays as it was.
 class PendingFile {
 public:
     /// Creates the temporary file; `isOpen` tells whether that worked.
