@@ -38,11 +38,14 @@ const char* const kDefaults =
 // kind in binding order: what a player's file can say about a map, compared whole.
 std::vector<std::string> bindingsOf(const ActionMap& map) {
     std::vector<std::string> lines;
-    for (const ActionMap::ActionBindings& action : map.listBindings())
-        for (InputDeviceType kind : {IDT_KEYBOARD, IDT_MOUSE, IDT_JOYSTICK})
-            for (const ActionMap::BindingInfo& binding : action.bindings)
+    for (const ActionMap::ActionBindings& action : map.listBindings()) {
+        for (InputDeviceType kind : {IDT_KEYBOARD, IDT_MOUSE, IDT_JOYSTICK}) {
+            for (const ActionMap::BindingInfo& binding : action.bindings) {
                 if (binding.described && binding.description.controls.at(0).deviceType() == kind)
                     lines.push_back(action.id.getName() + "=" + binding.description.text);
+            }
+        }
+    }
     return lines;
 }
 
