@@ -222,12 +222,16 @@ void ActionMapImpl::unbind(const ConditionConnection& connection) {
     const BindingKey binding(connection);
     SharedPtr<Entry> entry = entryOf(binding);
     if (!entry) return;
+    // The list is made the entry's own before the stop: once a condition is stopped, nothing may
+    // fail to remove it.
+    bindingsChanged();
+    entry->editConditions();
     if (started) {
         (*findCondition(*entry->conditions, binding.key))->onStopConditionProcessing();
         entry = entryOf(binding);
         if (!entry) return;
+        bindingsChanged();
     }
-    bindingsChanged();
     ConditionList& conditions = entry->editConditions();
     conditions.erase(findCondition(conditions, binding.key));
 }

@@ -78,13 +78,16 @@ ConditionConnection ActionMap::replace(const ConditionConnection& binding, Share
     if (!condition || binding.m_map.lock() != map) return inert;
     SharedPtr<ActionMapEntry> entry = map->entryOf(named);
     if (!entry) return inert;
+    // What may fail is done before the stop: once the old condition is stopped, it is replaced.
+    ConditionConnection connection(map, id, entry, condition);
+    map->bindingsChanged();
+    entry->editConditions();
     if (map->started) {
         (*ActionMapImpl::findCondition(*entry->conditions, named.key))->onStopConditionProcessing();
         entry = map->entryOf(named);
-        if (!entry) return inert;
+        if (!entry) return inert;  // else the same entry: the connection made above names it
+        map->bindingsChanged();
     }
-    ConditionConnection connection(map, id, entry, condition);
-    map->bindingsChanged();
     ConditionList& conditions = entry->editConditions();
     *ActionMapImpl::findCondition(conditions, named.key) = condition;
     if (map->started) condition->onStartConditionProcessing();
@@ -101,6 +104,11 @@ std::vector<ConditionConnection> ActionMap::rebind(const ActionId& id, InputDevi
             if (watchesDevice(*condition, deviceType)) removed.push_back(condition);
     std::vector<ConditionConnection> connections;
     connections.reserve(conditions.size());
+    if (!removed.empty()) {
+        // The list is made the entry's own before the stops, so that stopped conditions go.
+        map->bindingsChanged();
+        entry->editConditions();
+    }
     if (map->started)
         for (const SharedPtr<ActionCondition>& condition : removed) condition->onStopConditionProcessing();
     if (!removed.empty() && entry->conditions) {

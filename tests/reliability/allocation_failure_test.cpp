@@ -2,6 +2,7 @@
 // Fails the k-th allocation, for every k, through a whole load, through reg and update, and through
 // the generators' updates: std::bad_alloc must reach the caller, nothing may leak (the sanitizer
 // and valgrind runs check that), and what is left must go on working.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -130,6 +131,42 @@ TEST(AllocationFailure, RegAndUpdateOnAStartedMap) {
         });
     EXPECT_GT(failures, 3);
     EXPECT_EQ(kept.use_count(), 2);
+}
+
+TEST(AllocationFailure, ReplaceRebindAndDisconnectKeepEveryBoundConditionStarted) {
+    ActionMap map;
+    map.start();
+    const ActionId longName(40002, "another_action_whose_name_does_not_fit_in_place");
+    std::vector<vesk::SharedPtr<FakeCondition>> made;
+    auto key = [&](KeyCode code) {
+        made.emplace_back(new FakeCondition);
+        made.back()->describeAs({{CTL_KEY, code, 0}});
+        return made.back();
+    };
+    const int failures = failEveryAllocation(
+        [&] {
+            ConditionConnection first = map.reg(longName, key(KC_W));
+            map.reg(longName, key(KC_Q));
+            ConditionConnection second = map.replace(first, key(KC_S));
+            map.rebind(longName, IDT_KEYBOARD, {key(KC_E), key(KC_R)});
+            map.update();
+            for (const ActionMap::ActionBindings& action : map.listBindings())
+                for (ActionMap::BindingInfo binding : action.bindings) binding.connection.disconnect();
+        },
+        [&](bool) {
+            // Bound means started (and not stopped since); unbound means stopped or never started.
+            std::vector<const void*> bound;
+            for (const ActionMap::ActionBindings& action : map.listBindings())
+                for (const ActionMap::BindingInfo& binding : action.bindings)
+                    bound.push_back(binding.connection.condition());
+            for (const auto& c : made) {
+                const bool isBound = std::find(bound.begin(), bound.end(), c.get()) != bound.end();
+                EXPECT_EQ(c->starts - c->stops, isBound ? 1 : 0);
+            }
+            map.rebind(longName, IDT_KEYBOARD, {});
+            made.clear();
+        });
+    EXPECT_GT(failures, 10);
 }
 
 TEST(AllocationFailure, GeneratorUpdatesReportEveryChangeOnce) {
