@@ -139,9 +139,11 @@ TEST(AllocationFailure, ReplaceRebindAndDisconnectKeepEveryBoundConditionStarted
     const ActionId longName(40002, "another_action_whose_name_does_not_fit_in_place");
     std::vector<vesk::SharedPtr<FakeCondition>> made;
     auto key = [&](KeyCode code) {
-        made.emplace_back(new FakeCondition);
-        made.back()->describeAs({{CTL_KEY, code, 0}});
-        return made.back();
+        // Owned before anything else may fail, so that a failure leaks nothing.
+        const vesk::SharedPtr<FakeCondition> condition(new FakeCondition);
+        condition->describeAs({{CTL_KEY, code, 0}});
+        made.push_back(condition);
+        return condition;
     };
     const int failures = failEveryAllocation(
         [&] {
