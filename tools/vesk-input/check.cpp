@@ -13,6 +13,7 @@
 #include <vesk/input/replay.h>
 
 #include "commands.h"
+#include "player_over.h"
 #include "suggest.h"
 
 namespace vesk_tool {
@@ -26,7 +27,9 @@ const char* const kUsage =
     "usage: vesk-input check [--quiet] [--actions NAME,...] FILE...\n"
     "\n"
     "Says what every line of each binding file does, as the loader reads it: what it binds, or\n"
-    "why it binds nothing.\n"
+    "why it binds nothing. Given several files, it takes the first as a game's defaults and each\n"
+    "later one as a player's file loaded over them, then prints the bindings that result per\n"
+    "action and warns of every control bound to more than one action.\n"
     "\n"
     "  --quiet          print only the lines that bind nothing, and warnings\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
@@ -169,7 +172,9 @@ struct Counts {
     bool ioError = false;
 };
 
-void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::ostream& err, Counts& counts) {
+// A file after the first is a player's file, whose lines may also empty a kind of device.
+void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::ostream& err, Counts& counts,
+               bool playerFile = false) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in.is_open()) {
         err << fileName << ": cannot open the file\n";
@@ -191,6 +196,10 @@ void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::
                 for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
                 return;
             default:
+                if (playerFile && !describeClearing(line).empty()) {
+                    if (!quiet) out << where << describeClearing(line) << '\n';
+                    return;
+                }
                 ++counts.findings;
                 out << where << describeProblem(line, names) << '\n';
                 for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
@@ -253,8 +262,9 @@ int check(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kUsageOrIoError;
     }
     Counts counts;
-    for (const std::string& file : files) checkFile(file, quiet, out, err, counts);
+    for (std::size_t i = 0; i < files.size(); ++i) checkFile(files[i], quiet, out, err, counts, i > 0);
     if (counts.ioError) return kUsageOrIoError;
+    if (files.size() > 1) reportPlayerOverDefaults(files, quiet, out);
     return counts.findings > 0 ? kFindings : kSuccess;
 }
 
