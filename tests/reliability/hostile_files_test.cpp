@@ -4,10 +4,13 @@
 #include <dirent.h>
 #include <malloc.h>
 
+#include <cstdint>
+
 #include <algorithm>
 #include <cstdlib>
 #include <istream>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
@@ -17,6 +20,7 @@
 
 #include <vesk/input/action_map.h>
 #include <vesk/input/binding_file.h>
+#include <vesk/input/interactions.h>
 
 #include "fake_devices.h"
 #include "temp_dir.h"
@@ -25,8 +29,10 @@
 namespace {
 std::size_t g_heapInUse = 0;
 std::size_t g_heapPeak = 0;
+std::size_t g_allocationsLeft = SIZE_MAX;  // the allocation that finds it 0 fails
 
 void* allocate(std::size_t size) {
+    if (g_allocationsLeft != SIZE_MAX && g_allocationsLeft-- == 0) throw std::bad_alloc();
     void* memory = std::malloc(size == 0 ? 1 : size);
     if (memory == nullptr) throw std::bad_alloc();
     g_heapInUse += malloc_usable_size(memory);
@@ -226,6 +232,46 @@ TEST(EndlessLines, ExplainingAFileStaysBoundedToo) {
     }));
     EXPECT_EQ(outcomes, std::vector<BindingLineOutcome>{BLO_UNKNOWN_KEY});
     EXPECT_LT(g_heapPeak - before, 1u << 20);
+}
+
+// Each allocation of a load onto every device fails in turn: std::bad_alloc reaches the caller,
+// nothing leaks, and the map that kept part of the file goes on working.
+TEST(FailedAllocations, ReachTheCallerOfALoadOntoEveryDeviceAndLeakNothing) {
+    const std::string content =
+        "forward=key_w,continuous\nfire1=mouse_left\nuse=pad_a\nstrafe_left=pad_left_stick,continuous,0.3\n"
+        "up=hold(chord(key_s,key_lcontrol),1)\nforward=radial_dead_zone(vector(key_w,key_s,key_a,key_d),0.2)\n";
+    // The tables filled on first use stay for the process: fill them before counting.
+    std::istringstream first(content);
+    explainBindingFile(first, [](const BindingLineExplanation&, std::size_t) {});
+    for (std::size_t failAt = 0;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        const std::size_t before = g_heapInUse;
+        bool threw = false;
+        int bound = 0;
+        {
+            FakeKeyboard keyboard;
+            vesk::input::testing::FakeMouse mouse;
+            vesk::input::testing::FakeJoystick pad;
+            FrameClock clock;
+            BindingDevices devices{&keyboard, &mouse, {&pad}, &clock};
+            ActionMap map;
+            std::istringstream in(content);
+            g_allocationsLeft = failAt;
+            try {
+                loadBindings(map, in, devices, [&](const ConditionConnection&) { ++bound; });
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            g_allocationsLeft = SIZE_MAX;
+            keyboard.press(KC_W);
+            map.update();
+        }
+        EXPECT_EQ(g_heapInUse, before);
+        if (!threw) {
+            EXPECT_EQ(bound, 6);
+            break;
+        }
+    }
 }
 
 int openDescriptors() {
