@@ -124,6 +124,23 @@ TEST_F(PluginModule, OffersItsInputSystemByName) {
     EXPECT_FALSE(IInputSystem::getRegistry().get("test")) << "withdrawn when the module unloads";
 }
 
+// Two modules offer "test": the second is refused, and its unload leaves the first one's creator.
+TEST_F(PluginModule, SecondModuleOfTheSameNameLeavesTheFirstOnesCreatorAtUnload) {
+    auto& registry = IInputSystem::getRegistry();
+    load();
+    auto first = registry.get("test");
+    ASSERT_TRUE(first);
+    void* twin = dlopen(VESK_TEST_TWIN_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(twin, nullptr) << dlerror();
+    EXPECT_EQ(registry.get("test"), first);
+    dlclose(twin);
+    EXPECT_EQ(registry.get("test"), first) << "the refused module took the other's creator away";
+    first.reset();
+    dlclose(handle);
+    handle = nullptr;
+    EXPECT_FALSE(registry.get("test"));
+}
+
 // The module's registration is refused, since the game took "test" first; unloading the module
 // must leave the game's creator where it was.
 TEST_F(PluginModule, RefusedModuleLeavesTheOtherCreatorAtUnload) {
