@@ -2,9 +2,8 @@
 // The player's file: read over the defaults by device kind, written as what differs from them.
 #include <vesk/input/player_bindings.h>
 
-#include <errno.h>
-
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -146,7 +145,10 @@ bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices
 PlayerFileRead PlayerBindings::load(ActionMap& map, const std::string& path, const BindingDevices& devices) {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
-        const bool missing = errno == ENOENT;
+        // Only a file that is not there is a first start; one that is there but cannot be
+        // opened must not be replaced by a save.
+        std::error_code ignored;
+        const bool missing = std::filesystem::status(path, ignored).type() == std::filesystem::file_type::not_found;
         begin(map, devices);
         m_unreadablePath = missing ? std::string() : path;
         return missing ? PFR_MISSING : PFR_UNREADABLE;
