@@ -214,6 +214,28 @@ TEST(ControlCapture, ControlsAPadGainsWhileListeningCountOnlyOncePressedAfterwar
     EXPECT_EQ(onSmall.control(), (Control{CTL_GAMEPAD_BUTTON, 2, 0}));
 }
 
+// What the header promises a game that pauses its map while capturing: restarted, the map takes
+// the captured key as held, and the key's old action fires only at its next press.
+TEST_F(ControlCaptureTest, AMapRestartedAfterTheCaptureDoesNotTakeTheHeldKeyAsAPress) {
+    ActionMap map;
+    int uses = 0;
+    map.reg(ACTIONID_USE, new KeyboardActionCondition(&keyboard, KC_E, KAM_PRESSED));
+    map.subscribeToActionIdV(ACTIONID_USE, [&] { ++uses; });
+    map.start();
+    capture.start();
+    keyboard.press(KC_E);
+    ASSERT_EQ(capture.update(), CAPTURE_CAPTURED);
+    map.stop();
+    map.start();
+    map.update();
+    EXPECT_EQ(uses, 0);
+    keyboard.release(KC_E);
+    map.update();
+    keyboard.press(KC_E);
+    map.update();
+    EXPECT_EQ(uses, 1);
+}
+
 TEST_F(ControlCaptureTest, MouseMovementNeverEndsIt) {
     capture.start();
     mouse.moveBy(300.0f, -200.0f, 120.0f);
