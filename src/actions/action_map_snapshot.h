@@ -19,8 +19,10 @@ namespace detail {
 /// type is known when the snapshot is built, without the virtual call and its in-memory result.
 enum class Evaluator : std::uint32_t { Virtual, Key, MouseButton };
 
-/// How many bindings ahead of itself the walk asks for the next conditions.
+/// How many bindings ahead of itself the walk asks for the next conditions, and from how many
+/// bindings on: below that, the conditions stay in the caches from one frame to the next.
 constexpr std::size_t kPrefetchDistance = 16;
+constexpr std::size_t kPrefetchFrom = 8192;
 
 /// One binding, in evaluation order.
 struct SnapshotBinding {
@@ -67,16 +69,24 @@ public:
     /// Calls `visit(binding, snapshot)` for each binding; `visit` returns true to skip the rest of
     /// that binding's action.
     template <typename Visit>
-    void run(Visit visit);
+    void run(Visit visit) {
+        if (m_first->count >= kPrefetchFrom)
+            walk<true>(visit);
+        else
+            walk<false>(visit);
+    }
 
 private:
+    template <bool Prefetch, typename Visit>
+    void walk(Visit& visit);
+
     boost::intrusive_ptr<ActionMapImpl> m_map;
     boost::intrusive_ptr<const BindingSnapshot> m_first;
     std::vector<boost::intrusive_ptr<const BindingSnapshot>> m_later;  // taken after changes
 };
 
-template <typename Visit>
-void BindingWalk::run(Visit visit) {
+template <bool Prefetch, typename Visit>
+void BindingWalk::walk(Visit& visit) {
     ActionMapImpl* const map = m_map.get();
     // The snapshot never changes, so its arrays can stay in locals across the calls.
     const BindingSnapshot* snapshot = m_first.get();
@@ -86,7 +96,7 @@ void BindingWalk::run(Visit visit) {
     while (binding != end) {
         // Conditions lie wherever their owners allocated them, often far apart; asking for them a
         // few bindings ahead keeps a long walk from waiting on memory.
-        __builtin_prefetch(binding[kPrefetchDistance].condition);
+        if (Prefetch) __builtin_prefetch(binding[kPrefetchDistance].condition);
         const bool skipAction = visit(*binding, *snapshot);
         if (__builtin_expect(map->current.get() == snapshot, 1)) {
             binding = skipAction ? bindings + binding->nextAction : binding + 1;
