@@ -301,4 +301,23 @@ TEST(ActionMapNotifications, ConditionsThatChangeTheMapWhileNotified) {
     }
 }
 
+TEST(ActionMapLongWalks, AConditionClearingALongMapEndsItsWalk) {
+    // Long lists are walked with the conditions asked for ahead: the same rules hold.
+    auto map = std::make_unique<ActionMap>();
+    std::vector<ActionId> ids;
+    for (unsigned int i = 0; i < 10000; ++i) ids.emplace_back(60000 + i, "long_walk_" + std::to_string(i));
+    std::vector<SharedPtr<FakeCondition>> conditions;
+    for (const ActionId& id : ids) {
+        conditions.push_back(condition());
+        map->reg(id, conditions.back());
+    }
+    map->update();
+    conditions[5000]->onEvaluate = [&] { map->clear(); };
+    map->update();
+    EXPECT_EQ(conditions[5000]->evaluations, 2);
+    EXPECT_EQ(conditions[5001]->evaluations, 1) << "the map was cleared under its walk";
+    map->update();
+    EXPECT_EQ(conditions[0]->evaluations, 2);
+}
+
 }  // namespace
