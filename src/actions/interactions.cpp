@@ -59,7 +59,7 @@ ActionCondition::Result HoldInteraction::operator()() {
     } else if (time < m_since) {
         m_since = time;
     }
-    if (!(time - m_since >= m_duration)) return detail::kFalseResult;
+    if (!reached(time - m_since)) return detail::kFalseResult;
     if (m_continuous) return {true, value};
     if (m_held) return detail::kFalseResult;
     m_held = true;

@@ -109,6 +109,29 @@ TEST_F(Interactions, HoldFiresOnceTheDurationIsCompleteAtAFrame) {
     }
 }
 
+TEST_F(Interactions, DurationsTakeTheFramesTheyCountOnAClockAdvancedByFixedSteps) {
+    // Summing 1/60 rounds: without slack most holds would complete a frame late.
+    for (const double duration : {0.25, 1.0}) {
+        for (int start = 0; start < 200; ++start) {
+            SCOPED_TRACE(::testing::Message() << duration << " s held from frame " << start);
+            HoldInteraction hold(inner, &clock, duration);
+            TapInteraction tap(inner, &clock, duration);
+            clock.set(0.0);
+            int frame = 0;
+            for (; frame < start; ++frame) clock.advance(1.0 / 60.0);
+            inner->set(true);
+            int steps = 0;
+            for (; !hold().first && steps < 1000; ++steps) {
+                tap();
+                clock.advance(1.0 / 60.0);
+            }
+            EXPECT_EQ(steps, static_cast<int>(std::lround(duration * 60.0)));
+            inner->set(false);
+            EXPECT_TRUE(tap().first) << "released at exactly the duration, the hold is still a tap";
+        }
+    }
+}
+
 TEST_F(Interactions, HoldWithoutAClockSeesNoTimePass) {
     HoldInteraction instant(inner, nullptr, 0.0);
     HoldInteraction timed(inner, nullptr, 1.0);

@@ -68,7 +68,14 @@ protected:
     /// The clock's time, read once per call; 0 without a clock.
     double now() const { return m_clock != nullptr ? m_clock->now() : 0.0; }
     /// Whether `elapsed` seconds are within the duration; time gone backwards counts as none.
-    bool within(double elapsed) const { return !(elapsed > m_duration); }
+    bool within(double elapsed) const { return !(elapsed > m_duration + kSlack); }
+    /// Whether `elapsed` seconds have reached the duration.
+    bool reached(double elapsed) const { return elapsed >= m_duration - kSlack; }
+
+    /// A clock advanced by steps such as 1/60 s gathers rounding errors, so that 15 steps make a
+    /// hair less than 0.25 s; durations are met a microsecond early so that they take the frames
+    /// a designer counts.
+    static constexpr double kSlack = 1e-6;
 
     const FrameClock* m_clock;  ///< not owned; null for none
     double m_duration;          ///< in seconds, 0 for a NaN or negative one
