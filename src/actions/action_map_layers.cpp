@@ -20,9 +20,10 @@ struct Layer {
     bool enabled = true;   // as last asked
     bool active = true;    // as updates use it, once the layers have settled
     bool removed = false;  // skipped by the update under way, then dropped
-    // The snapshot whose bindings `blocked` flags, by serial; 0 for none.
+    // The snapshot whose bindings `bindings` copies, by serial; 0 for none.
     std::uint64_t serial = 0;
-    std::vector<std::uint8_t> blocked;
+    // Those bindings, with the ones that layers above consume blocked; made only when some are.
+    std::vector<SnapshotBinding> bindings;
     bool anyBlocked = false;
 };
 
@@ -77,22 +78,25 @@ void LayersImpl::recompute() {
     for (Layer& layer : layers) {
         layer.serial = 0;
         layer.anyBlocked = false;
-        layer.blocked.clear();
+        layer.bindings.clear();
         if (!layer.active) continue;
         const boost::intrusive_ptr<const BindingSnapshot> snapshot = mapOf(*layer.map).snapshot();
         layer.serial = snapshot->serial;
-        layer.blocked.assign(snapshot->count, 0);
+        std::vector<SnapshotBinding> bindings(snapshot->bindings);
         std::vector<Control> mine;
         for (std::size_t i = 0; i < snapshot->count; ++i) {
             const ActionCondition& condition = *snapshot->bindings[i].condition;
             BindingDescription description;
             if (!condition.describe(description)) continue;
-            for (const Control& control : description.controls)
-                if (std::binary_search(consumed.begin(), consumed.end(), control)) layer.blocked[i] = 1;
-            layer.anyBlocked = layer.anyBlocked || layer.blocked[i] != 0;
+            const bool taken =
+                std::any_of(description.controls.begin(), description.controls.end(),
+                            [&](const Control& c) { return std::binary_search(consumed.begin(), consumed.end(), c); });
+            if (taken) bindings[i].evaluator = blocked(bindings[i].evaluator);
+            layer.anyBlocked = layer.anyBlocked || taken;
             if (!passesThrough(condition))
                 mine.insert(mine.end(), description.controls.begin(), description.controls.end());
         }
+        if (layer.anyBlocked) layer.bindings.swap(bindings);
         consumed.insert(consumed.end(), mine.begin(), mine.end());
         std::sort(consumed.begin(), consumed.end());
     }
@@ -216,7 +220,7 @@ void ActionMapLayers::update() {
             // A mask applies only to the bindings it was made for: a map changed by a layer above
             // in this very update is updated whole.
             if (layer.anyBlocked && map.current && map.current->serial == layer.serial)
-                detail::updateMasked(map, *map.current, layer.blocked.data());
+                detail::updateBlocked(map, layer.bindings.data());
             else
                 layer.map->update();
         }

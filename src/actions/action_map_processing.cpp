@@ -41,23 +41,27 @@ private:
     std::vector<PendingAction>* m_list;
 };
 
-// Evaluates one binding; `value` is set when it holds.
-bool holds(const SnapshotBinding& binding, vesk::math::Vector3& value) {
+// Evaluates a condition as `evaluator` (not a blocked one) says; `value` is set when it holds.
+[[gnu::always_inline]] inline bool holds(Evaluator evaluator, ActionCondition* condition, vesk::math::Vector3& value) {
     value = detail::kTrueResult.second;
-    if (__builtin_expect(binding.evaluator == Evaluator::Key, 1))
-        return detail::ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(binding.condition));
-    if (binding.evaluator == Evaluator::MouseButton)
-        return detail::ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(binding.condition));
-    const ActionCondition::Result result = (*binding.condition)();
+    if (__builtin_expect(evaluator == Evaluator::Key, 1))
+        return detail::ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(condition));
+    if (evaluator == Evaluator::MouseButton)
+        return detail::ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(condition));
+    const ActionCondition::Result result = (*condition)();
     value = result.second;
     return result.first;
 }
 
 // Evaluates one binding and queues its action when it holds. The entry is looked up only then:
-// the snapshot does not change, and most bindings do not hold.
-bool evaluate(const SnapshotBinding& binding, const BindingSnapshot& snapshot, std::vector<PendingAction>& pending) {
+// the snapshot does not change, and most bindings do not hold. A blocked binding is evaluated all
+// the same, so that its condition follows its device, but never holds.
+// Inlined: it is the body of the walk's loop, in both of the walk's forms.
+[[gnu::always_inline]] inline bool evaluate(const SnapshotBinding& binding, const BindingSnapshot& snapshot,
+                                            std::vector<PendingAction>& pending) {
     vesk::math::Vector3 value;
-    if (__builtin_expect(!holds(binding, value), 1)) return false;
+    const bool held = holds(detail::unblocked(binding.evaluator), binding.condition, value);
+    if (__builtin_expect(!held || detail::isBlocked(binding.evaluator), 1)) return false;
     pending.push_back(PendingAction{snapshot.entries[binding.action].get(), value});
     return true;
 }
@@ -105,33 +109,24 @@ void ActionMap::stop() {
 
 namespace detail {
 
-// The update proper; with a mask, the bindings it marks in `masked` are evaluated, so that their
-// conditions follow their devices, but never fire, as if they did not hold.
-template <bool Masked>
-void updateWith(ActionMapImpl& map, const BindingSnapshot* masked, const std::uint8_t* blocked) {
+// The update proper, over the map's own bindings or, for a layer, over a copy with some blocked.
+void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings) {
     // From here on the map itself may go: only the walk's shares are used.
     BindingWalk walk(map);
     PendingList pending(walk.map());
     std::vector<PendingAction>& list = pending.list();
-    walk.run([&list, masked, blocked](const SnapshotBinding& binding, const BindingSnapshot& snapshot) {
-        if (Masked && &snapshot == masked && blocked[&binding - snapshot.bindings.data()]) {
-            vesk::math::Vector3 ignored;
-            holds(binding, ignored);
-            return false;
-        }
-        return evaluate(binding, snapshot, list);
-    });
+    walk.run([&list](const SnapshotBinding& binding,
+                     const BindingSnapshot& snapshot) { return evaluate(binding, snapshot, list); },
+             bindings);
     // The walk keeps every entry it met alive, whatever the subscribers do to the map.
     for (const PendingAction& action : list) fire(*action.entry, action.value);
 }
 
-void updateMasked(ActionMapImpl& map, const BindingSnapshot& masked, const std::uint8_t* blocked) {
-    updateWith<true>(map, &masked, blocked);
-}
+void updateBlocked(ActionMapImpl& map, const SnapshotBinding* bindings) { updateOver(map, bindings); }
 
 }  // namespace detail
 
-void ActionMap::update() { detail::updateWith<false>(*m_impl, nullptr, nullptr); }
+void ActionMap::update() { detail::updateOver(*m_impl, nullptr); }
 
 Connection ActionMap::subscribeToActionIdV(const ActionId& id, const Slot<void()>& slot) {
     Entry* entry = m_impl->findEntry(id.id());

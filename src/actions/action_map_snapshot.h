@@ -17,7 +17,15 @@ namespace detail {
 
 /// How the walk evaluates a condition: the library's key and mouse-button conditions, whose exact
 /// type is known when the snapshot is built, without the virtual call and its in-memory result.
-enum class Evaluator : std::uint32_t { Virtual, Key, MouseButton };
+/// A layer above may block a binding (one bit beside the kind): it is then evaluated as its kind
+/// says, but never holds.
+enum class Evaluator : std::uint32_t { Virtual = 0, Key = 1, MouseButton = 2 };
+constexpr std::uint32_t kBlockedBit = 4;
+constexpr Evaluator blocked(Evaluator e) { return static_cast<Evaluator>(static_cast<std::uint32_t>(e) | kBlockedBit); }
+constexpr Evaluator unblocked(Evaluator e) {
+    return static_cast<Evaluator>(static_cast<std::uint32_t>(e) & ~kBlockedBit);
+}
+constexpr bool isBlocked(Evaluator e) { return (static_cast<std::uint32_t>(e) & kBlockedBit) != 0; }
 
 /// How many bindings ahead of itself the walk asks for the next conditions, and from how many
 /// bindings on: below that, the conditions stay in the caches from one frame to the next.
@@ -68,17 +76,19 @@ public:
 
     /// Calls `visit(binding, snapshot)` for each binding; `visit` returns true to skip the rest of
     /// that binding's action.
+    /// `bindings`, when given, stand for the first snapshot's own: a copy of them, in the same
+    /// order, with some evaluators blocked.
     template <typename Visit>
-    void run(Visit visit) {
+    void run(Visit visit, const SnapshotBinding* bindings = nullptr) {
         if (m_first->count >= kPrefetchFrom)
-            walk<true>(visit);
+            walk<true>(visit, bindings);
         else
-            walk<false>(visit);
+            walk<false>(visit, bindings);
     }
 
 private:
     template <bool Prefetch, typename Visit>
-    void walk(Visit& visit);
+    void walk(Visit& visit, const SnapshotBinding* firstBindings);
 
     boost::intrusive_ptr<ActionMapImpl> m_map;
     boost::intrusive_ptr<const BindingSnapshot> m_first;
@@ -86,11 +96,11 @@ private:
 };
 
 template <bool Prefetch, typename Visit>
-void BindingWalk::walk(Visit& visit) {
+void BindingWalk::walk(Visit& visit, const SnapshotBinding* firstBindings) {
     ActionMapImpl* const map = m_map.get();
     // The snapshot never changes, so its arrays can stay in locals across the calls.
     const BindingSnapshot* snapshot = m_first.get();
-    const SnapshotBinding* bindings = snapshot->bindings.data();
+    const SnapshotBinding* bindings = firstBindings != nullptr ? firstBindings : snapshot->bindings.data();
     const SnapshotBinding* end = bindings + snapshot->count;
     const SnapshotBinding* binding = bindings;
     while (binding != end) {
@@ -118,10 +128,10 @@ void BindingWalk::walk(Visit& visit) {
     }
 }
 
-/// Updates the map as `ActionMap::update` does, except that the bindings of `masked` whose flag in
-/// `blocked` (one per binding) is set are evaluated but never fire. Once the map's bindings have
-/// changed from `masked`, the mask no longer applies.
-void updateMasked(ActionMapImpl& map, const BindingSnapshot& masked, const std::uint8_t* blocked);
+/// Updates the map as `ActionMap::update` does, over `bindings`: a copy of those of the map's
+/// current snapshot in which some are blocked. Once the map's bindings change under the walk,
+/// it goes on over the new snapshot's own.
+void updateBlocked(ActionMapImpl& map, const SnapshotBinding* bindings);
 
 }  // namespace detail
 }  // namespace input
