@@ -141,8 +141,11 @@ Entry* ActionMapImpl::findEntry(unsigned int number) {
 void ActionMapImpl::joinGroupOf(ActionMapImpl& other) {
     if (other.group == group && group) return;
     if (!other.group) {
-        other.group = boost::make_shared<SharingGroup>();
-        other.group->maps.push_back(&other);
+        // Complete before `other` takes it: a group that misses one of its maps would leave that
+        // map's snapshot standing after a change.
+        const SharedPtr<SharingGroup> made = boost::make_shared<SharingGroup>();
+        made->maps.push_back(&other);
+        other.group = made;
     }
     other.group->maps.reserve(other.group->maps.size() + 1);
     leaveGroup();
