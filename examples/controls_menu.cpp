@@ -46,13 +46,13 @@ public:
     unsigned short getHat(unsigned int) const override { return HAT_CENTERED; }
 };
 
-// What the menu shows: each action with the labels of its bindings, and whether the player
-// changed it.
-void list(const ActionMap& map, const PlayerBindings& player) {
+// What the menu shows: each action with the labels of its bindings (keys under the player's
+// layout when the keyboard knows it; this scripted one does not), and whether the player changed it.
+void list(const ActionMap& map, const PlayerBindings& player, const KeyLabels* layout) {
     for (const ActionMap::ActionBindings& action : map.listBindings()) {
         std::string labels;
         for (const ActionMap::BindingInfo& binding : action.bindings)
-            labels += (labels.empty() ? "" : ", ") + bindingLabel(binding.description);
+            labels += (labels.empty() ? "" : ", ") + bindingLabel(binding.description, layout);
         std::printf("  %-8s %s%s\n", action.id.getName().c_str(), labels.c_str(),
                     player.isChanged(map, action.id) ? "  (changed)" : "");
     }
@@ -63,7 +63,7 @@ void start(ActionMap& map, PlayerBindings& player, const std::string& playerFile
     loadBindings(map, VESK_EXAMPLE_DEFAULTS, devices);
     const bool loaded = player.load(map, playerFile, devices) == PFR_LOADED;
     std::printf("%s\n", loaded ? "the player's file over the defaults:" : "no player's file yet, the defaults:");
-    list(map, player);
+    list(map, player, findKeyLabels(devices.keyboard));
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     map.stop();  // restarted, the conditions take the held key as held, not as a new press
     map.start();
     std::printf("jump takes E:\n");
-    list(map, player);
+    list(map, player, findKeyLabels(&keyboard));
     std::printf("playing: E up, then down again\n");
     keyboard.keys[KC_E] = false;
     map.update();
