@@ -51,6 +51,8 @@ void updateRows(Table& t, const Results& r) {
         t.row("update, nothing held, N=" + N + ", / floor a2 (minimal conditions)",
               update / r.ns("Floor_MinimalConditions/" + N), N == "65536" ? 1.5 : 1.2);
         Table::note("the same / floor a (bare key queries)", update / r.ns("Floor_KeyLoop/" + N));
+        Table::note("floor a2 with its conditions spread as far apart as the map's / floor a2",
+                    r.ns("Explain_SpreadConditions/" + N) / r.ns("Floor_MinimalConditions/" + N));
         Table::note("floor a2's logic returning ActionCondition::Result / floor a2",
                     r.ns("Explain_ResultConditions/" + N) / r.ns("Floor_MinimalConditions/" + N));
         Table::note("the library's key conditions alone, no map / floor a2",

@@ -50,6 +50,23 @@ void Floor_MinimalConditions(benchmark::State& state) {
     conditionLoop<bench::MinimalCondition>(state, bench::makeMinimalKeyCondition, bench::minimalConditionLoop);
 }
 
+// Not a floor: floor a2 with each condition followed by a block of its own size, so that the
+// conditions lie as far apart as one action's share of the map's memory puts them.
+void Explain_SpreadConditions(benchmark::State& state) {
+    constexpr std::size_t kActionBytes = 344;  // memory per action, as the memory figures measure it
+    const auto count = static_cast<std::size_t>(state.range(0));
+    KeyboardBank bank(count);
+    std::vector<std::unique_ptr<bench::MinimalCondition>> conditions;
+    std::vector<std::unique_ptr<char[]>> gaps;
+    conditions.reserve(count);
+    gaps.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        conditions.push_back(bench::makeMinimalKeyCondition(bank.keyboardOf(i), KeyboardBank::keyOf(i)));
+        gaps.push_back(std::make_unique<char[]>(kActionBytes - 32));
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(bench::minimalConditionLoop(conditions));
+}
+
 // Not a floor: floor a2's logic returning the library's `ActionCondition::Result`.
 void Explain_ResultConditions(benchmark::State& state) {
     conditionLoop<ActionCondition>(state, bench::makeResultKeyCondition, bench::resultConditionLoop);
@@ -74,5 +91,6 @@ void scale(benchmark::internal::Benchmark* b) {
 BENCHMARK(Update_Quiet)->Apply(scale);
 BENCHMARK(Floor_KeyLoop)->Apply(scale);
 BENCHMARK(Floor_MinimalConditions)->Apply(scale);
+BENCHMARK(Explain_SpreadConditions)->Arg(4096)->Arg(16384)->Arg(65536);
 BENCHMARK(Explain_ResultConditions)->Arg(256)->Arg(4096);
 BENCHMARK(Explain_LibraryConditions)->Arg(256)->Arg(4096);
