@@ -14,6 +14,7 @@ Evaluator evaluatorOf(const ActionCondition& condition) {
     const std::type_info& type = typeid(condition);
     if (type == typeid(KeyboardActionCondition)) return Evaluator::Key;
     if (type == typeid(MouseButtonActionCondition)) return Evaluator::MouseButton;
+    if (type == typeid(JoystickButtonActionCondition)) return Evaluator::JoystickButton;
     return Evaluator::Virtual;
 }
 

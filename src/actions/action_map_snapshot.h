@@ -15,11 +15,12 @@ namespace vesk {
 namespace input {
 namespace detail {
 
-/// How the walk evaluates a condition: the library's key and mouse-button conditions, whose exact
-/// type is known when the snapshot is built, without the virtual call and its in-memory result.
+/// How the walk evaluates a condition: the library's key, mouse-button and joystick-button
+/// conditions, whose exact type is known when the snapshot is built, without the virtual call and
+/// its in-memory result.
 /// A layer above may block a binding (one bit beside the kind): it is then evaluated as its kind
 /// says, but never holds.
-enum class Evaluator : std::uint32_t { Virtual = 0, Key = 1, MouseButton = 2 };
+enum class Evaluator : std::uint32_t { Virtual = 0, Key = 1, MouseButton = 2, JoystickButton = 3 };
 constexpr std::uint32_t kBlockedBit = 4;
 constexpr Evaluator blocked(Evaluator e) { return static_cast<Evaluator>(static_cast<std::uint32_t>(e) | kBlockedBit); }
 constexpr Evaluator unblocked(Evaluator e) {

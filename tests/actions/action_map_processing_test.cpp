@@ -16,6 +16,7 @@ using namespace vesk::input;
 using vesk::SharedPtr;
 using vesk::input::testing::ActionRecorder;
 using vesk::input::testing::FakeCondition;
+using vesk::input::testing::FakeJoystick;
 using vesk::input::testing::FakeKeyboard;
 using vesk::input::testing::FakeMouse;
 using vesk::math::Vector3;
@@ -280,6 +281,46 @@ TEST(ActionMapProcessing, KeyAndButtonConditionsFireAsTheirOwnEvaluationSays) {
     }
 }
 
+// The same for the joystick's button condition, over frames in which the joystick comes and goes
+// and over a button it does not have: the device is asked exactly as often as by operator().
+TEST(ActionMapProcessing, JoystickButtonConditionsFireAsTheirOwnEvaluationSays) {
+    struct Frame {
+        bool down;
+        bool connected;
+    };
+    const Frame frames[] = {{false, true}, {true, true},  {true, true},  {true, false}, {false, false},
+                            {true, true},  {false, true}, {true, false}, {true, true},  {false, true}};
+    for (KeyboardActionMode mode :
+         {KAM_CONTINUOUS, KAM_PRESSED, KAM_RELEASED, KAM_PRESSED_RELEASED, KeyboardActionMode(7)}) {
+        for (unsigned int button : {1u, 9u}) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << ", button " << button);
+            FakeJoystick joystick;
+            ActionMap map;
+            auto bound =
+                SharedPtr<JoystickButtonActionCondition>(new JoystickButtonActionCondition(&joystick, button, mode));
+            JoystickButtonActionCondition reference(*bound);
+            map.reg(ACTIONID_FIRE1, bound);
+            map.reg(ACTIONID_USE, new JoystickButtonActionCondition(nullptr, button, mode));
+            map.start();
+            reference.onStartConditionProcessing();
+            ActionRecorder recorder;
+            for (const ActionId& id : {ACTIONID_FIRE1, ACTIONID_USE}) recorder.watch(map, id);
+            for (const Frame& frame : frames) {
+                joystick.buttons[1] = frame.down;
+                joystick.connected = frame.connected;
+                const int buttonQueries = joystick.buttonQueries, connectedQueries = joystick.connectedQueries;
+                map.update();
+                const int mapButtonQueries = joystick.buttonQueries - buttonQueries;
+                const int mapConnectedQueries = joystick.connectedQueries - connectedQueries;
+                const Log expected = reference().first ? Log{"V:fire1", "R:fire1(1,0,0)"} : Log{};
+                EXPECT_EQ(recorder.take(), expected);
+                EXPECT_EQ(mapButtonQueries, joystick.buttonQueries - buttonQueries - mapButtonQueries);
+                EXPECT_EQ(mapConnectedQueries, joystick.connectedQueries - connectedQueries - mapConnectedQueries);
+            }
+        }
+    }
+}
+
 // A game's subclass of a library condition that overrides operator() is called through it.
 class HeldWhileUp : public KeyboardActionCondition {
 public:
@@ -299,21 +340,32 @@ public:
     }
 };
 
+class GamepadButtonWithValue : public JoystickButtonActionCondition {
+public:
+    using JoystickButtonActionCondition::JoystickButtonActionCondition;
+    Result operator()() override {
+        const Result own = JoystickButtonActionCondition::operator()();
+        return {own.first, {0.0f, 0.0f, 4.0f}};
+    }
+};
+
 TEST(ActionMapProcessing, SubclassesOfLibraryConditionsAreCalledThroughTheirOverride) {
     FakeKeyboard keyboard;
     FakeMouse mouse;
+    FakeJoystick joystick;
     ActionMap map;
     map.reg(ACTIONID_FORWARD, new HeldWhileUp(&keyboard, KC_W, KAM_CONTINUOUS));
     map.reg(ACTIONID_FIRE1, new ButtonWithValue(&mouse, MB_BUTTON0, KAM_CONTINUOUS));
+    map.reg(ACTIONID_USE, new GamepadButtonWithValue(&joystick, 0, KAM_CONTINUOUS));
     ActionRecorder recorder;
-    recorder.watch(map, ACTIONID_FORWARD);
-    recorder.watch(map, ACTIONID_FIRE1);
+    for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_FIRE1, ACTIONID_USE}) recorder.watch(map, id);
     map.update();
     EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(2,0,0)"}));
     keyboard.press(KC_W);
     mouse.press(MB_BUTTON0);
+    joystick.press(0);
     map.update();
-    EXPECT_EQ(recorder.take(), (Log{"V:fire1", "R:fire1(0,3,0)"}));
+    EXPECT_EQ(recorder.take(), (Log{"V:use", "R:use(0,0,4)", "V:fire1", "R:fire1(0,3,0)"}));
 }
 
 }  // namespace
