@@ -3,6 +3,7 @@
 #include <vesk/input/action_map.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <boost/make_shared.hpp>
 
@@ -94,12 +95,12 @@ ConditionConnection ActionMap::reg(const ActionId& id, ActionCondition* conditio
     if (condition == nullptr) return ConditionConnection(id);
     // shared_ptr deletes the condition itself when it cannot allocate its count.
     SharedPtr<ActionCondition> owned(condition);
-    return reg(id, owned);
+    return reg(id, std::move(owned));
 }
 
 ConditionConnection ActionMap::reg(const ActionId& id, SharedPtr<ActionCondition> condition) {
     if (!condition) return ConditionConnection(id);
-    return ActionMapImpl::bind(m_impl, id, condition);
+    return ActionMapImpl::bind(m_impl, id, std::move(condition));
 }
 
 // --- The private part -------------------------------------------------------------------------
@@ -183,7 +184,7 @@ void ActionMapImpl::detach() {
     old.swap(entries);
 }
 
-SharedPtr<Entry> ActionMapImpl::entryFor(const ActionId& id) {
+const SharedPtr<Entry>& ActionMapImpl::entryFor(const ActionId& id) {
     auto it = find(id.id());
     if (it == entries.end() || (*it)->number() != id.id()) {
         bindingsChanged();
@@ -211,13 +212,21 @@ ConditionList::iterator ActionMapImpl::findCondition(ConditionList& conditions, 
 }
 
 ConditionConnection ActionMapImpl::bind(const SharedPtr<ActionMapImpl>& map, const ActionId& id,
-                                        const SharedPtr<ActionCondition>& condition) {
-    const SharedPtr<Entry> entry = map->entryFor(id);
+                                        SharedPtr<ActionCondition> condition) {
+    // Shares are passed on rather than copied where they can be: each copy or release of a share
+    // is an atomic operation, which made up half of a binding's cost when a file is loaded.
+    const SharedPtr<void> entry = map->entryFor(id);
     // The handle is made first: once the condition is bound, nothing but its start may throw.
     ConditionConnection connection(map, id, entry, condition);
     map->bindingsChanged();
-    entry->editConditions().push_back(condition);
-    if (map->started) condition->onStartConditionProcessing();
+    ConditionList& conditions = static_cast<Entry*>(entry.get())->editConditions();
+    if (!map->started) {
+        conditions.push_back(std::move(condition));
+        return connection;
+    }
+    // Its start may unbind it: this share keeps it alive until the call returns.
+    conditions.push_back(condition);
+    condition->onStartConditionProcessing();
     return connection;
 }
 

@@ -103,8 +103,9 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     /// What the map's destruction leaves: no entries, no snapshot, no group.
     void detach();
 
-    /// The entry of `id`, made (without conditions) if the map has none.
-    SharedPtr<Entry> entryFor(const ActionId& id);
+    /// The entry of `id`, made (without conditions) if the map has none; the reference is to the
+    /// share in `entries`, valid until they change.
+    const SharedPtr<Entry>& entryFor(const ActionId& id);
     /// The entry in which this map holds the binding that `binding` names, or null: when the
     /// entry or the condition is gone, the map holds another entry for the number (after a clear
     /// and a new binding), or the entry no longer holds the condition.
@@ -114,7 +115,7 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
 
     /// Binds `condition` to `id` behind the action's others and starts it on a started map.
     static ConditionConnection bind(const SharedPtr<ActionMapImpl>& map, const ActionId& id,
-                                    const SharedPtr<ActionCondition>& condition);
+                                    SharedPtr<ActionCondition> condition);
     /// Removes the binding that `connection` names, if this map still holds it.
     void unbind(const ConditionConnection& connection);
 

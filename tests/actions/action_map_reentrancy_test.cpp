@@ -320,4 +320,22 @@ TEST(ActionMapLongWalks, AConditionClearingALongMapEndsItsWalk) {
     EXPECT_EQ(conditions[0]->evaluations, 2);
 }
 
+// The map takes the only share of a condition bound by pointer; a start that unbinds it must not
+// destroy the condition while it runs.
+TEST(ActionMapReentrancy, ConditionWhoseStartUnbindsItOutlivesItsStart) {
+    ActionMap map;
+    map.start();
+    bool destroyed = false;
+    auto* unbound = new FakeCondition;
+    unbound->destroyed = &destroyed;
+    unbound->onStart = [&map, &destroyed, unbound] {
+        for (ActionMap::ActionBindings& action : map.listBindings())
+            for (ActionMap::BindingInfo& binding : action.bindings) binding.connection.disconnect();
+        EXPECT_FALSE(destroyed);
+        EXPECT_EQ(unbound->starts, 1);
+    };
+    map.reg(ACTIONID_USE, unbound);
+    EXPECT_TRUE(destroyed);
+}
+
 }  // namespace
