@@ -155,18 +155,10 @@ constexpr KeyNameRow kKeyNames[] = {
 // Empty until the first lookup, so that a program that never resolves a key name pays nothing.
 KeyNameTable g_table;
 
-// Byte-wise order, as std::string's, compared in place: names are short, and a loop over a few
-// bytes costs less than a call into the library's memcmp at every step of the search.
-bool bytesLess(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
+// Byte-wise order, as std::string's.
+bool nameLess(const KeyNameTable::value_type& pair, std::string_view name) {
+    return std::string_view(pair.first) < name;
 }
-
-bool nameLess(const KeyNameTable::value_type& pair, std::string_view name) { return bytesLess(pair.first, name); }
 
 void fillTable() {
     KeyNameTable table;
@@ -190,7 +182,7 @@ bool keyNameTableIsEmpty() { return g_table.empty(); }
 bool findKeyCode(std::string_view name, KeyCode& code) {
     const KeyNameTable& table = keyNameTable();
     auto it = std::lower_bound(table.begin(), table.end(), name, nameLess);
-    if (it == table.end() || bytesLess(name, it->first)) return false;
+    if (it == table.end() || name < std::string_view(it->first)) return false;
     code = it->second;
     return true;
 }
