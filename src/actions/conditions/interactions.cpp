@@ -1,0 +1,188 @@
+// src/actions/conditions/interactions.cpp
+// The frame clock and the hold, tap, multi-tap and chord interactions.
+#include <vesk/input/interactions.h>
+
+#include <cmath>
+
+#include "actions/conditions/condition_results.h"
+#include "actions/conditions/description_text.h"
+#include "actions/conditions/part_evaluation.h"
+
+namespace vesk {
+namespace input {
+namespace {
+
+double usableDuration(double seconds) { return seconds > 0.0 ? seconds : 0.0; }
+
+}  // namespace
+
+FrameClock::FrameClock(double seconds) : m_now(std::isfinite(seconds) ? seconds : 0.0) {}
+
+void FrameClock::advance(double seconds) {
+    // A finite step can still overflow to infinity; the time stays where it was then.
+    const double next = m_now + seconds;
+    if (std::isfinite(next)) m_now = next;
+}
+
+void FrameClock::set(double seconds) {
+    if (std::isfinite(seconds)) m_now = seconds;
+}
+
+TimedInteraction::TimedInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double duration)
+    : ConditionWrapper(std::move(inner)), m_clock(clock), m_duration(usableDuration(duration)) {}
+
+TimedInteraction::~TimedInteraction() = default;
+
+HoldInteraction::HoldInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds,
+                                 bool continuous)
+    : TimedInteraction(std::move(inner), clock, seconds),
+      m_continuous(continuous),
+      m_holding(false),
+      m_held(false),
+      m_since(0.0) {}
+
+HoldInteraction::~HoldInteraction() = default;
+
+ActionCondition::Result HoldInteraction::operator()() {
+    vesk::math::Vector3 value;
+    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
+    const double time = now();
+    if (!held) {
+        m_holding = false;
+        m_held = false;
+        return detail::kFalseResult;
+    }
+    if (!m_holding) {
+        m_holding = true;
+        m_held = false;
+        m_since = time;
+    } else if (time < m_since) {
+        m_since = time;
+    }
+    if (!reached(time - m_since)) return detail::kFalseResult;
+    if (m_continuous) return {true, value};
+    if (m_held) return detail::kFalseResult;
+    m_held = true;
+    return {true, value};
+}
+
+bool HoldInteraction::describe(BindingDescription& out) const {
+    return detail::describeWrapped(m_inner.get(), m_continuous ? "hold_continuous" : "hold",
+                                   {detail::numberText(m_duration)}, out);
+}
+
+void HoldInteraction::resetState() {
+    m_holding = false;
+    m_held = false;
+}
+
+TapInteraction::TapInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds)
+    : TimedInteraction(std::move(inner), clock, seconds), m_holding(false), m_since(0.0) {}
+
+TapInteraction::~TapInteraction() = default;
+
+ActionCondition::Result TapInteraction::operator()() {
+    vesk::math::Vector3 value;
+    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
+    const double time = now();
+    if (held) {
+        if (!m_holding || time < m_since) m_since = time;
+        m_holding = true;
+        m_value = value;
+        return detail::kFalseResult;
+    }
+    if (!m_holding) return detail::kFalseResult;
+    m_holding = false;
+    if (!within(time - m_since)) return detail::kFalseResult;
+    return {true, m_value};
+}
+
+bool TapInteraction::describe(BindingDescription& out) const {
+    return detail::describeWrapped(m_inner.get(), "tap", {detail::numberText(m_duration)}, out);
+}
+
+void TapInteraction::resetState() { m_holding = false; }
+
+MultiTapInteraction::MultiTapInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, int count,
+                                         double interval)
+    : TimedInteraction(std::move(inner), clock, interval),
+      m_count(count > 1 ? count : 1),
+      m_taps(0),
+      m_holding(false),
+      m_pressedAt(0.0),
+      m_releasedAt(0.0) {}
+
+MultiTapInteraction::~MultiTapInteraction() = default;
+
+ActionCondition::Result MultiTapInteraction::operator()() {
+    vesk::math::Vector3 value;
+    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
+    const double time = now();
+    if (held) {
+        if (!m_holding) {
+            // A press that comes too long after the last tap begins a new series.
+            if (m_taps > 0 && !within(time - m_releasedAt)) m_taps = 0;
+            m_pressedAt = time;
+        }
+        m_holding = true;
+        m_value = value;
+        return detail::kFalseResult;
+    }
+    if (!m_holding) return detail::kFalseResult;
+    m_holding = false;
+    if (!within(time - m_pressedAt)) {
+        m_taps = 0;
+        return detail::kFalseResult;
+    }
+    m_releasedAt = time;
+    if (++m_taps < m_count) return detail::kFalseResult;
+    m_taps = 0;
+    return {true, m_value};
+}
+
+bool MultiTapInteraction::describe(BindingDescription& out) const {
+    return detail::describeWrapped(m_inner.get(), "multi_tap",
+                                   {std::to_string(m_count), detail::numberText(m_duration)}, out);
+}
+
+void MultiTapInteraction::resetState() {
+    m_taps = 0;
+    m_holding = false;
+}
+
+ChordInteraction::ChordInteraction(SharedPtr<ActionCondition> inner, SharedPtr<ActionCondition> modifier)
+    : ConditionWrapper(std::move(inner)),
+      m_modifier(std::move(modifier)),
+      m_modifierKind(detail::partKindOf(m_modifier.get())) {}
+
+ChordInteraction::~ChordInteraction() = default;
+
+ActionCondition::Result ChordInteraction::operator()() {
+    vesk::math::Vector3 value;
+    const bool modified = detail::evaluatePart(m_modifier.get(), m_modifierKind, value);
+    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
+    if (!modified || !held) return detail::kFalseResult;
+    return {true, value};
+}
+
+void ChordInteraction::onStopConditionProcessing() {
+    ConditionWrapper::onStopConditionProcessing();
+    if (m_modifier) m_modifier->onStopConditionProcessing();
+}
+
+void ChordInteraction::onStartConditionProcessing() {
+    ConditionWrapper::onStartConditionProcessing();
+    if (m_modifier) m_modifier->onStartConditionProcessing();
+}
+
+bool ChordInteraction::describe(BindingDescription& out) const {
+    if (!m_inner || !m_modifier) return false;
+    BindingDescription modifier;
+    if (!m_modifier->describe(modifier) || !m_inner->describe(out)) return false;
+    out.controls.insert(out.controls.end(), modifier.controls.begin(), modifier.controls.end());
+    out.text = detail::wrappedText("chord", out.text, modifier.text);
+    return true;
+}
+
+}  // namespace input
+}  // namespace vesk

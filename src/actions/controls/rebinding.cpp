@@ -1,0 +1,52 @@
+// src/actions/controls/rebinding.cpp
+// Conditions for a captured control and labels of described bindings.
+#include <vesk/input/rebinding.h>
+
+#include "actions/format/binding_conditions.h"
+#include "actions/format/binding_line.h"
+
+namespace vesk {
+namespace input {
+
+std::vector<SharedPtr<ActionCondition>> conditionsForControl(const Control& control, KeyboardActionMode mode,
+                                                             const BindingDevices& devices) {
+    std::vector<SharedPtr<ActionCondition>> made;
+    if (controlName(control).empty()) return made;
+    auto make = [&](JoystickDevice* pad) {
+        // Owned at once, so that a failing push_back cannot leak it.
+        SharedPtr<ActionCondition> condition(detail::makeControlCondition(control, mode, detail::kDefaultDeadZone,
+                                                                          devices.keyboard, devices.mouse, pad));
+        if (condition) made.push_back(condition);
+    };
+    if (control.deviceType() != IDT_JOYSTICK) {
+        make(nullptr);
+        return made;
+    }
+    for (JoystickDevice* pad : devices.gamepads)
+        if (pad != nullptr) make(pad);
+    return made;
+}
+
+namespace {
+
+std::string labelOf(const Control& control, const KeyLabels* layout) {
+    if (layout != nullptr && control.kind == CTL_KEY && control.direction == 0) {
+        std::string label = layout->getKeyLabel(static_cast<KeyCode>(control.index));
+        if (!label.empty()) return label;
+    }
+    return controlLabel(control);
+}
+
+}  // namespace
+
+std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout) {
+    std::string label;
+    for (const Control& control : description.controls) {
+        if (!label.empty()) label += " / ";
+        label += labelOf(control, layout);
+    }
+    return label;
+}
+
+}  // namespace input
+}  // namespace vesk

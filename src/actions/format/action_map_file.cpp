@@ -1,0 +1,59 @@
+// src/actions/format/action_map_file.cpp
+// ActionMap::loadFromFile and saveToFile: key bindings from a file.
+#include <vesk/input/action_map.h>
+
+#include <fstream>
+#include <string>
+
+#include "actions/format/action_map_file.h"
+#include "actions/format/binding_line.h"
+#include "actions/format/key_names.h"
+
+namespace vesk {
+namespace input {
+namespace detail {
+
+bool explainLines(std::istream& in, Explain how, const boost::function<void(const BindingLineExplanation&)>& onLine) {
+    LineScanner scanner(actionFieldLimit());
+    BindingLineExplanation line;
+    return forEachLinePiece(
+        in, [&](std::string_view piece) { scanner.feed(piece); },
+        [&] {
+            explainFields(scanner.finish(), how, line);
+            scanner.reset();
+            onLine(line);
+        });
+}
+
+bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
+                  const boost::function<void(const ConditionConnection&)>& callback) {
+    // Without a keyboard no line can bind; the file is still read to its end, and the key table
+    // is left alone.
+    if (keyboard == nullptr)
+        return forEachLinePiece(
+            in, [](std::string_view) {}, [] {});
+    return explainLines(in, Explain::ForBinding, [&](const BindingLineExplanation& line) {
+        if (line.outcome != BLO_BINDS || !line.bindsWithKeysOnly) return;
+        const Control& key = line.binding.controls.front();
+        KeyboardActionCondition* condition =
+            createKeyboardCondition(std::string(keyNameOf(static_cast<KeyCode>(key.index))),
+                                    static_cast<KeyboardActionMode>(line.binding.mode), keyboard);
+        if (condition == nullptr) return;
+        const ConditionConnection connection = map.reg(line.action, condition);
+        if (callback) callback(connection);
+    });
+}
+
+}  // namespace detail
+
+bool ActionMap::loadFromFile(ActionMap& map, const std::string& fileName, KeyboardDevice* keyboard,
+                             boost::function<void(const ConditionConnection&)> callback) {
+    std::ifstream in(fileName, std::ios::in | std::ios::binary);
+    if (!in.is_open()) return false;
+    return detail::loadBindings(map, in, keyboard, callback);
+}
+
+bool ActionMap::saveToFile(ActionMap&, const std::string&) { return false; }
+
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,375 @@
+// src/actions/format/binding_forms.cpp
+// Composites and interactions written in a binding file as "form(argument,...)".
+#include "actions/format/binding_forms.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <vesk/base/string_util.h>
+#include <vesk/input/composites.h>
+#include <vesk/input/interactions.h>
+
+#include "actions/format/binding_conditions.h"
+
+namespace vesk {
+namespace input {
+namespace detail {
+namespace {
+
+using ConditionPtr = SharedPtr<ActionCondition>;
+
+// Deeper nesting than any binding needs; it keeps the recursion shallow whatever the file holds.
+constexpr int kMaxDepth = 8;
+constexpr int kMaxTapCount = 99;
+
+// The devices to build on; with `explaining`, conditions are made on no device at all, only so
+// that they describe themselves.
+struct FormDevices {
+    KeyboardDevice* keyboard = nullptr;
+    MouseDevice* mouse = nullptr;
+    JoystickDevice* gamepad = nullptr;
+    const FrameClock* clock = nullptr;
+    bool explaining = true;
+    bool missing = false;  // a control's device is not there: the line binds nothing
+};
+
+enum class FormKind {
+    Hold,
+    HoldContinuous,
+    Tap,
+    MultiTap,
+    Chord,
+    Axis,
+    Vector,
+    Scale,
+    Invert,
+    Clamp,
+    DeadZone,
+    RadialDeadZone
+};
+
+struct FormName {
+    const char* name;
+    FormKind kind;
+    const char* usage;
+};
+
+constexpr FormName kForms[] = {
+    {"hold", FormKind::Hold, "hold takes a control and a duration in seconds: hold(key_e,1)"},
+    {"hold_continuous", FormKind::HoldContinuous,
+     "hold_continuous takes a control and a duration in seconds: hold_continuous(key_e,1)"},
+    {"tap", FormKind::Tap, "tap takes a control and a duration in seconds: tap(key_r,0.3)"},
+    {"multi_tap", FormKind::MultiTap,
+     "multi_tap takes a control, a count from 1 to 99 and an interval in seconds: multi_tap(key_a,2,0.3)"},
+    {"multitap", FormKind::MultiTap,
+     "multitap takes a control, a count from 1 to 99 and an interval in seconds: multitap(key_a,2,0.3)"},
+    {"chord", FormKind::Chord, "chord takes a control and the control held with it: chord(key_s,key_lcontrol)"},
+    {"axis", FormKind::Axis, "axis takes the negative and the positive control: axis(key_a,key_d)"},
+    {"vector", FormKind::Vector, "vector takes the up, down, left and right controls: vector(key_w,key_s,key_a,key_d)"},
+    {"scale", FormKind::Scale, "scale takes a control and one factor or three (x, y, z): scale(mouse_move,2)"},
+    {"invert", FormKind::Invert, "invert takes a control and the components to invert: invert(mouse_move,y)"},
+    {"clamp", FormKind::Clamp, "clamp takes a control, a lower and an upper bound: clamp(pad_left_stick,-0.5,0.5)"},
+    {"dead_zone", FormKind::DeadZone,
+     "dead_zone takes a control and a dead zone from 0 up to 1: dead_zone(pad_left_stick_x,0.2)"},
+    {"radial_dead_zone", FormKind::RadialDeadZone,
+     "radial_dead_zone takes a control and a dead zone from 0 up to 1: radial_dead_zone(pad_left_stick,0.2)"},
+};
+
+using Items = std::vector<std::string_view>;
+
+// Splits a form's arguments at the commas outside parentheses; false when they do not balance.
+bool splitArguments(std::string_view text, Items& items) {
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')' && --depth < 0) return false;
+        if (text[i] == ',' && depth == 0) {
+            items.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    items.push_back(text.substr(start));
+    return depth == 0;
+}
+
+bool isForm(std::string_view item) { return item.find('(') != std::string_view::npos; }
+
+bool isModeWord(std::string_view item) {
+    KeyboardActionMode mode;
+    return findMode(item, mode);
+}
+
+bool isNumber(std::string_view item) {
+    double value = 0.0;
+    return parseDecimal(item, value);
+}
+
+// Where the next binding starts: an item that is neither a mode nor a number.
+bool startsBinding(std::string_view item) { return !isModeWord(item) && !isNumber(item); }
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+class FormBuilder {
+public:
+    explicit FormBuilder(FormDevices& devices) : m_devices(devices) {}
+
+    // Builds "name(arguments)"; null with `problem` set when it is no valid form.
+    ConditionPtr form(std::string_view text, int depth) {
+        const std::size_t open = text.find('(');
+        if (text.empty() || text.back() != ')') return fail("a composite or interaction ends at its \")\"");
+        if (depth > kMaxDepth)
+            return fail("composites and interactions nest " + std::to_string(kMaxDepth) + " deep at most");
+        const std::string name = StringUtil::toLowerCase(text.substr(0, open));
+        const FormName* found = nullptr;
+        for (const FormName& candidate : kForms)
+            if (name == candidate.name) found = &candidate;
+        if (found == nullptr) {
+            m_unknownForm = true;
+            return fail("unknown composite or interaction " + quoted(name));
+        }
+        Items items;
+        if (!splitArguments(text.substr(open + 1, text.size() - open - 2), items))
+            return fail("unbalanced parentheses");
+        ConditionPtr built = build(*found, items, depth);
+        if (!built && m_problem.empty()) m_problem = found->usage;
+        return built;
+    }
+
+    const std::string& problem() const { return m_problem; }
+    bool unknownForm() const { return m_unknownForm; }
+
+private:
+    // Timed interactions without the game's clock would never complete: such lines bind nothing.
+    bool needClock() {
+        if (m_devices.explaining || m_devices.clock != nullptr) return true;
+        m_devices.missing = true;
+        return false;
+    }
+
+    ConditionPtr fail(std::string problem) {
+        if (m_problem.empty()) m_problem = std::move(problem);
+        return ConditionPtr();
+    }
+
+    ConditionPtr build(const FormName& form, const Items& items, int depth) {
+        switch (form.kind) {
+            case FormKind::Hold:
+            case FormKind::HoldContinuous:
+            case FormKind::Tap:
+                return timed(form.kind, items, depth);
+            case FormKind::MultiTap:
+                return multiTap(items, depth);
+            case FormKind::Chord:
+                return chord(items, depth);
+            case FormKind::Axis:
+            case FormKind::Vector:
+                return composite(form.kind, items, depth);
+            case FormKind::Scale:
+                return scale(items, depth);
+            case FormKind::Invert:
+                return invert(items, depth);
+            case FormKind::Clamp:
+                return clamp(items, depth);
+            case FormKind::DeadZone:
+            case FormKind::RadialDeadZone:
+                return deadZone(form.kind, items, depth);
+        }
+        return ConditionPtr();
+    }
+
+    ConditionPtr timed(FormKind kind, const Items& items, int depth) {
+        double seconds = 0.0;
+        if (items.size() < 2 || !parseDecimal(items.back(), seconds)) return ConditionPtr();
+        if (!needClock()) return ConditionPtr();
+        ConditionPtr inner = binding(items, 0, items.size() - 1, KAM_CONTINUOUS, depth);
+        if (!inner) return inner;
+        if (kind == FormKind::Tap) return ConditionPtr(new TapInteraction(inner, m_devices.clock, seconds));
+        return ConditionPtr(new HoldInteraction(inner, m_devices.clock, seconds, kind == FormKind::HoldContinuous));
+    }
+
+    ConditionPtr multiTap(const Items& items, int depth) {
+        double interval = 0.0;
+        double count = 0.0;
+        if (items.size() < 3 || !parseDecimal(items.back(), interval)) return ConditionPtr();
+        if (!needClock()) return ConditionPtr();
+        const std::string_view countText = items[items.size() - 2];
+        if (countText.find('.') != std::string_view::npos || !parseDecimal(countText, count) || count < 1 ||
+            count > kMaxTapCount)
+            return ConditionPtr();
+        ConditionPtr inner = binding(items, 0, items.size() - 2, KAM_CONTINUOUS, depth);
+        if (!inner) return inner;
+        return ConditionPtr(new MultiTapInteraction(inner, m_devices.clock, static_cast<int>(count), interval));
+    }
+
+    ConditionPtr chord(const Items& items, int depth) {
+        std::size_t split = 1;
+        while (split < items.size() && !startsBinding(items[split])) ++split;
+        if (items.empty() || split == items.size()) return ConditionPtr();
+        // As on a line of its own, the main control is pressed unless it says otherwise; the
+        // modifier is held.
+        ConditionPtr main = binding(items, 0, split, KAM_PRESSED, depth);
+        if (!main) return main;
+        ConditionPtr modifier = binding(items, split, items.size(), KAM_CONTINUOUS, depth);
+        if (!modifier) return modifier;
+        return ConditionPtr(new ChordInteraction(main, modifier));
+    }
+
+    // Two or four bindings, each starting at an item that is neither a mode nor a number.
+    ConditionPtr composite(FormKind kind, const Items& items, int depth) {
+        const std::size_t wanted = kind == FormKind::Axis ? 2 : 4;
+        std::vector<std::size_t> starts;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (i == 0 || startsBinding(items[i])) starts.push_back(i);
+        if (items.empty() || starts.size() != wanted) return ConditionPtr();
+        starts.push_back(items.size());
+        std::vector<ConditionPtr> parts;
+        for (std::size_t part = 0; part < wanted; ++part) {
+            parts.push_back(binding(items, starts[part], starts[part + 1], KAM_CONTINUOUS, depth));
+            if (!parts.back()) return ConditionPtr();
+        }
+        if (kind == FormKind::Axis) return ConditionPtr(new AxisComposite(parts[0], parts[1]));
+        return ConditionPtr(new VectorComposite(parts[0], parts[1], parts[2], parts[3]));
+    }
+
+    // A wrapped binding followed by `count` numbers, read into `numbers`.
+    ConditionPtr wrappedWithNumbers(const Items& items, std::size_t count, bool signedNumbers,
+                                    std::vector<float>& numbers, int depth) {
+        if (items.size() < count + 1) return ConditionPtr();
+        for (std::size_t i = items.size() - count; i < items.size(); ++i) {
+            float value = 0.0f;
+            if (!(signedNumbers ? parseSignedNumber(items[i], value) : parseDecimal(items[i], value)))
+                return ConditionPtr();
+            numbers.push_back(value);
+        }
+        return binding(items, 0, items.size() - count, KAM_CONTINUOUS, depth);
+    }
+
+    ConditionPtr scale(const Items& items, int depth) {
+        const auto allNumbers = [&](std::size_t count) {
+            if (items.size() < count + 1) return false;
+            float value = 0.0f;
+            for (std::size_t i = items.size() - count; i < items.size(); ++i)
+                if (!parseSignedNumber(items[i], value)) return false;
+            return true;
+        };
+        std::vector<float> factors;
+        ConditionPtr inner = wrappedWithNumbers(items, allNumbers(3) ? 3 : 1, true, factors, depth);
+        if (!inner) return inner;
+        if (factors.size() == 1) factors.assign(3, factors.front());
+        return ConditionPtr(new ScaleModifier(inner, vesk::math::Vector3(factors[0], factors[1], factors[2])));
+    }
+
+    // The components to invert, as the letters x, y and z in that order, each once at most.
+    ConditionPtr invert(const Items& items, int depth) {
+        if (items.size() < 2) return ConditionPtr();
+        const std::string letters = StringUtil::toLowerCase(items.back());
+        static const char* const kAllowed[] = {"x", "y", "z", "xy", "xz", "yz", "xyz"};
+        const bool known = std::any_of(std::begin(kAllowed), std::end(kAllowed),
+                                       [&](const char* allowed) { return letters == allowed; });
+        if (!known) return ConditionPtr();
+        ConditionPtr inner = binding(items, 0, items.size() - 1, KAM_CONTINUOUS, depth);
+        if (!inner) return inner;
+        const auto has = [&](char c) { return letters.find(c) != std::string::npos; };
+        return ConditionPtr(new InvertModifier(inner, has('x'), has('y'), has('z')));
+    }
+
+    ConditionPtr clamp(const Items& items, int depth) {
+        std::vector<float> bounds;
+        ConditionPtr inner = wrappedWithNumbers(items, 2, true, bounds, depth);
+        if (!inner) return inner;
+        return ConditionPtr(new ClampModifier(inner, bounds[0], bounds[1]));
+    }
+
+    ConditionPtr deadZone(FormKind kind, const Items& items, int depth) {
+        std::vector<float> zone;
+        ConditionPtr inner = wrappedWithNumbers(items, 1, false, zone, depth);
+        if (!inner || !(zone[0] < 1.0f)) return ConditionPtr();
+        return ConditionPtr(
+            new DeadZoneModifier(inner, zone[0], kind == FormKind::RadialDeadZone ? DZS_RADIAL : DZS_AXIAL));
+    }
+
+    // One binding inside a form: a nested form alone, or "control[,mode[,dead_zone]]".
+    ConditionPtr binding(const Items& items, std::size_t begin, std::size_t end, KeyboardActionMode defaultMode,
+                         int depth) {
+        if (begin == end) return fail("a control is missing");
+        const std::string_view first = items[begin];
+        if (isForm(first)) {
+            if (end - begin > 1)
+                return fail("nothing follows a composite or interaction inside another, not " +
+                            quoted(items[begin + 1]));
+            return form(first, depth + 1);
+        }
+        const Control control = controlFromName(first);
+        if (control.kind == CTL_NONE) return fail("unknown control " + quoted(first));
+        const bool analog = control.kind == CTL_GAMEPAD_AXIS || control.kind == CTL_GAMEPAD_STICK;
+        KeyboardActionMode mode = analog || control.kind == CTL_MOUSE_MOVE ? KAM_CONTINUOUS : defaultMode;
+        std::size_t at = begin + 1;
+        if (at < end && findMode(items[at], mode)) ++at;
+        if (control.kind == CTL_MOUSE_MOVE && mode != KAM_CONTINUOUS)
+            return fail("mouse movement takes no mode but continuous");
+        float deadZone = kDefaultDeadZone;
+        if (analog && at < end) {
+            CutText field;
+            field.text = std::string(items[at]);
+            if (!parseDeadZone(field, deadZone)) return fail("bad dead zone " + quoted(items[at]));
+            ++at;
+        }
+        if (at != end) return fail("unexpected " + quoted(items[at]) + " after " + quoted(first));
+        if (!m_devices.explaining && !hasDevice(control, m_devices.keyboard, m_devices.mouse, m_devices.gamepad)) {
+            m_devices.missing = true;
+            return ConditionPtr();
+        }
+        return ConditionPtr(
+            newControlCondition(control, mode, deadZone, m_devices.keyboard, m_devices.mouse, m_devices.gamepad));
+    }
+
+    FormDevices& m_devices;
+    std::string m_problem;
+    bool m_unknownForm = false;
+};
+
+}  // namespace
+
+void explainForm(const CutText& binding, BindingLineExplanation& out) {
+    out.usedFieldCount = out.fieldCount;
+    if (binding.cut) {
+        out.outcome = BLO_BINDING_TOO_LONG;
+        return;
+    }
+    const std::string_view text = binding.text;
+    out.form = StringUtil::toLowerCase(text.substr(0, std::min(text.find('('), BindingLineExplanation::kMaxFieldCopy)));
+    FormDevices none;
+    FormBuilder builder(none);
+    const ConditionPtr condition = builder.form(text, 0);
+    if (!condition || !condition->describe(out.binding)) {
+        out.binding = BindingDescription();
+        out.outcome = builder.unknownForm() ? BLO_UNKNOWN_FORM : BLO_BAD_ARGUMENTS;
+        out.problem = builder.problem();
+        return;
+    }
+    out.outcome = BLO_BINDS;
+}
+
+SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const BindingDevices& devices,
+                                                JoystickDevice* gamepad) {
+    if (line.outcome != BLO_BINDS || line.binding.controls.empty()) return ConditionPtr();
+    const BindingDescription& binding = line.binding;
+    if (line.form.empty()) {
+        return ConditionPtr(makeControlCondition(binding.controls.front(),
+                                                 static_cast<KeyboardActionMode>(binding.mode), binding.deadZone,
+                                                 devices.keyboard, devices.mouse, gamepad));
+    }
+    FormDevices on{devices.keyboard, devices.mouse, gamepad, devices.clock, false, false};
+    FormBuilder builder(on);
+    ConditionPtr condition = builder.form(binding.text, 0);
+    if (on.missing) return ConditionPtr();
+    return condition;
+}
+
+}  // namespace detail
+}  // namespace input
+}  // namespace vesk

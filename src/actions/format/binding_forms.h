@@ -1,0 +1,31 @@
+// src/actions/format/binding_forms.h
+// Composites and interactions written in a binding file as "form(argument,...)"; internal.
+#pragma once
+
+#include <string_view>
+
+#include <vesk/base/shared_ptr.h>
+#include <vesk/input/binding_file.h>
+
+#include "actions/format/binding_line.h"
+
+namespace vesk {
+namespace input {
+namespace detail {
+
+/// Whether a binding's first field opens a form: it holds a "(", which no control name does,
+/// so that every line that binds without forms reads as before.
+inline bool isBindingForm(std::string_view firstField) { return firstField.find('(') != std::string_view::npos; }
+
+/// Explains a binding that is a form: fills the outcome, the description and the form's name
+/// (and `problem` when it binds nothing).
+void explainForm(const CutText& binding, BindingLineExplanation& out);
+
+/// A new condition for an explained line that binds, on `devices` and, for gamepad controls, on
+/// `gamepad`; null when a device it needs (or, for a timed interaction, the clock) is missing.
+SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const BindingDevices& devices,
+                                                JoystickDevice* gamepad);
+
+}  // namespace detail
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,179 @@
+// src/actions/format/line_scanner.cpp
+// Gathering what the line rule needs of one line, piece by piece, in bounded memory.
+#include <algorithm>
+
+#include <vesk/base/string_util.h>
+#include <vesk/input/action_id.h>
+
+#include "actions/format/binding_line.h"
+
+namespace vesk {
+namespace input {
+namespace detail {
+namespace {
+
+// Longer fields name nothing: no control name, mode word or dead zone is anywhere near as long.
+constexpr std::size_t kFieldLimit = BindingLineExplanation::kMaxFieldCopy;
+
+void appendRun(CutText& target, std::string_view run, std::size_t limit) {
+    const std::size_t room = limit - std::min(limit, target.text.size());
+    target.text.append(run.substr(0, room));
+    if (run.size() > room) target.cut = true;
+}
+
+void clear(CutText& target) {
+    target.text.clear();  // keeps the capacity, so that a file's lines reuse it
+    target.cut = false;
+}
+
+}  // namespace
+
+LineScanner::LineScanner(std::size_t actionLimit)
+    : m_actionLimit(actionLimit), m_blankLimit(std::max(actionLimit, kMaxBindingFormLength)) {}
+
+void LineScanner::reset() {
+    m_state = LEADING;
+    m_fields.blank = true;
+    m_fields.comment = false;
+    m_fields.equalsCount = 0;
+    clear(m_fields.action);
+    startBinding();
+    m_blanks.clear();
+    m_blanksDropped = 0;
+}
+
+void LineScanner::startBinding() {
+    for (CutText& field : m_fields.fields) clear(field);
+    clear(m_fields.binding);
+    m_fields.commaCount = 0;
+    m_fieldIndex = 0;
+    m_keepBinding = true;
+}
+
+const LineFields& LineScanner::finish() {
+    m_blanks.clear();  // the line's trailing blanks: trimmed
+    m_blanksDropped = 0;
+    return m_fields;
+}
+
+// The line goes in by runs of one kind of byte (blanks, "=", "," in the binding, or any other),
+// so that a long line costs a scan and not a call per byte.
+void LineScanner::feed(std::string_view piece) {
+    std::size_t at = 0;
+    while (at < piece.size() && m_state != SKIPPING) {
+        if (m_state == LEADING) {
+            while (at < piece.size() && StringUtil::isBlank(piece[at])) ++at;
+            if (at < piece.size()) startLine(piece[at]);
+            continue;
+        }
+        const Kind kind = kindOf(piece[at]);
+        std::size_t end = at + 1;
+        while (end < piece.size() && kindOf(piece[end]) == kind) ++end;
+        putRun(kind, piece.substr(at, end - at));
+        at = end;
+    }
+}
+
+LineScanner::Kind LineScanner::kindOf(char c) const {
+    switch (c) {
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+        case '\v':
+        case '\f':
+            return BLANK;
+        case '=':
+            return EQUALS;
+        case ',':
+            return m_state == IN_BINDING ? COMMA : OTHER;
+        default:
+            return OTHER;
+    }
+}
+
+void LineScanner::startLine(char first) {
+    m_fields.blank = false;
+    if (first == '#') {
+        m_fields.comment = true;
+        m_state = SKIPPING;
+        return;
+    }
+    m_state = IN_ACTION;
+}
+
+void LineScanner::putRun(Kind kind, std::string_view run) {
+    switch (kind) {
+        case BLANK: {
+            const std::size_t room = m_blankLimit - std::min(m_blankLimit, m_blanks.size());
+            m_blanks.append(run.substr(0, room));
+            m_blanksDropped += run.size() - std::min(run.size(), room);
+            return;
+        }
+        case EQUALS:
+            m_fields.equalsCount += run.size();
+            if (m_state == IN_ACTION) flushBlanks();
+            // Everything between two "=" is ignored: the binding starts again after each one.
+            m_blanks.clear();
+            m_blanksDropped = 0;
+            startBinding();
+            m_state = IN_BINDING;
+            return;
+        case COMMA:
+            flushBlanks();
+            // Past the first field, only a form needs the binding's text whole.
+            if (m_fieldIndex == 0) m_keepBinding = m_fields.fields[0].text.find('(') != std::string::npos;
+            if (m_keepBinding) appendRun(m_fields.binding, run, kMaxBindingFormLength);
+            m_fields.commaCount += run.size();
+            m_fieldIndex += run.size();
+            return;
+        case OTHER:
+            flushBlanks();
+            if (m_state == IN_ACTION) {
+                appendRun(m_fields.action, run, m_actionLimit);
+                return;
+            }
+            if (m_keepBinding) appendRun(m_fields.binding, run, kMaxBindingFormLength);
+            if (m_fieldIndex < LineFields::kKeptFields) appendRun(m_fields.fields[m_fieldIndex], run, kFieldLimit);
+            return;
+    }
+}
+
+// Blanks followed by more of the line belong to the field they stand in. Enough of them are
+// kept to fill any field; a field they would overflow is cut all the same.
+void LineScanner::flushBlanks() {
+    if (m_blanks.empty()) return;
+    const bool more = m_blanksDropped > 0;
+    if (m_state == IN_ACTION) {
+        appendRun(m_fields.action, m_blanks, m_actionLimit);
+        m_fields.action.cut = m_fields.action.cut || more;
+    } else {
+        if (m_keepBinding) {
+            appendRun(m_fields.binding, m_blanks, kMaxBindingFormLength);
+            m_fields.binding.cut = m_fields.binding.cut || more;
+        }
+        if (m_fieldIndex < LineFields::kKeptFields) {
+            CutText& field = m_fields.fields[m_fieldIndex];
+            appendRun(field, m_blanks, kFieldLimit);
+            field.cut = field.cut || more;
+        }
+    }
+    m_blanks.clear();
+    m_blanksDropped = 0;
+}
+
+LineFields scanLine(std::string_view line) {
+    LineScanner scanner(line.size() + 1);
+    scanner.feed(line);
+    return scanner.finish();
+}
+
+std::size_t actionFieldLimit() {
+    std::size_t longest = 0;
+    for (const ActionId& id : ActionIdRegistry::getAll()) longest = std::max(longest, id.getName().size());
+    return longest + 1;
+}
+
+}  // namespace detail
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,138 @@
+// src/actions/map/action_map_internal.h
+// The private part of ActionMap: its entries, the copies it shares them with, its snapshot.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <boost/container/small_vector.hpp>
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+#include <boost/smart_ptr/intrusive_ref_counter.hpp>
+
+#include <vesk/input/action_map.h>
+
+namespace vesk {
+namespace input {
+
+namespace detail {
+/// An action's conditions in binding order. Never changed while anything but its entry holds it:
+/// a snapshot that shares the list keeps the conditions as they were when it was built.
+using ConditionList = boost::container::small_vector<SharedPtr<ActionCondition>, 1>;
+}  // namespace detail
+
+/// One action's conditions, in binding order, and its two kinds of subscribers. Created only by
+/// `reg`, always held through `SharedPtr`, never copied. Members are destroyed result signal
+/// first, then the argument-less signal, then the conditions.
+struct ActionMap::ActionMapEntry {
+    explicit ActionMapEntry(const ActionId& actionId) : result{actionId, {}} {}
+    ActionMapEntry(const ActionMapEntry&) = delete;
+    ActionMapEntry& operator=(const ActionMapEntry&) = delete;
+
+    unsigned int number() const { return result.id.id(); }
+    bool hasConditions() const { return conditions && !conditions->empty(); }
+    /// The list to change: the entry's own, or a copy of it when a snapshot shares it.
+    detail::ConditionList& editConditions();
+
+    // What result subscribers receive: the identifier as first bound, the value of the firing
+    // under way. Kept here, so that a firing copies no identifier.
+    ActionResult result;
+    SharedPtr<detail::ConditionList> conditions;  // null until the first binding
+    // Made when the first subscriber of their kind comes: most actions have none of one kind.
+    std::unique_ptr<Signal<void()>> voidSignal;
+    std::unique_ptr<Signal<void(const ActionResult&)>> resultSignal;
+    // Firings of this entry under way; a nested one fires with a result of its own.
+    int firing = 0;
+};
+
+namespace detail {
+
+using Entry = ActionMap::ActionMapEntry;
+struct ActionMapImpl;
+struct BindingSnapshot;
+
+/// The maps that share entries (a map and its copies, and theirs): a binding change through any
+/// of them makes every one of them take a new snapshot at its next walk.
+struct SharingGroup {
+    std::vector<ActionMapImpl*> maps;
+};
+
+/// What names a binding in a `ConditionConnection`, copied without allocating: calls made while
+/// acting on a binding may destroy the handle.
+struct BindingKey {
+    explicit BindingKey(const ConditionConnection& connection);
+
+    boost::weak_ptr<void> entry;
+    boost::weak_ptr<void> condition;
+    unsigned int number;
+    const void* key;
+};
+
+/// An action that held in this update, waiting to be fired.
+struct PendingAction {
+    Entry* entry;
+    vesk::math::Vector3 value;
+};
+
+/// What `ActionMap` holds behind its one pointer. The map owns it through a `SharedPtr`, of which
+/// its connections keep weak references; a running walk owns it too, through the intrusive count,
+/// so that a map destroyed under a walk leaves its (emptied) part to the walk until it returns.
+struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread_unsafe_counter> {
+    using Entries = std::vector<SharedPtr<Entry>>;
+
+    ActionMapImpl() = default;
+    ActionMapImpl(const ActionMapImpl&) = delete;
+    ActionMapImpl& operator=(const ActionMapImpl&) = delete;
+    ~ActionMapImpl();
+
+    /// The first entry whose number is not below `number`.
+    Entries::iterator find(unsigned int number);
+    /// The entry of `number`, or null.
+    Entry* findEntry(unsigned int number);
+
+    /// Shares `other`'s entries from now on (this map's own are released by the caller).
+    void joinGroupOf(ActionMapImpl& other);
+    void leaveGroup();
+    /// Called before every change to the bindings of this map or to entries it shares: every map
+    /// of the group drops its snapshot, which running walks keep until they return.
+    void bindingsChanged();
+    /// The snapshot of the bindings as they stand, built when the last one was dropped (inline,
+    /// beside the snapshot's definition).
+    boost::intrusive_ptr<const BindingSnapshot> snapshot();
+    boost::intrusive_ptr<const BindingSnapshot> rebuildSnapshot();
+    /// What the map's destruction leaves: no entries, no snapshot, no group.
+    void detach();
+
+    /// The entry of `id`, made (without conditions) if the map has none; the reference is to the
+    /// share in `entries`, valid until they change.
+    const SharedPtr<Entry>& entryFor(const ActionId& id);
+    /// The entry in which this map holds the binding that `binding` names, or null: when the
+    /// entry or the condition is gone, the map holds another entry for the number (after a clear
+    /// and a new binding), or the entry no longer holds the condition.
+    SharedPtr<Entry> entryOf(const BindingKey& binding);
+    /// The first occurrence of the condition at `key` in `conditions`, or their end.
+    static ConditionList::iterator findCondition(ConditionList& conditions, const void* key);
+
+    /// Binds `condition` to `id` behind the action's others and starts it on a started map.
+    static ConditionConnection bind(const SharedPtr<ActionMapImpl>& map, const ActionId& id,
+                                    SharedPtr<ActionCondition> condition);
+    /// Removes the binding that `connection` names, if this map still holds it.
+    void unbind(const ConditionConnection& connection);
+
+    Entries entries;  // sorted by action number, one per number
+    bool started = false;
+    bool detached = false;
+    std::uint64_t snapshotsBuilt = 0;
+    SharedPtr<SharingGroup> group;  // null until the entries are first shared
+    boost::intrusive_ptr<const BindingSnapshot> current;
+    // Kept between updates so that firing allocates nothing in steady state.
+    std::vector<PendingAction> pending;
+    bool pendingInUse = false;
+};
+
+/// Makes a map's part, owned by the returned pointer and by nobody else yet.
+SharedPtr<ActionMapImpl> makeActionMapImpl();
+
+}  // namespace detail
+}  // namespace input
+}  // namespace vesk

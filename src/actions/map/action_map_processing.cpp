@@ -1,0 +1,154 @@
+// src/actions/map/action_map_processing.cpp
+// Action map processing: start, stop, the per-frame update and the action subscriptions.
+#include <vesk/input/action_map.h>
+
+#include "actions/map/action_map_internal.h"
+#include "actions/map/action_map_snapshot.h"
+#include "actions/conditions/condition_results.h"
+#include "actions/conditions/joystick_access.h"
+
+namespace vesk {
+namespace input {
+
+using detail::ActionMapImpl;
+using detail::BindingSnapshot;
+using detail::BindingWalk;
+using detail::Entry;
+using detail::Evaluator;
+using detail::PendingAction;
+using detail::SnapshotBinding;
+
+namespace {
+
+// The map's pending list while no other update of the map uses it; a nested update has its own.
+class PendingList {
+public:
+    explicit PendingList(ActionMapImpl& map) : m_map(map), m_list(map.pendingInUse ? &m_own : &map.pending) {
+        m_map.pendingInUse = true;
+    }
+    ~PendingList() {
+        if (m_list == &m_own) return;
+        m_list->clear();
+        m_map.pendingInUse = false;
+    }
+    PendingList(const PendingList&) = delete;
+    PendingList& operator=(const PendingList&) = delete;
+
+    std::vector<PendingAction>& list() { return *m_list; }
+
+private:
+    ActionMapImpl& m_map;  // kept alive by the update's walk
+    std::vector<PendingAction> m_own;
+    std::vector<PendingAction>* m_list;
+};
+
+// Evaluates a condition as `evaluator` (not a blocked one) says; `value` is set when it holds.
+// A plain switch, no kind marked likely: a kind laid out of line cost a third more per binding.
+[[gnu::always_inline]] inline bool holds(Evaluator evaluator, ActionCondition* condition, vesk::math::Vector3& value) {
+    value = detail::kTrueResult.second;
+    switch (evaluator) {
+        case Evaluator::Key:
+            return detail::ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(condition));
+        case Evaluator::MouseButton:
+            return detail::ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(condition));
+        case Evaluator::JoystickButton:
+            return detail::JoystickAccess::holds(*static_cast<JoystickButtonActionCondition*>(condition));
+        default:
+            break;
+    }
+    const ActionCondition::Result result = (*condition)();
+    value = result.second;
+    return result.first;
+}
+
+// Evaluates one binding and queues its action when it holds. The entry is looked up only then:
+// the snapshot does not change, and most bindings do not hold. A blocked binding is evaluated all
+// the same, so that its condition follows its device, but never holds.
+// Inlined: it is the body of the walk's loop, in both of the walk's forms.
+[[gnu::always_inline]] inline bool evaluate(const SnapshotBinding& binding, const BindingSnapshot& snapshot,
+                                            std::vector<PendingAction>& pending) {
+    vesk::math::Vector3 value;
+    const bool held = holds(detail::unblocked(binding.evaluator), binding.condition, value);
+    if (__builtin_expect(!held || detail::isBlocked(binding.evaluator), 1)) return false;
+    pending.push_back(PendingAction{snapshot.entries[binding.action].get(), value});
+    return true;
+}
+
+// Fires one action: its argument-less subscribers, then its result subscribers. Signals that were
+// never subscribed to do not exist, and so cost nothing.
+void fire(Entry& entry, const vesk::math::Vector3& value) {
+    if (entry.voidSignal) (*entry.voidSignal)();
+    if (!entry.resultSignal) return;
+    if (entry.firing > 0) {
+        // A subscriber's own update fires this action again: the outer firing's result stays as it is.
+        const ActionMap::ActionResult nested{entry.result.id, value};
+        (*entry.resultSignal)(nested);
+        return;
+    }
+    struct Firing {
+        int& count;
+        ~Firing() { --count; }
+    } firing{++entry.firing};
+    entry.result.value = value;
+    (*entry.resultSignal)(entry.result);
+}
+
+}  // namespace
+
+void ActionMap::start() {
+    if (m_impl->started) return;
+    BindingWalk walk(*m_impl);
+    walk.run([](const SnapshotBinding& binding, const BindingSnapshot&) {
+        binding.condition->onStartConditionProcessing();
+        return false;
+    });
+    walk.map().started = true;
+}
+
+void ActionMap::stop() {
+    if (!m_impl->started) return;
+    BindingWalk walk(*m_impl);
+    walk.run([](const SnapshotBinding& binding, const BindingSnapshot&) {
+        binding.condition->onStopConditionProcessing();
+        return false;
+    });
+    walk.map().started = false;
+}
+
+namespace detail {
+
+// The update proper, over the map's own bindings or, for a layer, over a copy with some blocked.
+void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings) {
+    // From here on the map itself may go: only the walk's shares are used.
+    BindingWalk walk(map);
+    PendingList pending(walk.map());
+    std::vector<PendingAction>& list = pending.list();
+    walk.run([&list](const SnapshotBinding& binding,
+                     const BindingSnapshot& snapshot) { return evaluate(binding, snapshot, list); },
+             bindings);
+    // The walk keeps every entry it met alive, whatever the subscribers do to the map.
+    for (const PendingAction& action : list) fire(*action.entry, action.value);
+}
+
+void updateBlocked(ActionMapImpl& map, const SnapshotBinding* bindings) { updateOver(map, bindings); }
+
+}  // namespace detail
+
+void ActionMap::update() { detail::updateOver(*m_impl, nullptr); }
+
+Connection ActionMap::subscribeToActionIdV(const ActionId& id, const Slot<void()>& slot) {
+    Entry* entry = m_impl->findEntry(id.id());
+    if (entry == nullptr || slot.expired()) return Connection();
+    if (!entry->voidSignal) entry->voidSignal = std::make_unique<Signal<void()>>();
+    return entry->voidSignal->connect(slot);
+}
+
+Connection ActionMap::subscribeToActionIdR(const ActionId& id, const Slot<void(const ActionResult&)>& slot) {
+    Entry* entry = m_impl->findEntry(id.id());
+    if (entry == nullptr || slot.expired()) return Connection();
+    if (!entry->resultSignal) entry->resultSignal = std::make_unique<Signal<void(const ActionResult&)>>();
+    return entry->resultSignal->connect(slot);
+}
+
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,139 @@
+// src/actions/map/action_map_snapshot.h
+// The immutable flat list of a map's bindings, and the one walk over it that update, start and stop share.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+#include <boost/smart_ptr/intrusive_ref_counter.hpp>
+
+#include "actions/map/action_map_internal.h"
+
+namespace vesk {
+namespace input {
+namespace detail {
+
+/// How the walk evaluates a condition: the library's key, mouse-button and joystick-button
+/// conditions, whose exact type is known when the snapshot is built, without the virtual call and
+/// its in-memory result.
+/// A layer above may block a binding (one bit beside the kind): it is then evaluated as its kind
+/// says, but never holds.
+enum class Evaluator : std::uint32_t { Virtual = 0, Key = 1, MouseButton = 2, JoystickButton = 3 };
+constexpr std::uint32_t kBlockedBit = 4;
+constexpr Evaluator blocked(Evaluator e) { return static_cast<Evaluator>(static_cast<std::uint32_t>(e) | kBlockedBit); }
+constexpr Evaluator unblocked(Evaluator e) {
+    return static_cast<Evaluator>(static_cast<std::uint32_t>(e) & ~kBlockedBit);
+}
+constexpr bool isBlocked(Evaluator e) { return (static_cast<std::uint32_t>(e) & kBlockedBit) != 0; }
+
+/// How many bindings ahead of itself the walk asks for the next conditions, and from how many
+/// bindings on: below that, the conditions stay in the caches from one frame to the next.
+constexpr std::size_t kPrefetchDistance = 16;
+constexpr std::size_t kPrefetchFrom = 8192;
+
+/// One binding, in evaluation order.
+struct SnapshotBinding {
+    ActionCondition* condition;
+    std::uint32_t action;      // index of its entry in the snapshot
+    std::uint32_t nextAction;  // index of the first binding of the next action
+    Evaluator evaluator;
+};
+
+/// Every binding of a map at one moment, with shares of what they refer to: a walk that holds the
+/// snapshot can rely on every entry and condition in it until it lets go, whatever is unbound,
+/// cleared or destroyed meanwhile. Never changed once built; a change to the bindings makes the
+/// map build a new one at its next walk.
+struct BindingSnapshot : boost::intrusive_ref_counter<BindingSnapshot, boost::thread_unsafe_counter> {
+    // The bindings, then as many empty ones as the walk reads ahead of itself.
+    std::vector<SnapshotBinding> bindings;
+    std::size_t count = 0;  // of the bindings proper
+    // Which of the map's snapshots this is: the first is 1, each later one is numbered higher.
+    std::uint64_t serial = 0;
+    std::vector<SharedPtr<Entry>> entries;                   // the entries that have a binding, in action order
+    std::vector<SharedPtr<const ConditionList>> conditions;  // parallel to `entries`
+};
+
+inline boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::snapshot() {
+    return current ? current : rebuildSnapshot();
+}
+
+/// Builds the snapshot of `entries`.
+boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries);
+
+/// One walk over a map's bindings, in ascending action number and binding order. It keeps the map's
+/// part and every snapshot it has used alive until it is destroyed.
+///
+/// When a call made by the walk changes the bindings (through this map or a copy sharing its
+/// entries), the walk ends that binding's action and goes on with the higher action numbers as
+/// the map now stands; once the map is destroyed, it ends.
+class BindingWalk {
+public:
+    explicit BindingWalk(ActionMapImpl& map) : m_map(&map), m_first(map.snapshot()) {}
+
+    /// The map's part, alive as long as the walk.
+    ActionMapImpl& map() const { return *m_map; }
+
+    /// Calls `visit(binding, snapshot)` for each binding; `visit` returns true to skip the rest of
+    /// that binding's action.
+    /// `bindings`, when given, stand for the first snapshot's own: a copy of them, in the same
+    /// order, with some evaluators blocked.
+    template <typename Visit>
+    void run(Visit visit, const SnapshotBinding* bindings = nullptr) {
+        if (m_first->count >= kPrefetchFrom)
+            walk<true>(visit, bindings);
+        else
+            walk<false>(visit, bindings);
+    }
+
+private:
+    template <bool Prefetch, typename Visit>
+    void walk(Visit& visit, const SnapshotBinding* firstBindings);
+
+    boost::intrusive_ptr<ActionMapImpl> m_map;
+    boost::intrusive_ptr<const BindingSnapshot> m_first;
+    std::vector<boost::intrusive_ptr<const BindingSnapshot>> m_later;  // taken after changes
+};
+
+template <bool Prefetch, typename Visit>
+void BindingWalk::walk(Visit& visit, const SnapshotBinding* firstBindings) {
+    ActionMapImpl* const map = m_map.get();
+    // The snapshot never changes, so its arrays can stay in locals across the calls.
+    const BindingSnapshot* snapshot = m_first.get();
+    const SnapshotBinding* bindings = firstBindings != nullptr ? firstBindings : snapshot->bindings.data();
+    const SnapshotBinding* end = bindings + snapshot->count;
+    const SnapshotBinding* binding = bindings;
+    while (binding != end) {
+        // Conditions lie wherever their owners allocated them, often far apart; asking for them a
+        // few bindings ahead keeps a long walk from waiting on memory.
+        if (Prefetch) __builtin_prefetch(binding[kPrefetchDistance].condition);
+        const bool skipAction = visit(*binding, *snapshot);
+        if (__builtin_expect(map->current.get() == snapshot, 1)) {
+            binding = skipAction ? bindings + binding->nextAction : binding + 1;
+            continue;
+        }
+        if (map->detached) return;
+        const unsigned int number = snapshot->entries[binding->action]->number();
+        m_later.push_back(map->snapshot());
+        snapshot = m_later.back().get();
+        bindings = snapshot->bindings.data();
+        end = bindings + snapshot->count;
+        const SharedPtr<Entry>* entries = snapshot->entries.data();
+        const auto action = static_cast<std::uint32_t>(
+            std::upper_bound(entries, entries + snapshot->entries.size(), number,
+                             [](unsigned int n, const SharedPtr<Entry>& e) { return n < e->number(); }) -
+            entries);
+        binding = std::lower_bound(bindings, end, action,
+                                   [](const SnapshotBinding& b, std::uint32_t a) { return b.action < a; });
+    }
+}
+
+/// Updates the map as `ActionMap::update` does, over `bindings`: a copy of those of the map's
+/// current snapshot in which some are blocked. Once the map's bindings change under the walk,
+/// it goes on over the new snapshot's own.
+void updateBlocked(ActionMapImpl& map, const SnapshotBinding* bindings);
+
+}  // namespace detail
+}  // namespace input
+}  // namespace vesk

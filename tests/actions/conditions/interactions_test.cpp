@@ -1,0 +1,349 @@
+// tests/actions/conditions/interactions_test.cpp
+// The frame clock and the hold, tap, multi-tap and chord interactions against tables of frame
+// timings: steps that do and do not line up with durations, bad durations, time going backwards
+// and jumping; start and stop forwarding; descriptions; and values reaching an action map.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <vesk/input/action_map.h>
+#include <vesk/input/interactions.h>
+
+#include "action_recorder.h"
+#include "fake_devices.h"
+
+namespace {
+
+using namespace vesk::input;
+using vesk::SharedPtr;
+using vesk::input::testing::ActionRecorder;
+using vesk::input::testing::FakeCondition;
+using vesk::input::testing::FakeKeyboard;
+using vesk::math::Vector3;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// One evaluation: the clock's time, whether the wrapped condition holds, whether the
+// interaction is expected to hold.
+struct Frame {
+    double time;
+    bool held;
+    bool fires;
+};
+
+// Frames at a fixed step from 0, the wrapped condition held where `held` has a 1 and the
+// interaction expected to hold where `fires` has a 1.
+std::vector<Frame> steps(double step, const std::string& held, const std::string& fires) {
+    std::vector<Frame> frames;
+    for (std::size_t i = 0; i < held.size(); ++i)
+        frames.push_back({step * static_cast<double>(i), held[i] == '1', i < fires.size() && fires[i] == '1'});
+    return frames;
+}
+
+class Interactions : public ::testing::Test {
+protected:
+    void play(ActionCondition& interaction, const std::vector<Frame>& frames) {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "frame " << i << " at " << frames[i].time << " s");
+            clock.set(frames[i].time);
+            inner->set(frames[i].held);
+            EXPECT_EQ(interaction().first, frames[i].fires);
+        }
+    }
+
+    FrameClock clock;
+    SharedPtr<FakeCondition> inner{new FakeCondition};
+};
+
+TEST(FrameClock, IgnoresStepsAndTimesThatAreNotFinite) {
+    FrameClock clock(kNaN);
+    EXPECT_EQ(clock.now(), 0.0);
+    clock.advance(0.5);
+    clock.advance(-0.25);
+    EXPECT_EQ(clock.now(), 0.25);
+    clock.advance(kNaN);
+    clock.advance(kInf);
+    clock.set(-kInf);
+    EXPECT_EQ(clock.now(), 0.25);
+    clock.set(1e308);
+    clock.advance(1e308);  // would overflow
+    EXPECT_EQ(clock.now(), 1e308);
+}
+
+TEST_F(Interactions, HoldFiresOnceTheDurationIsCompleteAtAFrame) {
+    const struct {
+        const char* what;
+        double duration;
+        bool continuous;
+        std::vector<Frame> frames;
+    } rows[] = {
+        {"steps that line up", 1.0, false, steps(0.25, "11111110", "00001000")},
+        {"continuous holds every frame after", 1.0, true, steps(0.25, "11111110", "00001110")},
+        {"steps that do not line up round up to the next frame", 1.0, false, steps(0.3, "111111", "000010")},
+        {"a break starts the measure again", 1.0, false, steps(0.25, "11101111100", "00000000100")},
+        {"each hold fires once", 0.5, false, steps(0.25, "1110111", "0010001")},
+        {"zero holds at the first frame held", 0.0, false, steps(0.25, "0111011", "0100010")},
+        {"zero continuous passes the condition through", 0.0, true, steps(0.25, "0110", "0110")},
+        {"negative counts as zero", -3.0, false, steps(0.25, "011", "010")},
+        {"NaN counts as zero", kNaN, false, steps(0.25, "011", "010")},
+        {"infinite never completes", kInf, true, {{0, true, false}, {1e300, true, false}}},
+        {"huge does not complete after hours", 1e300, true, {{0, true, false}, {36000, true, false}}},
+        {"a jump of hours counts as time held", 1.0, false, {{0, true, false}, {36000, true, true}}},
+        {"time going back measures again from the new time",
+         1.0,
+         false,
+         {{10, true, false}, {10.5, true, false}, {5, true, false}, {5.5, true, false}, {6, true, true}}},
+        {"a hold that fired does not fire again when time goes back",
+         0.5,
+         false,
+         {{0, true, false}, {0.5, true, true}, {-1, true, false}, {1, true, false}, {2, true, false}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        HoldInteraction hold(inner, &clock, row.duration, row.continuous);
+        play(hold, row.frames);
+    }
+}
+
+TEST_F(Interactions, DurationsTakeTheFramesTheyCountOnAClockAdvancedByFixedSteps) {
+    // Summing 1/60 rounds: without slack most holds would complete a frame late.
+    for (const double duration : {0.25, 1.0}) {
+        for (int start = 0; start < 200; ++start) {
+            SCOPED_TRACE(::testing::Message() << duration << " s held from frame " << start);
+            HoldInteraction hold(inner, &clock, duration);
+            TapInteraction tap(inner, &clock, duration);
+            clock.set(0.0);
+            int frame = 0;
+            for (; frame < start; ++frame) clock.advance(1.0 / 60.0);
+            inner->set(true);
+            int steps = 0;
+            for (; !hold().first && steps < 1000; ++steps) {
+                tap();
+                clock.advance(1.0 / 60.0);
+            }
+            EXPECT_EQ(steps, static_cast<int>(std::lround(duration * 60.0)));
+            inner->set(false);
+            EXPECT_TRUE(tap().first) << "released at exactly the duration, the hold is still a tap";
+        }
+    }
+}
+
+TEST_F(Interactions, HoldWithoutAClockSeesNoTimePass) {
+    HoldInteraction instant(inner, nullptr, 0.0);
+    HoldInteraction timed(inner, nullptr, 1.0);
+    inner->set(true);
+    EXPECT_TRUE(instant().first);
+    for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(timed().first);
+}
+
+TEST_F(Interactions, HoldYieldsTheWrappedValueAndEvaluatesItOncePerFrame) {
+    HoldInteraction hold(inner, &clock, 0.5, true);
+    inner->set(true, {0.25f, -1.0f, 0.0f});
+    hold();
+    clock.advance(0.5);
+    const auto result = hold();
+    EXPECT_TRUE(result.first);
+    EXPECT_EQ(result.second, Vector3(0.25f, -1.0f, 0.0f));
+    EXPECT_EQ(inner->evaluations, 2);
+}
+
+TEST_F(Interactions, TapFiresAtTheReleaseOfAShortHold) {
+    const struct {
+        const char* what;
+        double duration;
+        std::vector<Frame> frames;
+    } rows[] = {
+        {"released within the duration", 0.25, steps(0.125, "0101", "0010")},
+        {"released at exactly the duration", 0.25, steps(0.125, "01100", "00010")},
+        {"held too long", 0.25, steps(0.125, "011100", "000000")},
+        {"a step longer than the duration makes no tap", 0.25, steps(0.3, "010", "000")},
+        {"zero taps only while the clock stands still",
+         0.0,
+         {{0, true, false}, {0, false, true}, {0, true, false}, {0.1, false, false}}},
+        {"NaN counts as zero", kNaN, {{0, true, false}, {0.1, false, false}}},
+        {"infinite makes every hold a tap", kInf, {{0, true, false}, {36000, true, false}, {36001, false, true}}},
+        {"a jump of hours is too long", 0.25, {{0, true, false}, {36000, false, false}}},
+        {"time going back counts the hold from the new time",
+         0.25,
+         {{10, true, false}, {2, true, false}, {2.125, false, true}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TapInteraction tap(inner, &clock, row.duration);
+        play(tap, row.frames);
+    }
+}
+
+TEST_F(Interactions, TapYieldsTheLastValueHeld) {
+    TapInteraction tap(inner, &clock, 1.0);
+    inner->set(true, {0.5f, 0.0f, 0.0f});
+    tap();
+    inner->set(true, {0.75f, 0.0f, 0.0f});
+    tap();
+    inner->set(false, Vector3::kZero);
+    const auto result = tap();
+    EXPECT_TRUE(result.first);
+    EXPECT_EQ(result.second, Vector3(0.75f, 0.0f, 0.0f));
+}
+
+TEST_F(Interactions, MultiTapCountsTapsEachWithinTheIntervalOfTheLast) {
+    const struct {
+        const char* what;
+        int count;
+        std::vector<Frame> frames;
+    } rows[] = {
+        {"a double tap", 2, steps(0.125, "1010", "0001")},
+        {"a third tap starts a new series", 2, steps(0.125, "10101010", "00010001")},
+        {"a triple tap", 3, steps(0.125, "101010", "000001")},
+        {"a pause longer than the interval starts anew", 2, steps(0.125, "1000010100", "0000000010")},
+        {"a pause of exactly the interval still counts", 2, steps(0.125, "10010", "00001")},
+        {"a long hold ends the series", 2, steps(0.125, "1011101010", "0000000001")},
+        {"a count of zero is a count of one", 0, steps(0.125, "0101", "0010")},
+        {"time going back counts as no time",
+         2,
+         {{5, true, false}, {5.125, false, false}, {1, true, false}, {1.125, false, true}}},
+        {"a jump of hours ends the series",
+         2,
+         {{0, true, false}, {0.125, false, false}, {36000, true, false}, {36000.125, false, false}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MultiTapInteraction multiTap(inner, &clock, row.count, 0.25);
+        play(multiTap, row.frames);
+    }
+}
+
+TEST_F(Interactions, MultiTapWithABadIntervalIsDefined) {
+    MultiTapInteraction nan(inner, &clock, 2, kNaN);
+    MultiTapInteraction infinite(inner, &clock, 2, kInf);
+    // With a NaN interval (zero) only taps made while the clock stands still count.
+    play(nan, {{0, true, false}, {0, false, false}, {0, true, false}, {0, false, true}});
+    play(infinite, {{0, true, false}, {1, false, false}, {7200, true, false}, {9000, false, true}});
+}
+
+TEST_F(Interactions, ChordHoldsOnlyWhileTheModifierHolds) {
+    FakeKeyboard keyboard;
+    SharedPtr<ActionCondition> save(new KeyboardActionCondition(&keyboard, KC_S, KAM_PRESSED));
+    SharedPtr<ActionCondition> control(new KeyboardActionCondition(&keyboard, KC_LCONTROL, KAM_CONTINUOUS));
+    ChordInteraction chord(save, control);
+    const struct {
+        bool ctrl;
+        bool s;
+        bool fires;
+    } frames[] = {
+        {false, false, false}, {false, true, false},  // S alone
+        {true, true, false},                          // Ctrl after S: the press was used up
+        {true, false, false},  {true, true, true},    // Ctrl+S
+        {true, true, false},                          // held, pressed only once
+        {false, false, false},
+    };
+    int frame = 0;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(frame++);
+        keyboard.keys[KC_LCONTROL] = f.ctrl;
+        keyboard.keys[KC_S] = f.s;
+        EXPECT_EQ(chord().first, f.fires);
+    }
+    EXPECT_EQ(keyboard.queries, 14) << "both keys asked at every frame";
+}
+
+TEST_F(Interactions, ChordWithoutAModifierNeverHolds) {
+    ChordInteraction chord(inner, nullptr);
+    inner->set(true);
+    EXPECT_FALSE(chord().first);
+}
+
+TEST_F(Interactions, StartAndStopReachTheWrappedConditionsAndStartForgetsWhatWasMeasured) {
+    SharedPtr<FakeCondition> modifier(new FakeCondition(true));
+    HoldInteraction hold(inner, &clock, 1.0);
+    ChordInteraction chord(inner, modifier);
+    hold.onStartConditionProcessing();
+    chord.onStartConditionProcessing();
+    hold.onStopConditionProcessing();
+    chord.onStopConditionProcessing();
+    EXPECT_EQ(inner->starts, 2);
+    EXPECT_EQ(inner->stops, 2);
+    EXPECT_EQ(modifier->starts, 1);
+    EXPECT_EQ(modifier->stops, 1);
+
+    play(hold, {{0, true, false}, {0.75, true, false}});
+    hold.onStartConditionProcessing();
+    play(hold, {{1, true, false}, {1.75, true, false}, {2, true, true}});
+}
+
+TEST_F(Interactions, NullWrappedConditionNeverHolds) {
+    HoldInteraction hold(nullptr, &clock, 0.0, true);
+    TapInteraction tap(nullptr, &clock, 1.0);
+    hold.onStartConditionProcessing();
+    EXPECT_FALSE(hold().first);
+    EXPECT_FALSE(tap().first);
+    BindingDescription description;
+    EXPECT_FALSE(hold.describe(description));
+}
+
+TEST_F(Interactions, DescribeTheWrappedControlsInTheBindingSyntax) {
+    FakeKeyboard keyboard;
+    SharedPtr<ActionCondition> e(new KeyboardActionCondition(&keyboard, KC_E, KAM_CONTINUOUS));
+    SharedPtr<ActionCondition> s(new KeyboardActionCondition(&keyboard, KC_S, KAM_PRESSED));
+    SharedPtr<ActionCondition> ctrl(new KeyboardActionCondition(&keyboard, KC_LCONTROL, KAM_CONTINUOUS));
+    SharedPtr<ActionCondition> chord(new ChordInteraction(s, ctrl));
+    const struct {
+        SharedPtr<ActionCondition> interaction;
+        std::vector<Control> controls;
+        const char* text;
+    } rows[] = {
+        {SharedPtr<ActionCondition>(new HoldInteraction(e, &clock, 1.0)),
+         {{CTL_KEY, KC_E, 0}},
+         "hold(key_e,continuous,1)"},
+        {SharedPtr<ActionCondition>(new HoldInteraction(e, &clock, 0.5, true)),
+         {{CTL_KEY, KC_E, 0}},
+         "hold_continuous(key_e,continuous,0.5)"},
+        {SharedPtr<ActionCondition>(new TapInteraction(e, &clock, 0.2)),
+         {{CTL_KEY, KC_E, 0}},
+         "tap(key_e,continuous,0.2)"},
+        {SharedPtr<ActionCondition>(new MultiTapInteraction(e, &clock, 2, 0.3)),
+         {{CTL_KEY, KC_E, 0}},
+         "multi_tap(key_e,continuous,2,0.3)"},
+        {chord, {{CTL_KEY, KC_S, 0}, {CTL_KEY, KC_LCONTROL, 0}}, "chord(key_s,pressed,key_lcontrol,continuous)"},
+        {SharedPtr<ActionCondition>(new HoldInteraction(chord, &clock, 2.0)),
+         {{CTL_KEY, KC_S, 0}, {CTL_KEY, KC_LCONTROL, 0}},
+         "hold(chord(key_s,pressed,key_lcontrol,continuous),2)"},
+        {SharedPtr<ActionCondition>(new HoldInteraction(e, &clock, kInf)), {{CTL_KEY, KC_E, 0}}, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        BindingDescription description;
+        ASSERT_TRUE(row.interaction->describe(description));
+        EXPECT_EQ(description.controls, row.controls);
+        EXPECT_EQ(description.text, row.text);
+    }
+    EXPECT_EQ(keyboard.queries, 0);
+
+    BindingDescription untouched;
+    EXPECT_FALSE(ChordInteraction(s, inner).describe(untouched)) << "a game's own condition cannot say";
+    EXPECT_TRUE(untouched.controls.empty());
+}
+
+// The game advances the clock before each update; the map passes the wrapped value on.
+TEST_F(Interactions, FireThroughAnActionMapWithTheWrappedValue) {
+    const ActionId open(20017, "open_on_hold");
+    ActionMap map;
+    map.reg(open, new HoldInteraction(inner, &clock, 1.0));
+    ActionRecorder recorder;
+    recorder.watch(map, open);
+    map.start();
+    inner->set(true, {0.5f, 0.0f, 0.0f});
+    std::vector<std::string> fired;
+    for (int frame = 0; frame < 8; ++frame) {
+        map.update();
+        for (const auto& entry : recorder.take()) fired.push_back(std::to_string(frame) + " " + entry);
+        clock.advance(0.25);
+    }
+    EXPECT_EQ(fired, (std::vector<std::string>{"4 V:open_on_hold", "4 R:open_on_hold(0.5,0,0)"}));
+}
+
+}  // namespace

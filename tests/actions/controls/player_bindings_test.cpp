@@ -1,0 +1,274 @@
+// tests/actions/controls/player_bindings_test.cpp
+// The player's file: loaded over the defaults by kind, saved as what differs, read back exactly.
+#include <vesk/input/player_bindings.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fake_devices.h"
+#include "temp_dir.h"
+
+namespace vesk {
+namespace input {
+namespace {
+
+using testing::FakeJoystick;
+using testing::FakeKeyboard;
+using testing::FakeMouse;
+using testing::TempDir;
+
+const char* const kDefaults =
+    "forward=key_w,continuous\n"
+    "use=key_e\n"
+    "use=pad_x\n"
+    "fire1=key_lcontrol\n"
+    "fire1=mouse_left\n"
+    "fire1=pad_right_trigger\n";
+
+// Every described binding as "action=text", by action, then keyboard, mouse and gamepad, each
+// kind in binding order: what a player's file can say about a map, compared whole.
+std::vector<std::string> bindingsOf(const ActionMap& map) {
+    std::vector<std::string> lines;
+    for (const ActionMap::ActionBindings& action : map.listBindings()) {
+        for (InputDeviceType kind : {IDT_KEYBOARD, IDT_MOUSE, IDT_JOYSTICK}) {
+            for (const ActionMap::BindingInfo& binding : action.bindings) {
+                if (binding.described && binding.description.controls.at(0).deviceType() == kind)
+                    lines.push_back(action.id.getName() + "=" + binding.description.text);
+            }
+        }
+    }
+    return lines;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+const std::string kHeader = "# The player's bindings: only what differs from the game's defaults.\n";
+
+class PlayerBindingsTest : public ::testing::Test {
+protected:
+    // A fresh map holding the defaults; `text` stands for the game's default binding file.
+    void loadDefaults(ActionMap& into, const std::string& text = kDefaults) {
+        std::istringstream in(text);
+        ASSERT_TRUE(loadBindings(into, in, devices));
+    }
+    bool loadPlayer(ActionMap& into, PlayerBindings& bindings, const std::string& text) {
+        std::istringstream in(text);
+        return bindings.load(into, in, devices);
+    }
+    std::string saved(const ActionMap& from, const PlayerBindings& bindings) {
+        std::ostringstream out;
+        EXPECT_TRUE(bindings.save(from, out));
+        return out.str();
+    }
+
+    FakeKeyboard keyboard;
+    FakeMouse mouse;
+    FakeJoystick pad0{16, 6, 1};
+    FakeJoystick pad1{16, 6, 1};
+    BindingDevices devices{&keyboard, &mouse, {&pad0, &pad1}, nullptr};
+    ActionMap map;
+    PlayerBindings player;
+};
+
+TEST_F(PlayerBindingsTest, EachKindTheFileNamesIsReplacedAndEverythingElseKept) {
+    loadDefaults(map);
+    int fired = 0;
+    map.subscribeToActionIdV(ACTIONID_FIRE1, [&] { ++fired; });
+    ASSERT_TRUE(loadPlayer(map, player,
+                           "fire1=key_f\n"
+                           "fire1=key_g,released\n"
+                           "use=pad_none\n"
+                           "bogus line\n"
+                           "forward=key_nonsense\n"));
+    EXPECT_EQ(bindingsOf(map), (std::vector<std::string>{
+                                   "forward=key_w,continuous",
+                                   "use=key_e,pressed",
+                                   "fire1=key_f,pressed",
+                                   "fire1=key_g,released",
+                                   "fire1=mouse_left,pressed",
+                                   "fire1=pad_right_trigger,continuous,0.2",
+                                   "fire1=pad_right_trigger,continuous,0.2",
+                               }));
+    keyboard.press(KC_F);  // the subscriber from before the load sees the player's key
+    map.update();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(PlayerBindingsTest, SavesOnlyTheKindsThatDifferFromTheDefaults) {
+    loadDefaults(map);
+    EXPECT_EQ(player.load(map, "/nonexistent/player.txt", devices), PFR_MISSING);
+    EXPECT_EQ(saved(map, player), kHeader);
+
+    map.rebind(ACTIONID_USE, IDT_KEYBOARD,
+               {SharedPtr<ActionCondition>(new KeyboardActionCondition(&keyboard, KC_R, KAM_RELEASED))});
+    map.rebind(ACTIONID_FIRE1, IDT_MOUSE, {});
+    EXPECT_TRUE(player.isChanged(map, ACTIONID_USE));
+    EXPECT_FALSE(player.isChanged(map, ACTIONID_FORWARD));
+    EXPECT_EQ(saved(map, player), kHeader + "use=key_r,released\nfire1=mouse_none\n");
+
+    // Put back as it was, a choice is no choice any more: a later default will reach it.
+    map.rebind(ACTIONID_USE, IDT_KEYBOARD,
+               {SharedPtr<ActionCondition>(new KeyboardActionCondition(&keyboard, KC_E, KAM_PRESSED))});
+    EXPECT_FALSE(player.isChanged(map, ACTIONID_USE));
+    EXPECT_EQ(saved(map, player), kHeader + "fire1=mouse_none\n");
+}
+
+TEST_F(PlayerBindingsTest, NewDefaultsOfALaterVersionReachWhatThePlayerDidNotChange) {
+    loadDefaults(map);
+    player.load(map, "/nonexistent/player.txt", devices);
+    map.rebind(ACTIONID_FORWARD, IDT_KEYBOARD,
+               {SharedPtr<ActionCondition>(new KeyboardActionCondition(&keyboard, KC_UP, KAM_CONTINUOUS))});
+    const std::string file = saved(map, player);
+
+    ActionMap later;
+    loadDefaults(later, "forward=key_w,continuous\nuse=key_q\nfire1=key_rcontrol\n");
+    PlayerBindings laterPlayer;
+    ASSERT_TRUE(loadPlayer(later, laterPlayer, file));
+    EXPECT_EQ(bindingsOf(later), (std::vector<std::string>{"forward=key_up,continuous", "use=key_q,pressed",
+                                                           "fire1=key_rcontrol,pressed"}));
+}
+
+TEST_F(PlayerBindingsTest, ChoicesForAKindWithoutADeviceAreWrittenAgainAsRead) {
+    devices.gamepads.clear();  // the pad is not plugged in at this start
+    loadDefaults(map);
+    ASSERT_TRUE(loadPlayer(map, player, "use=pad_b\nfire1=pad_none\n"));
+    EXPECT_EQ(saved(map, player), kHeader + "use=pad_b,pressed\nfire1=pad_none\n");
+}
+
+// Every control name with every mode, dead zones and the numbered names: what is saved reads
+// back to exactly the same bindings.
+TEST_F(PlayerBindingsTest, WhatIsSavedReadsBackToExactlyTheSameBindings) {
+    std::vector<std::string> names = controlNames();
+    for (const char* numbered :
+         {"pad_button_0", "pad_button_255", "pad_axis_7_positive", "pad_axis_0_negative", "pad_axis_3", "pad_stick_0_1",
+          "pad_hat_0_up", "pad_hat_2_left_down", "pad_hat_255_right_up"})
+        names.emplace_back(numbered);
+    const std::vector<std::string> suffixes{"",
+                                            ",continuous",
+                                            ",pressed",
+                                            ",released",
+                                            ",pressed_released",
+                                            ",continuous,0",
+                                            ",pressed,0.35",
+                                            ",continuous,0.999"};
+    const ActionId actions[] = {ACTIONID_FORWARD, ACTIONID_USE, ACTIONID_FIRE1, ACTIONID_PITCH_UP};
+    std::size_t made = 0;
+    std::set<std::string> texts;  // a binding twice in one action is saved once, so none is made twice
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (const std::string& suffix : suffixes) {
+            LineConditions conditions = conditionsFromLine(actions[i % 4].getName() + "=" + names[i] + suffix, devices);
+            if (!texts.insert(actions[i % 4].getName() + conditions.explanation.binding.text).second) continue;
+            for (const auto& condition : conditions.conditions) map.reg(conditions.explanation.action, condition);
+            made += conditions.conditions.size();
+        }
+    }
+    ASSERT_GT(made, names.size() * 4);
+    const std::string file = saved(map, player);
+
+    ActionMap readBack;
+    PlayerBindings again;
+    ASSERT_TRUE(loadPlayer(readBack, again, file));
+    EXPECT_EQ(bindingsOf(readBack), bindingsOf(map));
+    EXPECT_EQ(saved(readBack, PlayerBindings()), file);  // and writes the same file again
+}
+
+// A stream buffer that takes `room` bytes and then refuses, as a full disk does.
+class FullBuffer : public std::streambuf {
+public:
+    explicit FullBuffer(std::size_t room) : m_room(room) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (m_room == 0) return traits_type::eof();
+        --m_room;
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::size_t m_room;
+};
+
+// A stream buffer that hands out some text and then fails, as a disk with a bad sector does.
+class BrokenBuffer : public std::streambuf {
+public:
+    explicit BrokenBuffer(std::string text) : m_text(std::move(text)) {
+        setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+private:
+    std::string m_text;
+};
+
+TEST_F(PlayerBindingsTest, AStreamThatFailsMakesTheWriteFalse) {
+    loadDefaults(map);
+    map.rebind(ACTIONID_USE, IDT_KEYBOARD, {});
+    for (std::size_t room : {0u, 10u, 70u}) {
+        SCOPED_TRACE(room);
+        FullBuffer buffer(room);
+        std::ostream out(&buffer);
+        EXPECT_FALSE(player.save(map, out));
+    }
+}
+
+TEST_F(PlayerBindingsTest, AReadErrorAppliesNothing) {
+    loadDefaults(map);
+    const std::vector<std::string> defaults = bindingsOf(map);
+    BrokenBuffer buffer("use=key_r\nfire1=key_f\n");
+    std::istream in(&buffer);
+    EXPECT_FALSE(player.load(map, in, devices));
+    EXPECT_EQ(bindingsOf(map), defaults);
+}
+
+TEST_F(PlayerBindingsTest, AFileThatCouldNotBeReadIsNeverReplaced) {
+    TempDir dir;
+    const std::string path = dir.path() + "/player.txt";
+    // Opens, then every read fails with EIO: a file the player has but that cannot be read now.
+    ASSERT_EQ(::symlink("/proc/self/mem", path.c_str()), 0);
+    loadDefaults(map);
+    EXPECT_EQ(player.load(map, path, devices), PFR_UNREADABLE);
+    map.rebind(ACTIONID_USE, IDT_KEYBOARD, {});
+    EXPECT_FALSE(player.save(map, path));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    // Elsewhere the same choices can be saved.
+    EXPECT_TRUE(player.save(map, dir.path() + "/elsewhere.txt"));
+    EXPECT_EQ(readFile(dir.path() + "/elsewhere.txt"), kHeader + "use=key_none\n");
+}
+
+TEST_F(PlayerBindingsTest, SavesToAPathAtomicallyAndLoadsItAtTheNextStart) {
+    TempDir dir;
+    const std::string path = dir.path() + "/player.txt";
+    loadDefaults(map);
+    EXPECT_EQ(player.load(map, path, devices), PFR_MISSING);
+    map.rebind(ACTIONID_USE, IDT_JOYSTICK, conditionsFromLine("use=pad_y", devices).conditions);
+    ASSERT_TRUE(player.save(map, path));
+    EXPECT_EQ(readFile(path), kHeader + "use=pad_y,pressed\n");
+    EXPECT_FALSE(player.save(map, dir.path() + "/missing/player.txt"));
+    EXPECT_EQ(readFile(path), kHeader + "use=pad_y,pressed\n");
+
+    ActionMap next;
+    PlayerBindings nextPlayer;
+    loadDefaults(next);
+    EXPECT_EQ(nextPlayer.load(next, path, devices), PFR_LOADED);
+    EXPECT_EQ(bindingsOf(next), bindingsOf(map));
+}
+
+}  // namespace
+}  // namespace input
+}  // namespace vesk

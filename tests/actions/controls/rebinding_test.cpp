@@ -1,0 +1,100 @@
+// tests/actions/controls/rebinding_test.cpp
+// Conditions made for a captured control, and the labels of described bindings.
+#include <vesk/input/rebinding.h>
+
+#include <gtest/gtest.h>
+
+#include "fake_devices.h"
+
+namespace vesk {
+namespace input {
+namespace {
+
+using testing::FakeJoystick;
+using testing::FakeKeyboard;
+using testing::FakeMouse;
+
+class ConditionsForControl : public ::testing::Test {
+protected:
+    FakeKeyboard keyboard;
+    FakeMouse mouse;
+    FakeJoystick pad0{16, 6, 1};
+    FakeJoystick pad1{16, 6, 1};
+    BindingDevices devices{&keyboard, &mouse, {&pad0, nullptr, &pad1}, nullptr};
+};
+
+TEST_F(ConditionsForControl, MakesOneConditionPerDeviceThatDescribesAsItsLine) {
+    const struct {
+        Control control;
+        KeyboardActionMode mode;
+        std::size_t count;
+        const char* text;
+    } rows[] = {
+        {{CTL_KEY, KC_E, 0}, KAM_PRESSED, 1, "key_e,pressed"},
+        {{CTL_MOUSE_BUTTON, MB_BUTTON1, 0}, KAM_RELEASED, 1, "mouse_right,released"},
+        {{CTL_MOUSE_MOVE, MMA_Z, MMD_POSITIVE}, KAM_PRESSED, 1, "mouse_wheel_up"},
+        {{CTL_GAMEPAD_BUTTON, GPB_A, 0}, KAM_PRESSED, 2, "pad_a,pressed"},
+        {{CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE}, KAM_CONTINUOUS, 2, "pad_right_trigger,continuous,0.2"},
+        {{CTL_GAMEPAD_HAT, 0, JoystickDevice::HAT_LEFT}, KAM_PRESSED, 2, "pad_hat_0_left,pressed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const auto made = conditionsForControl(row.control, row.mode, devices);
+        ASSERT_EQ(made.size(), row.count);
+        for (const auto& condition : made) {
+            BindingDescription description;
+            ASSERT_TRUE(condition->describe(description));
+            EXPECT_EQ(description.text, row.text);
+        }
+    }
+}
+
+TEST_F(ConditionsForControl, EachGamepadConditionWatchesItsOwnPad) {
+    const auto made = conditionsForControl({CTL_GAMEPAD_BUTTON, GPB_B, 0}, KAM_CONTINUOUS, devices);
+    ASSERT_EQ(made.size(), 2u);
+    pad1.press(GPB_B);
+    EXPECT_FALSE((*made[0])().first);
+    EXPECT_TRUE((*made[1])().first);
+}
+
+TEST_F(ConditionsForControl, NothingWithoutTheDeviceOrForAControlWithoutAName) {
+    const BindingDevices none;
+    EXPECT_TRUE(conditionsForControl({CTL_KEY, KC_E, 0}, KAM_PRESSED, none).empty());
+    EXPECT_TRUE(
+        conditionsForControl({CTL_GAMEPAD_BUTTON, 0, 0}, KAM_PRESSED, BindingDevices{{}, {}, {nullptr}, {}}).empty());
+    EXPECT_TRUE(conditionsForControl({CTL_KEY, 0x54, 0}, KAM_PRESSED, devices).empty());
+    EXPECT_TRUE(conditionsForControl({CTL_GAMEPAD_BUTTON, 256, 0}, KAM_PRESSED, devices).empty());
+    EXPECT_TRUE(conditionsForControl(Control{}, KAM_PRESSED, devices).empty());
+}
+
+TEST(BindingLabel, JoinsTheLabelsOfItsControls) {
+    BindingDescription description;
+    EXPECT_EQ(bindingLabel(description), "");
+    description.controls = {{CTL_KEY, KC_W, 0}};
+    EXPECT_EQ(bindingLabel(description), "W");
+    description.controls = {{CTL_MOUSE_BUTTON, MB_BUTTON0, 0}};
+    EXPECT_EQ(bindingLabel(description), "Left mouse button");
+    description.controls = {{CTL_KEY, KC_W, 0}, {CTL_KEY, KC_A, 0}, {CTL_KEY, KC_S, 0}, {CTL_KEY, KC_D, 0}};
+    EXPECT_EQ(bindingLabel(description), "W / A / S / D");
+}
+
+// A French layout that knows only some of its keys.
+class AzertyLabels : public KeyLabels {
+public:
+    std::string getKeyLabel(KeyCode key) const override {
+        if (key == KC_W) return "Z";
+        if (key == KC_A) return "Q";
+        return {};
+    }
+};
+
+TEST(BindingLabel, TakesTheLayoutsLabelForKeysWhereItGivesOne) {
+    const AzertyLabels layout;
+    BindingDescription description;
+    description.controls = {{CTL_KEY, KC_W, 0}, {CTL_KEY, KC_A, 0}, {CTL_KEY, KC_S, 0}, {CTL_MOUSE_BUTTON, 0, 0}};
+    EXPECT_EQ(bindingLabel(description, &layout), "Z / Q / S / Left mouse button");
+}
+
+}  // namespace
+}  // namespace input
+}  // namespace vesk

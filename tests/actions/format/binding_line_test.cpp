@@ -1,0 +1,248 @@
+// tests/actions/format/binding_line_test.cpp
+// The rule for one line of a binding file, as a table of lines and what each does.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <vesk/input/binding_file.h>
+#include <vesk/input/gamepad.h>
+
+namespace {
+
+using namespace vesk::input;
+
+struct LineRow {
+    const char* line;
+    BindingLineOutcome outcome;
+    unsigned int action;  // 0 until the action is found
+    const char* text;     // what the line binds, as a file writes it back
+};
+
+void expectRows(const LineRow* begin, const LineRow* end) {
+    for (const LineRow* row = begin; row != end; ++row) {
+        SCOPED_TRACE(row->line);
+        const BindingLineExplanation line = explainBindingLine(row->line);
+        EXPECT_EQ(line.outcome, row->outcome);
+        EXPECT_EQ(line.action.id(), row->action);
+        EXPECT_EQ(line.binding.text, row->text);
+    }
+}
+
+TEST(BindingLine, DecidesEachKeyLineAsTheRuleSays) {
+    const LineRow rows[] = {
+        // Lines that bind.
+        {"forward=key_w", BLO_BINDS, 1, "key_w,pressed"},
+        {"strafe_left=key_a,continuous", BLO_BINDS, 3, "key_a,continuous"},
+        {"use=KEY_E,Released", BLO_BINDS, 13, "key_e,released"},
+        {"pitch_up=key_numpad_8,pressed_released", BLO_BINDS, 11, "key_numpad_8,pressed_released"},
+        {"fire1=key_space,pressed,continuous", BLO_BINDS, 14, "key_space,pressed"},
+        {"forward=up=key_w", BLO_BINDS, 1, "key_w,pressed"},
+        {"  \tforward=key_w \r", BLO_BINDS, 1, "key_w,pressed"},
+        {"user=key_numpad_colon_portugese,CONTINUOUS", BLO_BINDS, 10000, "key_numpad_colon_portugese,continuous"},
+        // Lines that bind nothing, and why.
+        {"", BLO_BLANK, 0, ""},
+        {" \t \r", BLO_BLANK, 0, ""},
+        {"#forward=key_up", BLO_COMMENT, 0, ""},
+        {"   # indented", BLO_COMMENT, 0, ""},
+        {"forward", BLO_NO_EQUALS, 0, ""},
+        {"none=key_x", BLO_ACTION_NONE, 0, ""},
+        {"Forward=key_w", BLO_UNKNOWN_ACTION, 0, ""},
+        {"forward =key_w", BLO_UNKNOWN_ACTION, 0, ""},
+        {"=key_w", BLO_UNKNOWN_ACTION, 0, ""},
+        {"forward=", BLO_NO_KEY_PREFIX, 1, ""},
+        {"forward=key_w,", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=key_w, pressed", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=key_w,held", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=w,bogus", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=w", BLO_NO_KEY_PREFIX, 1, ""},
+        {"forward= key_w", BLO_NO_KEY_PREFIX, 1, ""},
+        {"forward=key_w ,pressed", BLO_UNKNOWN_KEY, 1, ""},
+        {"forward=key_w #run", BLO_UNKNOWN_KEY, 1, ""},
+        {"forward=key_w,pressed #run", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=key_", BLO_UNKNOWN_KEY, 1, ""},
+        {"forward=key_spce", BLO_UNKNOWN_KEY, 1, ""},
+    };
+    expectRows(std::begin(rows), std::end(rows));
+}
+
+TEST(BindingLine, DecidesMouseAndGamepadLines) {
+    const LineRow rows[] = {
+        {"fire1=mouse_left", BLO_BINDS, 14, "mouse_left,pressed"},
+        {"fire1=MOUSE_RIGHT,Released,extra", BLO_BINDS, 14, "mouse_right,released"},
+        {"rotate_left=mouse_move_left", BLO_BINDS, 5, "mouse_move_left"},
+        {"rotate_left=mouse_move_left,continuous", BLO_BINDS, 5, "mouse_move_left"},
+        {"up=mouse_wheel_up", BLO_BINDS, 7, "mouse_wheel_up"},
+        {"user=pad_a", BLO_BINDS, 10000, "pad_a,pressed"},
+        {"user=pad_button_17,pressed_released", BLO_BINDS, 10000, "pad_button_17,pressed_released"},
+        {"forward=pad_left_stick_up", BLO_BINDS, 1, "pad_left_stick_up,continuous,0.2"},
+        {"forward=pad_left_stick_up,pressed,0.5", BLO_BINDS, 1, "pad_left_stick_up,pressed,0.5"},
+        {"forward=pad_left_trigger,continuous,0", BLO_BINDS, 1, "pad_left_trigger,continuous,0"},
+        {"forward=pad_left_stick,continuous,0.25,more", BLO_BINDS, 1, "pad_left_stick,continuous,0.25"},
+        {"forward=pad_axis_7,continuous,.25", BLO_BINDS, 1, "pad_axis_7,continuous,0.25"},
+        {"forward=pad_axis_7,continuous,2.5E-1", BLO_BINDS, 1, "pad_axis_7,continuous,0.25"},
+        {"forward=pad_axis_7,continuous,1e-400", BLO_BINDS, 1, "pad_axis_7,continuous,0"},
+        {"forward=pad_axis_7,continuous,0.000000000000000000000000000000000000000000000000001", BLO_BINDS, 1,
+         "pad_axis_7,continuous,0"},
+        {"up=pad_hat_0_up", BLO_BINDS, 7, "pad_hat_0_up,pressed"},
+        {"up=pad_dpad_up,continuous", BLO_BINDS, 7, "pad_dpad_up,continuous"},
+        // Lines that bind nothing, and why.
+        {"user=pad_c", BLO_UNKNOWN_CONTROL, 10000, ""},
+        {"user=mouse_x3", BLO_UNKNOWN_CONTROL, 10000, ""},
+        {"user=pad_a ", BLO_BINDS, 10000, "pad_a,pressed"},
+        {"user=pad_a ,pressed", BLO_UNKNOWN_CONTROL, 10000, ""},
+        {"user=pad_a,held", BLO_UNKNOWN_MODE, 10000, ""},
+        {"user=joy_a", BLO_NO_KEY_PREFIX, 10000, ""},
+        {"rotate_left=mouse_move_left,pressed", BLO_MODE_NOT_TAKEN, 5, ""},
+        {"forward=pad_left_stick,continuous,-0.1", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,1", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,1.5", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,abc", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,nan", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,0.2x", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous, 0.2", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,+0.2", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,2.5e", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,0x0.1p1", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,1e400", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,0.5.5", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,.", BLO_BAD_DEAD_ZONE, 1, ""},
+        {"forward=pad_left_stick,continuous,0.99999999", BLO_BAD_DEAD_ZONE, 1, ""},
+        // A dead zone means nothing to a digital control: the field is ignored, as after a key's mode.
+        {"user=pad_a,pressed,abc", BLO_BINDS, 10000, "pad_a,pressed"},
+    };
+    expectRows(std::begin(rows), std::end(rows));
+}
+
+// Forms hold a "(", which no control name does: old files never contain them.
+TEST(BindingLine, DecidesCompositeAndInteractionLines) {
+    const LineRow rows[] = {
+        {"use=hold(key_e,1)", BLO_BINDS, 13, "hold(key_e,continuous,1)"},
+        {"use=HOLD(KEY_E,Pressed,0.5)", BLO_BINDS, 13, "hold(key_e,pressed,0.5)"},
+        {"use=hold_continuous(key_e,2)", BLO_BINDS, 13, "hold_continuous(key_e,continuous,2)"},
+        {"fire1=tap(key_r,0.3)", BLO_BINDS, 14, "tap(key_r,continuous,0.3)"},
+        {"fire1=multi_tap(key_a,2,0.3)", BLO_BINDS, 14, "multi_tap(key_a,continuous,2,0.3)"},
+        {"fire1=multitap(pad_a,3,.25)", BLO_BINDS, 14, "multi_tap(pad_a,continuous,3,0.25)"},
+        {"use=chord(key_s,key_lcontrol)", BLO_BINDS, 13, "chord(key_s,pressed,key_lcontrol,continuous)"},
+        {"use=chord(mouse_left,released,pad_left_trigger,continuous,0.5)", BLO_BINDS, 13,
+         "chord(mouse_left,released,pad_left_trigger,continuous,0.5)"},
+        {"use=hold(chord(key_s,key_lcontrol),1)", BLO_BINDS, 13,
+         "hold(chord(key_s,pressed,key_lcontrol,continuous),1)"},
+        {"forward=hold(pad_left_trigger,continuous,0.3,1)", BLO_BINDS, 1, "hold(pad_left_trigger,continuous,0.3,1)"},
+        {"forward=tap(mouse_wheel_up,0.2)", BLO_BINDS, 1, "tap(mouse_wheel_up,0.2)"},
+        {"forward=vector(key_w,key_s,key_a,key_d)", BLO_BINDS, 1,
+         "vector(key_w,continuous,key_s,continuous,key_a,continuous,key_d,continuous)"},
+        {"forward=vector(pad_dpad_up,pad_left_stick_down,continuous,0.3,key_a,pressed,mouse_left)", BLO_BINDS, 1,
+         "vector(pad_dpad_up,continuous,pad_left_stick_down,continuous,0.3,key_a,pressed,mouse_left,continuous)"},
+        {"rotate_left=axis(key_left,key_right)", BLO_BINDS, 5, "axis(key_left,continuous,key_right,continuous)"},
+        {"rotate_left=scale(mouse_move,2)", BLO_BINDS, 5, "scale(mouse_move,2,2,2)"},
+        {"rotate_left=scale(mouse_move,-1,2,0.5)", BLO_BINDS, 5, "scale(mouse_move,-1,2,0.5)"},
+        {"rotate_left=scale(pad_left_trigger,continuous,0.2,3)", BLO_BINDS, 5,
+         "scale(pad_left_trigger,continuous,0.2,3,3,3)"},
+        {"rotate_left=invert(mouse_move,Y)", BLO_BINDS, 5, "invert(mouse_move,y)"},
+        {"rotate_left=invert(pad_right_stick,xz)", BLO_BINDS, 5, "invert(pad_right_stick,continuous,0.2,xz)"},
+        {"forward=clamp(pad_left_stick,-0.5,0.5)", BLO_BINDS, 1, "clamp(pad_left_stick,continuous,0.2,-0.5,0.5)"},
+        {"forward=dead_zone(axis(key_a,key_d),0.1)", BLO_BINDS, 1,
+         "dead_zone(axis(key_a,continuous,key_d,continuous),0.1)"},
+        {"forward=radial_dead_zone(vector(key_w,key_s,key_a,key_d),0.25)", BLO_BINDS, 1,
+         "radial_dead_zone(vector(key_w,continuous,key_s,continuous,key_a,continuous,key_d,continuous),0.25)"},
+        {"forward=hold(vector(key_w,key_s,key_a,key_d),0.5)", BLO_BINDS, 1,
+         "hold(vector(key_w,continuous,key_s,continuous,key_a,continuous,key_d,continuous),0.5)"},
+        // Forms that bind nothing, and why.
+        {"use=press(key_e)", BLO_UNKNOWN_FORM, 13, ""},
+        {"use=hold(key_e)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,-1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,1", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,1)x", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,1),pressed", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_bogus,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(key_e,held,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(mouse_move_x,pressed,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(pad_left_trigger,continuous,2,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold( key_e,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=multi_tap(key_a,0,0.3)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=multi_tap(key_a,2.5,0.3)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=multi_tap(key_a,100,0.3)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=chord(key_s)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=chord(key_s,pressed)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(chord(key_s,key_lcontrol),key_e,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=hold(hold(hold(hold(hold(hold(hold(hold(hold(hold(key_e,1),1),1),1),1),1),1),1),1),1)", BLO_BAD_ARGUMENTS,
+         13, ""},
+        {"use=hold((key_e,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"forward=vector(key_w,key_s,key_a)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=vector(key_w,key_s,key_a,key_d,key_e)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=axis(key_a)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=scale(mouse_move)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=scale(mouse_move,1,2)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=invert(mouse_move,yx)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=invert(mouse_move,w)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=clamp(pad_left_stick,0.5)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=dead_zone(pad_left_stick,1)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=dead_zone(pad_left_stick,-0.1)", BLO_BAD_ARGUMENTS, 1, ""},
+    };
+    expectRows(std::begin(rows), std::end(rows));
+    EXPECT_EQ(explainBindingLine("use=hold(key_e)").problem,
+              "hold takes a control and a duration in seconds: hold(key_e,1)");
+    EXPECT_EQ(explainBindingLine("use=hold(key_bogus,1)").problem, "unknown control \"key_bogus\"");
+    EXPECT_EQ(explainBindingLine("use=hold(key_e,1)").form, "hold");
+    EXPECT_FALSE(explainBindingLine("use=hold(key_e,1)").bindsWithKeysOnly);
+    EXPECT_EQ(explainBindingLine("use=hold(" + std::string(5000, 'k') + ")").outcome, BLO_BINDING_TOO_LONG);
+}
+
+// Only key lines bind through ActionMap::loadFromFile; the fields it reads and ignores are counted.
+TEST(BindingLine, ReportsTheFieldsItDecidedOn) {
+    const BindingLineExplanation line = explainBindingLine("  fire1=x=KEY_Space,Pressed,extra=  ");
+    EXPECT_EQ(line.actionField, "fire1");
+    EXPECT_EQ(line.controlField, "");
+    EXPECT_EQ(line.equalsCount, 3u);
+    EXPECT_EQ(line.outcome, BLO_NO_KEY_PREFIX);
+
+    const BindingLineExplanation good = explainBindingLine("fire1=x=KEY_Space,Pressed,extra");
+    EXPECT_EQ(good.outcome, BLO_BINDS);
+    EXPECT_TRUE(good.bindsWithKeysOnly);
+    EXPECT_EQ(good.controlField, "KEY_Space");
+    EXPECT_EQ(good.modeField, "Pressed");
+    EXPECT_TRUE(good.modeGiven);
+    EXPECT_EQ(good.fieldCount, 3u);
+    EXPECT_EQ(good.usedFieldCount, 2u);
+    EXPECT_EQ(good.binding.controls, (std::vector<Control>{{CTL_KEY, KC_SPACE, 0}}));
+    EXPECT_EQ(good.binding.mode, KAM_PRESSED);
+
+    const BindingLineExplanation stick = explainBindingLine("forward=pad_right_stick,released,0.5");
+    EXPECT_FALSE(stick.bindsWithKeysOnly);
+    EXPECT_EQ(stick.binding.controls, (std::vector<Control>{{CTL_GAMEPAD_STICK, GPA_RIGHT_X, GPA_RIGHT_Y}}));
+    EXPECT_EQ(stick.binding.mode, KAM_RELEASED);
+    EXPECT_FLOAT_EQ(stick.binding.deadZone, 0.5f);
+    EXPECT_EQ(stick.deadZoneField, "0.5");
+    EXPECT_EQ(stick.usedFieldCount, 3u);
+}
+
+TEST(BindingLine, KeepsNulBytesAsPartOfTheField) {
+    const std::string line("forward=key_w\0", 14);
+    EXPECT_EQ(explainBindingLine(line).outcome, BLO_UNKNOWN_KEY);
+}
+
+TEST(BindingLine, FindsTheGamesOwnActions) {
+    const ActionId jump(20001, "jump_line_test");
+    EXPECT_EQ(explainBindingLine("jump_line_test=key_space").action.id(), 20001u);
+}
+
+// Fields are copied cut, so that an explanation of a huge line stays small; the verdict is the
+// one the whole line gets.
+TEST(BindingLine, HugeFieldsAreCutInTheExplanationOnly) {
+    const std::string name(100000, 'k');
+    const BindingLineExplanation unknown = explainBindingLine("forward=key_" + name);
+    EXPECT_EQ(unknown.outcome, BLO_UNKNOWN_KEY);
+    EXPECT_TRUE(unknown.fieldCut);
+    EXPECT_EQ(unknown.controlField.size(), BindingLineExplanation::kMaxFieldCopy);
+
+    const BindingLineExplanation binds =
+        explainBindingLine("forward=key_w,continuous," + name + std::string(100000, ' '));
+    EXPECT_EQ(binds.outcome, BLO_BINDS);
+    EXPECT_EQ(binds.binding.text, "key_w,continuous");
+    EXPECT_EQ(explainBindingLine("forward=key_w" + std::string(100000, ' ')).outcome, BLO_BINDS);
+    EXPECT_EQ(explainBindingLine("forward=key_w" + std::string(100000, ' ') + ",pressed").outcome, BLO_UNKNOWN_KEY);
+}
+
+}  // namespace

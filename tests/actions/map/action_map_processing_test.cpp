@@ -1,0 +1,371 @@
+// tests/actions/map/action_map_processing_test.cpp
+// Start, stop, update and subscriptions: what fires, in which order, and what exceptions leave.
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
+
+#include <vesk/input/action_map.h>
+
+#include "action_recorder.h"
+#include "fake_devices.h"
+
+namespace {
+
+using namespace vesk::input;
+using vesk::SharedPtr;
+using vesk::input::testing::ActionRecorder;
+using vesk::input::testing::FakeCondition;
+using vesk::input::testing::FakeJoystick;
+using vesk::input::testing::FakeKeyboard;
+using vesk::input::testing::FakeMouse;
+using vesk::math::Vector3;
+using Log = std::vector<std::string>;
+
+SharedPtr<FakeCondition> condition(bool holds = false, Vector3 value = {1.0f, 0.0f, 0.0f}) {
+    return SharedPtr<FakeCondition>(new FakeCondition(holds, value));
+}
+
+TEST(ActionMapProcessing, FiresOncePerUpdateWithTheFrontHoldingValue) {
+    ActionMap map;
+    auto front = condition(true, {2.0f, 0.0f, 0.0f}), back = condition(true, {3.0f, 0.0f, 0.0f});
+    map.reg(ACTIONID_FIRE1, condition(false));
+    map.reg(ACTIONID_FIRE1, front);
+    map.reg(ACTIONID_FIRE1, back);
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_FIRE1);
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:fire1", "R:fire1(2,0,0)"}));
+    EXPECT_EQ(back->evaluations, 0);
+}
+
+TEST(ActionMapProcessing, SecondPressedKeyOfOneActionFiresAtTheNextUpdate) {
+    FakeKeyboard keyboard;
+    ActionMap map;
+    map.reg(ACTIONID_UP, new KeyboardActionCondition(&keyboard, KC_SPACE, KAM_PRESSED));
+    map.reg(ACTIONID_UP, new KeyboardActionCondition(&keyboard, KC_W, KAM_PRESSED));
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_UP);
+    map.start();
+    keyboard.press(KC_SPACE);
+    keyboard.press(KC_W);
+    map.update();
+    EXPECT_EQ(recorder.take().size(), 2u);
+    map.update();
+    EXPECT_EQ(recorder.take().size(), 2u) << "the second condition reports its press now";
+    map.update();
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST(ActionMapProcessing, ActionsFireInAscendingNumberVoidBeforeResult) {
+    ActionMap map;
+    map.reg(ACTIONID_STRAFE_LEFT, condition(true));
+    map.reg(ACTIONID_FORWARD, condition(true, {0.5f, 0.0f, 0.0f}));
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_STRAFE_LEFT);
+    recorder.watch(map, ACTIONID_FORWARD);
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(0.5,0,0)", "V:strafe_left", "R:strafe_left(1,0,0)"}));
+}
+
+TEST(ActionMapProcessing, ResultCarriesTheNameOfTheFirstBinding) {
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, condition(false));
+    map.reg(ActionId(ACTIONID_FORWARD.id(), "onwards_test"), condition(true));
+    std::string name;
+    map.subscribeToActionIdR(ACTIONID_FORWARD, [&](const ActionMap::ActionResult& r) { name = r.id.getName(); });
+    map.update();
+    EXPECT_EQ(name, "forward");
+}
+
+TEST(ActionMapProcessing, SubscribersAreCalledInSubscriptionOrder) {
+    ActionMap map;
+    map.reg(ACTIONID_USE, condition(true));
+    Log log;
+    for (const char* name : {"a", "b", "c"})
+        map.subscribeToActionIdV(ACTIONID_USE, [&log, name] { log.push_back(name); });
+    Connection d = map.subscribeToActionIdV(ACTIONID_USE, [&log] { log.push_back("d"); });
+    map.update();
+    d.disconnect();
+    map.update();
+    EXPECT_EQ(log, (Log{"a", "b", "c", "d", "a", "b", "c"}));
+}
+
+TEST(ActionMapProcessing, SubscribingBeforeAnyBindingGivesAnEmptyConnection) {
+    ActionMap map;
+    int calls = 0;
+    Connection early = map.subscribeToActionIdV(ACTIONID_USE, [&] { ++calls; });
+    Connection earlyR = map.subscribeToActionIdR(ACTIONID_USE, [&](const ActionMap::ActionResult&) { ++calls; });
+    EXPECT_FALSE(early.connected());
+    EXPECT_FALSE(earlyR.connected());
+    map.reg(ACTIONID_USE, condition(true));
+    map.update();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(ActionMapProcessing, SlotTrackingAGoneObjectIsRefused) {
+    ActionMap map;
+    map.reg(ACTIONID_USE, condition(true));
+    auto tracked = boost::make_shared<int>(0);
+    Slot<void()> slot([] { FAIL() << "called"; });
+    slot.track(tracked);
+    tracked.reset();
+    EXPECT_FALSE(map.subscribeToActionIdV(ACTIONID_USE, slot).connected());
+    map.update();
+}
+
+TEST(ActionMapProcessing, BindingMadeWhileFiringCountsFromTheNextUpdate) {
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, condition(true));
+    auto late = condition(true);
+    map.subscribeToActionIdV(ACTIONID_FORWARD, [&] {
+        if (late->evaluations == 0 && late.use_count() == 1) map.reg(ACTIONID_USE, late);
+    });
+    map.update();
+    EXPECT_EQ(late->evaluations, 0);
+    map.update();
+    EXPECT_EQ(late->evaluations, 1);
+}
+
+TEST(ActionMapProcessing, UnbindingWhileFiringDoesNotCancelADueResult) {
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, condition(true));
+    ConditionConnection use = map.reg(ACTIONID_USE, condition(true));
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_USE);
+    map.subscribeToActionIdV(ACTIONID_FORWARD, [&] { use.disconnect(); });
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:use", "R:use(1,0,0)"}));
+    map.update();
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST(ActionMapProcessing, UpdateRunsWhetherOrNotStarted) {
+    ActionMap map;
+    map.reg(ACTIONID_USE, condition(true));
+    int calls = 0;
+    map.subscribeToActionIdV(ACTIONID_USE, [&] { ++calls; });
+    map.update();
+    EXPECT_EQ(calls, 1);
+    ActionMap empty;
+    empty.update();
+}
+
+TEST(ActionMapProcessing, StartAndStopNotifyEachBindingOnceInOrder) {
+    ActionMap map;
+    Log log;
+    auto make = [&](const char* name) {
+        auto c = condition();
+        c->onStart = [&log, name] { log.push_back(std::string("start ") + name); };
+        c->onStop = [&log, name] { log.push_back(std::string("stop ") + name); };
+        return c;
+    };
+    auto a = make("a"), b = make("b"), shared = make("shared");
+    map.reg(ACTIONID_USE, b);
+    map.reg(ACTIONID_FORWARD, a);
+    map.reg(ACTIONID_FORWARD, shared);
+    map.reg(ACTIONID_USE, shared);
+    map.stop();
+    EXPECT_TRUE(log.empty()) << "never started";
+    map.start();
+    map.start();
+    map.stop();
+    map.stop();
+    EXPECT_EQ(log, (Log{"start a", "start shared", "start b", "start shared", "stop a", "stop shared", "stop b",
+                        "stop shared"}));
+}
+
+TEST(ActionMapProcessing, DestroyingAStartedMapOrCopyStopsEveryCondition) {
+    auto c = condition();
+    {
+        ActionMap map;
+        map.reg(ACTIONID_USE, c);
+        map.start();
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy's end is the test
+        { ActionMap copy(map); }
+        EXPECT_EQ(c->stops, 1) << "the copy was started too";
+    }
+    EXPECT_EQ(c->stops, 2);
+    {
+        ActionMap stopped;
+        stopped.reg(ACTIONID_USE, c);
+    }
+    EXPECT_EQ(c->stops, 2);
+}
+
+TEST(ActionMapProcessing, ThrowingConditionFiresNothingAndLeavesTheMapWorking) {
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, condition(true));
+    auto thrower = condition(true);
+    thrower->onEvaluate = [] { throw std::runtime_error("evaluate"); };
+    map.reg(ACTIONID_USE, thrower);
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_FORWARD);
+    EXPECT_THROW(map.update(), std::runtime_error);
+    EXPECT_TRUE(recorder.take().empty());
+    thrower->onEvaluate = nullptr;
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(1,0,0)"}));
+}
+
+TEST(ActionMapProcessing, ThrowingSubscriberStopsTheRestOfThisUpdateOnly) {
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, condition(true));
+    map.reg(ACTIONID_USE, condition(true));
+    bool fail = true;
+    Log log;
+    map.subscribeToActionIdV(ACTIONID_FORWARD, [&] {
+        log.push_back("first");
+        if (fail) throw std::runtime_error("subscriber");
+    });
+    map.subscribeToActionIdV(ACTIONID_FORWARD, [&] { log.push_back("second"); });
+    map.subscribeToActionIdV(ACTIONID_USE, [&] { log.push_back("use"); });
+    EXPECT_THROW(map.update(), std::runtime_error);
+    EXPECT_EQ(log, Log{"first"});
+    fail = false;
+    map.update();
+    EXPECT_EQ(log, (Log{"first", "first", "second", "use"}));
+}
+
+TEST(ActionMapProcessing, ThrowingNotificationKeepsTheOldStartedState) {
+    ActionMap map;
+    auto first = condition(), thrower = condition(), last = condition();
+    map.reg(ACTIONID_FORWARD, first);
+    map.reg(ACTIONID_REVERSE, thrower);
+    map.reg(ACTIONID_USE, last);
+    thrower->onStart = [] { throw std::runtime_error("start"); };
+    EXPECT_THROW(map.start(), std::runtime_error);
+    EXPECT_FALSE(map.isStarted());
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_EQ(last->starts, 0);
+    thrower->onStart = nullptr;
+    map.start();
+    thrower->onStop = [] { throw std::runtime_error("stop"); };
+    EXPECT_THROW(map.stop(), std::runtime_error);
+    EXPECT_TRUE(map.isStarted());
+    thrower->onStop = nullptr;
+}
+
+// The map evaluates the library's own key and button conditions without their virtual call; what
+// fires, and how often the device is asked, must be exactly what their operator() gives.
+TEST(ActionMapProcessing, KeyAndButtonConditionsFireAsTheirOwnEvaluationSays) {
+    const bool frames[] = {false, true, true, false, true, false};
+    for (KeyboardActionMode mode :
+         {KAM_CONTINUOUS, KAM_PRESSED, KAM_RELEASED, KAM_PRESSED_RELEASED, KeyboardActionMode(7)}) {
+        SCOPED_TRACE(mode);
+        FakeKeyboard keyboard;
+        FakeMouse mouse;
+        ActionMap map;
+        auto key = SharedPtr<KeyboardActionCondition>(new KeyboardActionCondition(&keyboard, KC_W, mode));
+        auto button = SharedPtr<MouseButtonActionCondition>(new MouseButtonActionCondition(&mouse, MB_BUTTON1, mode));
+        KeyboardActionCondition keyReference(*key);
+        MouseButtonActionCondition buttonReference(*button);
+        map.reg(ACTIONID_FORWARD, key);
+        map.reg(ACTIONID_FIRE1, button);
+        map.reg(ACTIONID_USE, new KeyboardActionCondition(nullptr, KC_W, mode));
+        ActionRecorder recorder;
+        for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_FIRE1, ACTIONID_USE}) recorder.watch(map, id);
+        for (bool down : frames) {
+            down ? keyboard.press(KC_W) : keyboard.release(KC_W);
+            down ? mouse.press(MB_BUTTON1) : mouse.release(MB_BUTTON1);
+            const int queries = keyboard.queries;
+            mouse.log.clear();
+            map.update();
+            EXPECT_EQ(keyboard.queries, queries + 1) << "one query per evaluation";
+            EXPECT_EQ(mouse.log, Log{"button1"});
+            Log expected;
+            if (keyReference().first) expected.insert(expected.end(), {"V:forward", "R:forward(1,0,0)"});
+            if (buttonReference().first) expected.insert(expected.end(), {"V:fire1", "R:fire1(1,0,0)"});
+            EXPECT_EQ(recorder.take(), expected);
+        }
+    }
+}
+
+// The same for the joystick's button condition, over frames in which the joystick comes and goes
+// and over a button it does not have: the device is asked exactly as often as by operator().
+TEST(ActionMapProcessing, JoystickButtonConditionsFireAsTheirOwnEvaluationSays) {
+    struct Frame {
+        bool down;
+        bool connected;
+    };
+    const Frame frames[] = {{false, true}, {true, true},  {true, true},  {true, false}, {false, false},
+                            {true, true},  {false, true}, {true, false}, {true, true},  {false, true}};
+    for (KeyboardActionMode mode :
+         {KAM_CONTINUOUS, KAM_PRESSED, KAM_RELEASED, KAM_PRESSED_RELEASED, KeyboardActionMode(7)}) {
+        for (unsigned int button : {1u, 9u}) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << ", button " << button);
+            FakeJoystick joystick;
+            ActionMap map;
+            auto bound =
+                SharedPtr<JoystickButtonActionCondition>(new JoystickButtonActionCondition(&joystick, button, mode));
+            JoystickButtonActionCondition reference(*bound);
+            map.reg(ACTIONID_FIRE1, bound);
+            map.reg(ACTIONID_USE, new JoystickButtonActionCondition(nullptr, button, mode));
+            map.start();
+            reference.onStartConditionProcessing();
+            ActionRecorder recorder;
+            for (const ActionId& id : {ACTIONID_FIRE1, ACTIONID_USE}) recorder.watch(map, id);
+            for (const Frame& frame : frames) {
+                joystick.buttons[1] = frame.down;
+                joystick.connected = frame.connected;
+                const int buttonQueries = joystick.buttonQueries, connectedQueries = joystick.connectedQueries;
+                map.update();
+                const int mapButtonQueries = joystick.buttonQueries - buttonQueries;
+                const int mapConnectedQueries = joystick.connectedQueries - connectedQueries;
+                const Log expected = reference().first ? Log{"V:fire1", "R:fire1(1,0,0)"} : Log{};
+                EXPECT_EQ(recorder.take(), expected);
+                EXPECT_EQ(mapButtonQueries, joystick.buttonQueries - buttonQueries - mapButtonQueries);
+                EXPECT_EQ(mapConnectedQueries, joystick.connectedQueries - connectedQueries - mapConnectedQueries);
+            }
+        }
+    }
+}
+
+// A game's subclass of a library condition that overrides operator() is called through it.
+class HeldWhileUp : public KeyboardActionCondition {
+public:
+    using KeyboardActionCondition::KeyboardActionCondition;
+    Result operator()() override {
+        const Result own = KeyboardActionCondition::operator()();
+        return {!own.first, {2.0f, 0.0f, 0.0f}};
+    }
+};
+
+class ButtonWithValue : public MouseButtonActionCondition {
+public:
+    using MouseButtonActionCondition::MouseButtonActionCondition;
+    Result operator()() override {
+        const Result own = MouseButtonActionCondition::operator()();
+        return {own.first, {0.0f, 3.0f, 0.0f}};
+    }
+};
+
+class GamepadButtonWithValue : public JoystickButtonActionCondition {
+public:
+    using JoystickButtonActionCondition::JoystickButtonActionCondition;
+    Result operator()() override {
+        const Result own = JoystickButtonActionCondition::operator()();
+        return {own.first, {0.0f, 0.0f, 4.0f}};
+    }
+};
+
+TEST(ActionMapProcessing, SubclassesOfLibraryConditionsAreCalledThroughTheirOverride) {
+    FakeKeyboard keyboard;
+    FakeMouse mouse;
+    FakeJoystick joystick;
+    ActionMap map;
+    map.reg(ACTIONID_FORWARD, new HeldWhileUp(&keyboard, KC_W, KAM_CONTINUOUS));
+    map.reg(ACTIONID_FIRE1, new ButtonWithValue(&mouse, MB_BUTTON0, KAM_CONTINUOUS));
+    map.reg(ACTIONID_USE, new GamepadButtonWithValue(&joystick, 0, KAM_CONTINUOUS));
+    ActionRecorder recorder;
+    for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_FIRE1, ACTIONID_USE}) recorder.watch(map, id);
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(2,0,0)"}));
+    keyboard.press(KC_W);
+    mouse.press(MB_BUTTON0);
+    joystick.press(0);
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:use", "R:use(0,0,4)", "V:fire1", "R:fire1(0,3,0)"}));
+}
+
+}  // namespace
