@@ -41,6 +41,12 @@ std::unique_ptr<SdlJoystick> SdlJoystick::open(int deviceIndex) {
     return std::unique_ptr<SdlJoystick>(new SdlJoystick(joystick, nullptr));
 }
 
+bool SdlJoystick::Identity::samePad(const Identity& other) const {
+    if (!sameKind(other)) return false;
+    if (!serial.empty() || !other.serial.empty()) return serial == other.serial;
+    return !path.empty() && path == other.path;
+}
+
 SdlJoystick::SdlJoystick(SDL_Joystick* joystick, SDL_GameController* pad)
     : m_joystick(joystick),
       m_pad(pad),
@@ -48,10 +54,29 @@ SdlJoystick::SdlJoystick(SDL_Joystick* joystick, SDL_GameController* pad)
       m_id(SDL_JoystickInstanceID(joystick)),
       m_name(SDL_JoystickName(joystick) ? SDL_JoystickName(joystick) : "SDL joystick") {
     if (pad != nullptr && SDL_GameControllerName(pad) != nullptr) m_name = SDL_GameControllerName(pad);
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick), guid, sizeof guid);
+    m_identity.guid = guid;
+    m_identity.gamepad = m_gamepad;
+    if (const char* serial = SDL_JoystickGetSerial(joystick)) m_identity.serial = serial;
+    if (const char* path = SDL_JoystickPath(joystick)) m_identity.path = path;
     refresh();
 }
 
 SdlJoystick::~SdlJoystick() { close(); }
+
+void SdlJoystick::takeOver(SdlJoystick& other) {
+    m_joystick = other.m_joystick;
+    m_pad = other.m_pad;
+    m_gamepad = other.m_gamepad;
+    m_id = other.m_id;
+    m_name = other.m_name;
+    m_identity = other.m_identity;
+    other.m_joystick = nullptr;
+    other.m_pad = nullptr;
+    ++m_changes;
+    refresh();
+}
 
 bool SdlJoystick::isButtonDown(unsigned int button) const { return button < m_buttons.size() && m_buttons[button]; }
 
@@ -92,6 +117,7 @@ void SdlJoystick::refreshRaw() {
 }
 
 void SdlJoystick::close() {
+    if (m_joystick != nullptr) ++m_changes;
     if (m_pad != nullptr)
         SDL_GameControllerClose(m_pad);  // closes its joystick too
     else if (m_joystick != nullptr)
