@@ -9,10 +9,6 @@ HardwareChanges::~HardwareChanges() = default;
 
 DeviceChangeLog::~DeviceChangeLog() = default;
 
-const HardwareChanges* findHardwareChanges(const InputDevice* device) {
-    return dynamic_cast<const HardwareChanges*>(device);
-}
-
 const DeviceChangeLog* findDeviceChangeLog(const IInputSystem* system) {
     return dynamic_cast<const DeviceChangeLog*>(system);
 }

@@ -94,6 +94,9 @@ TEST_F(SdlReplug, ThePadThatComesBackIsTheSameDeviceAndItsBindingsFireAgain) {
     for (const ActionId& id : {ACTIONID_FIRE1, ACTIONID_FIRE2})
         map.subscribeToActionIdV(id, [&fired, id] { fired.push_back(id.getName()); });
     map.start();
+    PadPlayerIndex* player = findDeviceFeature<PadPlayerIndex>(device);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->setPlayerIndex(2));
     first.press(SDL_CONTROLLER_BUTTON_B);
     window.system->update();
     map.update();
@@ -117,6 +120,7 @@ TEST_F(SdlReplug, ThePadThatComesBackIsTheSameDeviceAndItsBindingsFireAgain) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].kind, DCK_RETURNED);
     EXPECT_EQ(seen[0].index, 0u);
+    EXPECT_EQ(player->getPlayerIndex(), 2) << "the player index it was given comes back with it";
     map.update();
     EXPECT_TRUE(fired.empty()) << "no press for what is held at the return, no release for what was let go";
     first.press(SDL_CONTROLLER_BUTTON_A, false);

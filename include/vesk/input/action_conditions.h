@@ -229,7 +229,7 @@ struct JoystickAccess;
 /// while the joystick is away, whenever an evaluation would hold or change the remembered state,
 /// and whenever the hardware changed.
 ///
-/// The hardware changed when the joystick's change count (`findHardwareChanges`,
+/// The hardware changed when the joystick's change count (the device feature `HardwareChanges`,
 /// vesk/input/device_changes.h) moved: every evaluation, a quiet one included, compares it, one
 /// read and one comparison, and a moved count makes the condition start over as after a return.
 /// A back end that hands one device object to other hardware, or changes its counts, raises that

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <vesk/input/device_features.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
@@ -19,15 +20,16 @@ namespace input {
 /// The count of hardware changes behind one device object, from back ends whose device objects
 /// outlive the hardware (a pad unplugged stays, and the same pad or one of its kind plugged in
 /// again comes back to it). A back end that ever hands a device object to other hardware, or
-/// changes its counts of buttons, axes or hats, implements this beside the device and raises the
-/// count at each such change, at the device's departure and at its return;
-/// `findHardwareChanges` finds it on a device.
+/// changes its counts of buttons, axes or hats, implements this device feature beside the device
+/// and raises the count at each such change, at the device's departure and at its return;
+/// `findDeviceFeature<HardwareChanges>` finds it (vesk/input/device_features.h). A device without
+/// it has hardware that never changes.
 ///
 /// Joystick conditions compare the count at every evaluation, a quiet one included, and read the
 /// counts and sample their control again when it moved (see `JoystickActionCondition`).
 ///
 /// @since 0.2
-class VESK_INPUT_API HardwareChanges {
+class VESK_INPUT_API HardwareChanges : public DeviceFeature {
 public:
     /// @since 0.2
     HardwareChanges() = default;
@@ -36,18 +38,13 @@ public:
     /// Copies nothing: the interface has no data. @since 0.2
     HardwareChanges& operator=(const HardwareChanges&) = default;
     /// @since 0.2
-    virtual ~HardwareChanges();
+    ~HardwareChanges() override;
 
     /// The count, which only grows (wrapping at 2^32). The reference stays valid as long as the
     /// device, so that a caller may keep its address and read it without a call.
     /// @since 0.2
     virtual const std::uint32_t& getHardwareChanges() const = 0;
 };
-
-/// The change count that a device offers; null for a null device or one whose hardware never
-/// changes (the device keeps ownership; the answer lives as long as the device).
-/// @since 0.2
-VESK_INPUT_API const HardwareChanges* findHardwareChanges(const InputDevice* device);
 
 /// What happened to a device during one update of its input system.
 /// @since 0.2

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <vesk/input/device_changes.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/gamepad.h>
 
 namespace vesk {
@@ -65,11 +66,15 @@ public:
 };
 
 // A standard gamepad, or more where the trace names more controls; the counts only grow, and the
-// change count moves when they do, so that conditions read them again.
-class ReplayGamepad : public JoystickDevice, public HardwareChanges {
+// change count moves when they do, so that conditions read them again. Its player index is the
+// game's to set, as on a real pad.
+class ReplayGamepad : public JoystickDevice, public PadInfo, public PadPlayerIndex, public HardwareChanges {
 public:
-    ReplayGamepad() : buttons(GPB_COUNT, false), axes(GPA_COUNT, 0.0f), hats(1, HAT_CENTERED) {}
-    std::string getName() const override { return "replay gamepad"; }
+    ReplayGamepad() : buttons(GPB_COUNT, false), axes(GPA_COUNT, 0.0f), hats(1, HAT_CENTERED) {
+        details.type = PT_STANDARD;
+        details.name = "replay gamepad";
+    }
+    std::string getName() const override { return details.name; }
     bool isConnected() const override { return true; }
     unsigned int getNumButtons() const override { return static_cast<unsigned int>(buttons.size()); }
     bool isButtonDown(unsigned int button) const override { return button < buttons.size() && buttons[button]; }
@@ -77,6 +82,13 @@ public:
     float getAxis(unsigned int axis) const override { return axis < axes.size() ? axes[axis] : 0.0f; }
     unsigned int getNumHats() const override { return static_cast<unsigned int>(hats.size()); }
     unsigned short getHat(unsigned int hat) const override { return hat < hats.size() ? hats[hat] : HAT_CENTERED; }
+    const PadDetails& getPadDetails() const override { return details; }
+    int getPlayerIndex() const override { return playerIndex; }
+    bool setPlayerIndex(int index) override {
+        if (index < -1) return false;
+        playerIndex = index;
+        return true;
+    }
     const std::uint32_t& getHardwareChanges() const override { return changes; }
 
     void fit(const Trace& trace) {
@@ -105,6 +117,8 @@ public:
     std::vector<bool> buttons;
     std::vector<float> axes;
     std::vector<unsigned short> hats;
+    PadDetails details;
+    int playerIndex = -1;
     std::uint32_t changes = 0;
 
 private:

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <vesk/input/device_changes.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/input_devices.h>
 
 namespace vesk {
@@ -19,11 +20,16 @@ namespace sdl {
 /// One joystick as SDL reports it: a standard gamepad (the `GamepadButton` and `GamepadAxis`
 /// indices, no hats) when SDL's game-controller layer knows the device, otherwise a raw joystick
 /// with SDL's own numbering. Its state is copied at each `refresh`, so that it stays the same
-/// between updates whatever SDL's event pumping does meanwhile.
+/// between updates whatever SDL's event pumping does meanwhile. It offers what SDL tells of the
+/// pad (its type, vendor, product and GUID), its player index and its light.
 ///
 /// The object outlives its hardware: unplugged, it closes and holds nothing; the same pad, or
-/// one of its kind, plugged in again reopens it (`reopen`). Its change count moves at both.
-class SdlJoystick : public JoystickDevice, public HardwareChanges {
+/// one of its kind, plugged in again comes back to it (`takeOver`). Its change count moves at both.
+class SdlJoystick : public JoystickDevice,
+                    public PadInfo,
+                    public PadPlayerIndex,
+                    public PadLight,
+                    public HardwareChanges {
 public:
     /// What SDL tells of one pad: its kind (GUID, and whether it opens as a gamepad) and, where
     /// SDL knows them, its serial number and its device path.
@@ -54,14 +60,20 @@ public:
     float getAxis(unsigned int axis) const override;
     unsigned int getNumHats() const override { return static_cast<unsigned int>(m_hats.size()); }
     unsigned short getHat(unsigned int hat) const override;
+    const PadDetails& getPadDetails() const override { return m_details; }
+    int getPlayerIndex() const override;
+    bool setPlayerIndex(int index) override;
+    bool hasLight() const override;
+    bool setLight(unsigned char red, unsigned char green, unsigned char blue) override;
 
     const std::uint32_t& getHardwareChanges() const override { return m_changes; }
 
     SDL_JoystickID id() const { return m_id; }
-    bool isGamepad() const { return m_gamepad; }
+    bool isGamepad() const { return m_details.type != PT_NOT_STANDARD; }
     const Identity& identity() const { return m_identity; }
     /// Takes over the joystick that `other` opened (another pad of this one's kind, or this pad
-    /// back); `other` is left closed. This object must be closed.
+    /// back), with the player index given to this one; `other` is left closed. This object must
+    /// be closed.
     void takeOver(SdlJoystick& other);
     /// At an update: copies SDL's current state.
     void refresh();
@@ -75,11 +87,12 @@ private:
 
     SDL_Joystick* m_joystick;
     SDL_GameController* m_pad;  // null for a raw joystick
-    bool m_gamepad;
     SDL_JoystickID m_id;
     std::string m_name;
+    PadDetails m_details;
     Identity m_identity;
     std::uint32_t m_changes = 0;
+    int m_playerIndexGiven = -1;  // what the game set, given again to the pad that comes back
     std::vector<bool> m_buttons;
     std::vector<float> m_axes;
     std::vector<unsigned short> m_hats;

@@ -102,7 +102,7 @@ void JoystickActionCondition::hardwareChanged() {
 }
 
 bool JoystickActionCondition::relink() {
-    const HardwareChanges* changes = findHardwareChanges(m_joystick);
+    const HardwareChanges* changes = findDeviceFeature<HardwareChanges>(m_joystick);
     m_changes = changes != nullptr ? &changes->getHardwareChanges() : &kSteadyHardware;
     m_changesSeen = *m_changes;
     if (!m_joystick->isConnected()) {

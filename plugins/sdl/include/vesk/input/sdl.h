@@ -41,7 +41,10 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// 0 to 1, no hats (the d-pad is four buttons); `isStandardGamepad` tells it from the other
 /// devices, which stay raw joysticks (SDL's numbering, axes from -1 to 1, hats as `HAT_*`
 /// values). The keyboard also offers the keys' labels under the current layout (`findKeyLabels`,
-/// vesk/input/key_labels.h).
+/// vesk/input/key_labels.h). Every joystick offers, as device features
+/// (vesk/input/device_features.h), what SDL tells of it (`PadInfo`: SDL's controller type, the
+/// vendor and product numbers and the GUID), SDL's player index (`PadPlayerIndex`) and the pad's
+/// light (`PadLight`).
 ///
 /// A pad that comes back is the same device. A joystick that is unplugged stays, reporting
 /// `isConnected()` false and nothing held, so that pointers to it stay valid. A joystick plugged
@@ -52,9 +55,9 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// back is counted once, however often, and conditions and bindings made on it work again; a pad
 /// of another kind takes a new place. A pad that returns holds nothing that was held when it
 /// left: its state is read afresh, and conditions read its counts and sample their controls again
-/// (its change count moves at the departure and at the return: `findHardwareChanges`). What
-/// arrived, left and came back at each update is listed by `getDeviceChanges`
-/// (vesk/input/device_changes.h).
+/// (its change count, `HardwareChanges`, moves at the departure and at the return); the player
+/// index the game gave it is given again. What arrived, left and came back at each update is
+/// listed by `getDeviceChanges` (vesk/input/device_changes.h).
 ///
 /// Devices change only inside `update()` (and the mouse by `setPosition`), never between two
 /// updates, and report only what happens in the system's own window: with two systems on two
@@ -148,7 +151,8 @@ VESK_INPUT_API KeyCode keyCodeFromScancode(int scancode);
 /// The SDL scancode for a key code; 0 (SDL_SCANCODE_UNKNOWN) for codes without a key.
 VESK_INPUT_API int scancodeFromKeyCode(KeyCode key);
 /// True for a joystick of an SDL input system that opened as a standard gamepad; false for raw
-/// joysticks, for devices of other kinds or back ends, and for null.
+/// joysticks, for devices of other kinds or back ends, and for null. The core's
+/// `vesk::input::isStandardGamepad` answers the same for SDL's devices, and for every back end.
 VESK_INPUT_API bool isStandardGamepad(const InputDevice* device);
 /// A `JoystickDevice::HAT_*` value for an SDL hat position.
 VESK_INPUT_API unsigned short hatFromSdl(unsigned char sdlHat);
