@@ -162,6 +162,27 @@ public:
     std::function<void()> onQuery;  ///< called at every button query, before answering
 };
 
+/// An input system over devices that a test owns: `getDevice` hands out what `devices` lists per
+/// kind, whatever its real type, and nothing before `initialise()` or after `shutdown()`.
+class FakeInputSystem : public IInputSystem {
+public:
+    bool initialise() override {
+        initialised = true;
+        return true;
+    }
+    void update() override {}
+    std::size_t getNumDevices(InputDeviceType type) const override {
+        return initialised && static_cast<std::size_t>(type) < devices.size() ? devices[type].size() : 0;
+    }
+    InputDevice* getDevice(InputDeviceType type, std::size_t index) override {
+        return index < getNumDevices(type) ? devices[type][index] : nullptr;
+    }
+    void shutdown() override { initialised = false; }
+
+    std::array<std::vector<InputDevice*>, 4> devices;  ///< per `InputDeviceType`
+    bool initialised = false;
+};
+
 /// A condition that answers what it is told and counts how it is called. Hooks run inside the
 /// calls, so tests can make the condition act on the map that evaluates it.
 class FakeCondition : public ActionCondition {
