@@ -173,6 +173,27 @@ public:
     std::uint32_t hardwareChanges = 0;  ///< raised by `replaceHardware`
 };
 
+/// An input system over devices that a test owns: `getDevice` hands out what `devices` lists per
+/// kind, whatever its real type, and nothing before `initialise()` or after `shutdown()`.
+class FakeInputSystem : public IInputSystem {
+public:
+    bool initialise() override {
+        initialised = true;
+        return true;
+    }
+    void update() override {}
+    std::size_t getNumDevices(InputDeviceType type) const override {
+        return initialised && static_cast<std::size_t>(type) < devices.size() ? devices[type].size() : 0;
+    }
+    InputDevice* getDevice(InputDeviceType type, std::size_t index) override {
+        return index < getNumDevices(type) ? devices[type][index] : nullptr;
+    }
+    void shutdown() override { initialised = false; }
+
+    std::array<std::vector<InputDevice*>, 4> devices;  ///< per `InputDeviceType`
+    bool initialised = false;
+};
+
 /// A standard gamepad that offers its details as a device feature, of type `PT_STANDARD` until
 /// told otherwise.
 class FakePad : public FakeJoystick, public PadInfo {
