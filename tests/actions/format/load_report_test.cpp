@@ -85,6 +85,9 @@ TEST_F(LoadReportTest, EachLineSaysWhatExplainBindingLineSaysOnTheSameDevices) {
         {"use=hold(key_e,1)", noClock, BLO_NO_CLOCK, 0},
         {"forward=vector(hold(key_w,1),key_s,key_a,key_d)", noClock, BLO_NO_CLOCK, 0},
         {"use=hold(pad_a,1)", noPadNoClock, BLO_NO_DEVICE, 0},
+        {"use=combo(key_down,key_right,key_p,0.2)", noClock, BLO_NO_CLOCK, 0},
+        {"forward=smooth_time(mouse_move_up,0.1)", noClock, BLO_NO_CLOCK, 0},
+        {"forward=smooth(mouse_move_up,4)", noClock, BLO_BINDS, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line.substr(0, 60));
