@@ -9,6 +9,7 @@
 
 #include <vesk/input/load_report.h>
 
+#include "actions/controls/device_kinds.h"
 #include "actions/format/action_map_file.h"
 #include "actions/format/binding_conditions.h"
 #include "actions/format/binding_forms.h"
@@ -29,43 +30,40 @@ void add(std::vector<ConditionPtr>& conditions, ConditionPtr condition) {
 std::vector<ConditionPtr> makeConditions(const BindingLineExplanation& line, const BindingDevices& devices) {
     std::vector<ConditionPtr> conditions;
     if (line.outcome != BLO_BINDS) return conditions;
-    const bool onGamepads = std::any_of(line.binding.controls.begin(), line.binding.controls.end(),
-                                        [](const Control& control) { return control.deviceType() == IDT_JOYSTICK; });
-    if (!onGamepads) {
-        add(conditions, detail::makeBindingCondition(line, devices, nullptr));
-        return conditions;
-    }
-    for (JoystickDevice* gamepad : devices.gamepads) {
-        if (gamepad != nullptr) add(conditions, detail::makeBindingCondition(line, devices, gamepad));
-    }
+    detail::forEachChoice(line.binding.controls, devices, [&](const detail::DeviceChoice& choice) {
+        add(conditions, detail::makeBindingCondition(line, choice, devices.clock));
+    });
     return conditions;
 }
 
-bool anyGamepad(const BindingDevices& devices) {
-    return std::any_of(devices.gamepads.begin(), devices.gamepads.end(),
-                       [](const JoystickDevice* pad) { return pad != nullptr; });
+bool anyDevice(const detail::DeviceKind& kind, const BindingDevices& devices) {
+    for (std::size_t i = 0; i < kind.deviceCount(devices); ++i)
+        if (kind.device(devices, i) != nullptr) return true;
+    return false;
+}
+
+std::string deviceNoun(InputDeviceType type) {
+    switch (type) {
+        case IDT_KEYBOARD:
+            return "a keyboard";
+        case IDT_MOUSE:
+            return "a mouse";
+        case IDT_JOYSTICK:
+            return "a gamepad";
+        case IDT_CHARACTER:
+            break;
+    }
+    return "a device";
 }
 
 // What a line that binds lacks on `devices`, if anything: a device of one of its controls' kinds
 // (checked first, in the order of its controls), or the clock of a timed interaction.
 BindingLineOutcome lacking(const BindingLineExplanation& line, const BindingDevices& devices, std::string& problem) {
     for (const Control& control : line.binding.controls) {
-        switch (control.deviceType()) {
-            case IDT_KEYBOARD:
-                if (devices.keyboard != nullptr) continue;
-                problem = "needs a keyboard, and none was given";
-                return BLO_NO_DEVICE;
-            case IDT_MOUSE:
-                if (devices.mouse != nullptr) continue;
-                problem = "needs a mouse, and none was given";
-                return BLO_NO_DEVICE;
-            case IDT_JOYSTICK:
-                if (anyGamepad(devices)) continue;
-                problem = "needs a gamepad, and none was given";
-                return BLO_NO_DEVICE;
-            case IDT_CHARACTER:
-                break;
-        }
+        const detail::DeviceKind* kind = detail::kindOfControl(control.kind);
+        if (kind == nullptr || anyDevice(*kind, devices)) continue;
+        problem = "needs " + deviceNoun(kind->type) + ", and none was given";
+        return BLO_NO_DEVICE;
     }
     if (devices.clock == nullptr && detail::formNeedsClock(line)) {
         problem = "a timed interaction needs the frame clock, and none was given";
