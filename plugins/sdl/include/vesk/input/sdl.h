@@ -1,5 +1,11 @@
-// vesk/input/sdl.h
-// The "sdl" input system: keyboard, mouse, text input and joysticks through SDL2.
+/// @file vesk/input/sdl.h
+/// The "sdl" input system: keyboard, mouse, text input and joysticks through SDL2.
+///
+/// Threads: every call of the SDL input system and of its devices comes
+/// from the game's thread, the one that runs SDL's event loop, as SDL requires. Only the event
+/// watch that the system adds to SDL may be called from another thread (SDL calls watches from
+/// whichever thread pushes an event); it only queues a copy of the event under a lock, and
+/// `update()` takes the queue on the game's thread, so nothing the devices report is shared.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +17,6 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
-
-// The library is single-threaded: every call of the SDL input system and of its devices comes
-// from the game's thread, the one that runs SDL's event loop, as SDL requires. Only the event
-// watch that the system adds to SDL may be called from another thread (SDL calls watches from
-// whichever thread pushes an event); it only queues a copy of the event under a lock, and
-// `update()` takes the queue on the game's thread, so nothing the devices report is shared.
 
 struct SDL_Window;
 
@@ -40,11 +40,14 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// indices of vesk/input/gamepad.h, sticks from -1 to 1 with y positive downwards, triggers from
 /// 0 to 1, no hats (the d-pad is four buttons); `isStandardGamepad` tells it from the other
 /// devices, which stay raw joysticks (SDL's numbering, axes from -1 to 1, hats as `HAT_*`
-/// values). The keyboard also offers the keys' labels under the current layout (`findKeyLabels`,
-/// vesk/input/key_labels.h). Every joystick offers, as device features
-/// (vesk/input/device_features.h), what SDL tells of it (`PadInfo`: SDL's controller type, the
-/// vendor and product numbers and the GUID), SDL's player index (`PadPlayerIndex`) and the pad's
-/// light (`PadLight`).
+/// values). Face buttons are reported by position on every pad: unless the game sets SDL's
+/// `SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS` itself, the system sets it to "0" from `initialise`
+/// to `shutdown`, so that a Nintendo pad's A button, on the east, is `GPB_B` (its label is "A
+/// button" for that pad type: `controlLabel(control, pad)`). The keyboard also offers the keys'
+/// labels under the current layout (`findKeyLabels`, vesk/input/key_labels.h). Every joystick
+/// offers, as device features (vesk/input/device_features.h), what SDL tells of it (`PadInfo`:
+/// SDL's controller type, the vendor and product numbers and the GUID), SDL's player index
+/// (`PadPlayerIndex`) and the pad's light (`PadLight`).
 ///
 /// A pad that comes back is the same device. A joystick that is unplugged stays, reporting
 /// `isConnected()` false and nothing held, so that pointers to it stay valid. A joystick plugged
