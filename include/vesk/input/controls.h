@@ -1,5 +1,5 @@
 // vesk/input/controls.h
-// Controls by kind and index, their binding-file names and labels, and descriptions of bindings.
+// Controls by kind and index, their binding-file names, and descriptions of bindings (their labels: labels.h).
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
+#include <vesk/input/labels.h>
 
 // The library is single-threaded: the name tables are filled on first use, which must not race.
 
@@ -75,9 +76,6 @@ struct VESK_INPUT_API BindingDescription {
 VESK_INPUT_API std::string controlName(const Control& control);
 /// The control that a binding-file name names, case-insensitively; `CTL_NONE` when it names none.
 VESK_INPUT_API Control controlFromName(std::string_view name);
-/// A readable label for menus and prompts ("W", "Left mouse button", "A button"); empty for
-/// `CTL_NONE`. Keys are labelled by their place on a US keyboard; see `KeyLabels` for the layout's.
-VESK_INPUT_API std::string controlLabel(const Control& control);
 
 /// Every fixed control name a binding file accepts: the key names in byte order, then those of
 /// the mouse and the standard gamepad. The numbered names (`pad_button_N`, `pad_axis_N_positive`,

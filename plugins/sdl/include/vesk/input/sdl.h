@@ -40,7 +40,7 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// devices, which stay raw joysticks (SDL's numbering, axes from -1 to 1, hats as `HAT_*`
 /// values). A joystick that is unplugged stays, reporting `isConnected()` false and nothing held,
 /// so that pointers to it stay valid; one plugged in is added. The keyboard also offers the keys'
-/// labels under the current layout (`findKeyLabels`, vesk/input/key_labels.h). Every joystick
+/// labels under the current layout (`findKeyLabels`, vesk/input/labels.h). Every joystick
 /// offers, as device features (vesk/input/device_features.h), what SDL tells of it (`PadInfo`:
 /// SDL's controller type, the vendor and product numbers and the GUID), SDL's player index
 /// (`PadPlayerIndex`) and the pad's light (`PadLight`).

@@ -1,6 +1,6 @@
-// src/actions/controls/rebinding.cpp
-// Conditions for a captured control and labels of described bindings.
-#include <vesk/input/rebinding.h>
+// src/actions/controls/control_conditions.cpp
+// Conditions for one control, such as a captured one, on the devices of its kind.
+#include <vesk/input/control_conditions.h>
 
 #include "actions/format/binding_conditions.h"
 #include "actions/format/binding_line.h"
@@ -19,27 +19,6 @@ std::vector<SharedPtr<ActionCondition>> conditionsForControl(const Control& cont
         if (condition) made.push_back(condition);
     });
     return made;
-}
-
-namespace {
-
-std::string labelOf(const Control& control, const KeyLabels* layout) {
-    if (layout != nullptr && control.kind == CTL_KEY && control.direction == 0) {
-        std::string label = layout->getKeyLabel(static_cast<KeyCode>(control.index));
-        if (!label.empty()) return label;
-    }
-    return controlLabel(control);
-}
-
-}  // namespace
-
-std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout) {
-    std::string label;
-    for (const Control& control : description.controls) {
-        if (!label.empty()) label += " / ";
-        label += labelOf(control, layout);
-    }
-    return label;
 }
 
 }  // namespace input

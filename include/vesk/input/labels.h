@@ -1,0 +1,52 @@
+// vesk/input/labels.h
+// What controls and bindings are called in menus and prompts: their labels, and the keys' under the layout in force.
+#pragma once
+
+#include <string>
+
+#include <vesk/input/device_features.h>
+#include <vesk/input/export.h>
+#include <vesk/input/input_devices.h>
+
+// The library is single-threaded: labels are asked for on the game's thread, like every query.
+
+namespace vesk {
+namespace input {
+
+struct Control;
+struct BindingDescription;
+
+/// The labels of keys under the keyboard layout in force, for showing bindings to a player
+/// ("press Z to walk forward" on a French layout, where `KC_W`, a physical position, carries Z).
+/// A back end whose keyboard knows the layout implements this beside `KeyboardDevice`, as any
+/// device feature (vesk/input/device_features.h); `findKeyLabels` finds it on a device.
+class VESK_INPUT_API KeyLabels : public DeviceFeature {
+public:
+    KeyLabels() = default;
+    KeyLabels(const KeyLabels&) = default;             ///< Copies nothing: the interface has no data.
+    KeyLabels& operator=(const KeyLabels&) = default;  ///< Copies nothing: the interface has no data.
+    ~KeyLabels() override;
+
+    /// The label (UTF-8) of the key at that code under the layout in force at the call, such as
+    /// "Z", "Space" or "Left Shift"; empty for a code that stands for no key or has no label.
+    virtual std::string getKeyLabel(KeyCode key) const = 0;
+};
+
+/// The key labels that a device offers; null for a null device or one that offers none (the
+/// device keeps ownership; the answer lives as long as the device). The same as
+/// `findDeviceFeature<KeyLabels>`.
+VESK_INPUT_API const KeyLabels* findKeyLabels(const InputDevice* device);
+
+/// A readable label for menus and prompts ("W", "Left mouse button", "A button"); empty for
+/// `CTL_NONE`. Keys are labelled by their place on a US keyboard; see `KeyLabels` for the layout's.
+VESK_INPUT_API std::string controlLabel(const Control& control);
+
+/// A readable label of a described binding for menus and prompts: the `controlLabel` of each of
+/// its controls ("W", "Left mouse button"), joined with " / " for a composite ("W / A / S / D").
+/// With `layout` (from `findKeyLabels` on the game's keyboard), keys carry their label under the
+/// player's layout where it gives one ("Z" for `KC_W` on a French layout), and their US label
+/// where it gives none. Empty for a description without controls.
+VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout = nullptr);
+
+}  // namespace input
+}  // namespace vesk

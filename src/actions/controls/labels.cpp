@@ -1,0 +1,39 @@
+// src/actions/controls/labels.cpp
+// The labels of controls and of described bindings, keys under the player's layout where it gives one.
+#include <vesk/input/labels.h>
+
+#include <vesk/input/controls.h>
+
+#include "actions/controls/device_kinds.h"
+
+namespace vesk {
+namespace input {
+
+std::string controlLabel(const Control& control) {
+    const detail::DeviceKind* kind = detail::kindOfControl(control.kind);
+    return kind != nullptr ? detail::labelOf(*kind, control) : std::string();
+}
+
+namespace {
+
+std::string layoutLabel(const Control& control, const KeyLabels* layout) {
+    if (layout != nullptr && control.kind == CTL_KEY && control.direction == 0) {
+        std::string label = layout->getKeyLabel(static_cast<KeyCode>(control.index));
+        if (!label.empty()) return label;
+    }
+    return controlLabel(control);
+}
+
+}  // namespace
+
+std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout) {
+    std::string label;
+    for (const Control& control : description.controls) {
+        if (!label.empty()) label += " / ";
+        label += layoutLabel(control, layout);
+    }
+    return label;
+}
+
+}  // namespace input
+}  // namespace vesk
