@@ -1,5 +1,8 @@
-// vesk/input/control_conditions.h
-// Conditions for one control on the game's devices, as a controls menu makes them for a captured control.
+/// @file vesk/input/control_conditions.h
+/// Conditions for one control on the game's devices, as a controls menu makes them for a captured
+/// control.
+///
+/// Threads: conditions are made on the game's thread.
 #pragma once
 
 #include <vector>
@@ -9,8 +12,6 @@
 #include <vesk/input/binding_devices.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/export.h>
-
-// The library is single-threaded: conditions are made on the game's thread.
 
 namespace vesk {
 namespace input {

@@ -1,5 +1,9 @@
-// vesk/input/labels.h
-// What controls and bindings are called in menus and prompts: their labels, and the keys' under the layout in force.
+/// @file vesk/input/labels.h
+/// What controls and bindings are called in menus and prompts: their labels, and the keys' under
+/// the layout in force.
+///
+/// Threads: labels are asked for on the game's thread, like every query; the name tables are
+/// filled on first use, which must not race.
 #pragma once
 
 #include <string>
@@ -7,8 +11,6 @@
 #include <vesk/input/device_features.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: labels are asked for on the game's thread, like every query.
 
 namespace vesk {
 namespace input {
@@ -20,11 +22,14 @@ struct BindingDescription;
 /// ("press Z to walk forward" on a French layout, where `KC_W`, a physical position, carries Z).
 /// A back end whose keyboard knows the layout implements this beside `KeyboardDevice`, as any
 /// device feature (vesk/input/device_features.h); `findKeyLabels` finds it on a device.
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API KeyLabels : public DeviceFeature {
 public:
     KeyLabels() = default;
-    KeyLabels(const KeyLabels&) = default;             ///< Copies nothing: the interface has no data.
-    KeyLabels& operator=(const KeyLabels&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    KeyLabels(const KeyLabels&) = default;
+    KeyLabels& operator=(const KeyLabels&) = default;
+    /// @endcond
     ~KeyLabels() override;
 
     /// The label (UTF-8) of the key at that code under the layout in force at the call, such as
@@ -47,6 +52,11 @@ VESK_INPUT_API std::string controlLabel(const Control& control);
 /// player's layout where it gives one ("Z" for `KC_W` on a French layout), and their US label
 /// where it gives none. Empty for a description without controls.
 VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout = nullptr);
+/// `bindingLabel` with gamepad controls labelled for a pad of type `pad` (`controlLabel(control,
+/// pad)`), such as the type of the pad the player holds (`padTypeOf`): "Cross" for `pad_a` on a
+/// PlayStation pad.
+/// @since 0.2
+VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout, PadType pad);
 
 }  // namespace input
 }  // namespace vesk
