@@ -20,6 +20,7 @@
 #include <vesk/input/interactions.h>
 #include <vesk/input/key_labels.h>
 #include <vesk/input/player_bindings.h>
+#include <vesk/input/players.h>
 #include <vesk/input/rebinding.h>
 #include <vesk/input/signals.h>
 #include <vesk/input/version.h>
