@@ -213,7 +213,6 @@ public:
 
 private:
     SharedPtr<ActionCondition> m_modifier;
-    unsigned char m_modifierKind;  ///< how the library evaluates the modifier; internal
 };
 
 }  // namespace input

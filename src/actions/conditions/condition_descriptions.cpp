@@ -6,8 +6,8 @@
 
 #include <vesk/input/action_conditions.h>
 
-#include "actions/format/binding_line.h"
 #include "actions/conditions/description_text.h"
+#include "actions/format/binding_line.h"
 
 namespace vesk {
 namespace input {

@@ -10,7 +10,7 @@
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
-#include "actions/conditions/part_evaluation.h"
+#include "actions/conditions/fast_path.h"
 
 namespace vesk {
 namespace input {
@@ -37,7 +37,7 @@ ScaleModifier::~ScaleModifier() = default;
 
 ActionCondition::Result ScaleModifier::operator()() {
     Vector3 v;
-    if (!detail::evaluatePart(m_inner.get(), m_innerKind, v)) return detail::kFalseResult;
+    if (!detail::evaluatePart(m_inner.get(), v)) return detail::kFalseResult;
     return {true, withoutNaN(Vector3(v.x * m_factors.x, v.y * m_factors.y, v.z * m_factors.z))};
 }
 
@@ -54,7 +54,7 @@ InvertModifier::~InvertModifier() = default;
 
 ActionCondition::Result InvertModifier::operator()() {
     Vector3 v;
-    if (!detail::evaluatePart(m_inner.get(), m_innerKind, v)) return detail::kFalseResult;
+    if (!detail::evaluatePart(m_inner.get(), v)) return detail::kFalseResult;
     return {true, withoutNaN(Vector3(v.x * m_signs.x, v.y * m_signs.y, v.z * m_signs.z))};
 }
 
@@ -78,7 +78,7 @@ ClampModifier::~ClampModifier() = default;
 
 ActionCondition::Result ClampModifier::operator()() {
     Vector3 held;
-    if (!detail::evaluatePart(m_inner.get(), m_innerKind, held)) return detail::kFalseResult;
+    if (!detail::evaluatePart(m_inner.get(), held)) return detail::kFalseResult;
     const Vector3 v = withoutNaN(held);
     return {true, Vector3(std::clamp(v.x, m_lower, m_upper), std::clamp(v.y, m_lower, m_upper),
                           std::clamp(v.z, m_lower, m_upper))};
@@ -96,7 +96,7 @@ DeadZoneModifier::~DeadZoneModifier() = default;
 
 ActionCondition::Result DeadZoneModifier::operator()() {
     Vector3 v;
-    if (!detail::evaluatePart(m_inner.get(), m_innerKind, v)) return detail::kFalseResult;
+    if (!detail::evaluatePart(m_inner.get(), v)) return detail::kFalseResult;
     Vector3 out;
     switch (m_shape) {
         case DZS_AXIAL:

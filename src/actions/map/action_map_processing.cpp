@@ -2,10 +2,9 @@
 // Action map processing: start, stop, the per-frame update and the action subscriptions.
 #include <vesk/input/action_map.h>
 
+#include "actions/conditions/fast_path.h"
 #include "actions/map/action_map_internal.h"
 #include "actions/map/action_map_snapshot.h"
-#include "actions/conditions/condition_results.h"
-#include "actions/conditions/joystick_access.h"
 
 namespace vesk {
 namespace input {
@@ -14,7 +13,6 @@ using detail::ActionMapImpl;
 using detail::BindingSnapshot;
 using detail::BindingWalk;
 using detail::Entry;
-using detail::Evaluator;
 using detail::PendingAction;
 using detail::SnapshotBinding;
 
@@ -42,25 +40,6 @@ private:
     std::vector<PendingAction>* m_list;
 };
 
-// Evaluates a condition as `evaluator` (not a blocked one) says; `value` is set when it holds.
-// A plain switch, no kind marked likely: a kind laid out of line cost a third more per binding.
-[[gnu::always_inline]] inline bool holds(Evaluator evaluator, ActionCondition* condition, vesk::math::Vector3& value) {
-    value = detail::kTrueResult.second;
-    switch (evaluator) {
-        case Evaluator::Key:
-            return detail::ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(condition));
-        case Evaluator::MouseButton:
-            return detail::ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(condition));
-        case Evaluator::JoystickButton:
-            return detail::JoystickAccess::holds(*static_cast<JoystickButtonActionCondition*>(condition));
-        default:
-            break;
-    }
-    const ActionCondition::Result result = (*condition)();
-    value = result.second;
-    return result.first;
-}
-
 // Evaluates one binding and queues its action when it holds. The entry is looked up only then:
 // the snapshot does not change, and most bindings do not hold. A blocked binding is evaluated all
 // the same, so that its condition follows its device, but never holds.
@@ -68,7 +47,7 @@ private:
 [[gnu::always_inline]] inline bool evaluate(const SnapshotBinding& binding, const BindingSnapshot& snapshot,
                                             std::vector<PendingAction>& pending) {
     vesk::math::Vector3 value;
-    const bool held = holds(detail::unblocked(binding.evaluator), binding.condition, value);
+    const bool held = detail::evaluateFast(detail::unblocked(binding.evaluator), binding.condition, value);
     if (__builtin_expect(!held || detail::isBlocked(binding.evaluator), 1)) return false;
     pending.push_back(PendingAction{snapshot.entries[binding.action].get(), value});
     return true;

@@ -9,24 +9,23 @@
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
+#include "actions/conditions/fast_path.h"
 #include "actions/map/action_map_internal.h"
 
 namespace vesk {
 namespace input {
 namespace detail {
 
-/// How the walk evaluates a condition: the library's key, mouse-button and joystick-button
-/// conditions, whose exact type is known when the snapshot is built, without the virtual call and
-/// its in-memory result.
-/// A layer above may block a binding (one bit beside the kind): it is then evaluated as its kind
-/// says, but never holds.
-enum class Evaluator : std::uint32_t { Virtual = 0, Key = 1, MouseButton = 2, JoystickButton = 3 };
-constexpr std::uint32_t kBlockedBit = 4;
-constexpr Evaluator blocked(Evaluator e) { return static_cast<Evaluator>(static_cast<std::uint32_t>(e) | kBlockedBit); }
+/// How the walk evaluates a binding: its condition's fast kind, decided once when the snapshot is
+/// built. A layer above may block a binding (one bit beside the kind): it is then evaluated as its
+/// kind says, so that its condition follows its device, but never holds.
+using Evaluator = FastKind;
+constexpr std::uint8_t kBlockedBit = 0x80;
+constexpr Evaluator blocked(Evaluator e) { return static_cast<Evaluator>(static_cast<std::uint8_t>(e) | kBlockedBit); }
 constexpr Evaluator unblocked(Evaluator e) {
-    return static_cast<Evaluator>(static_cast<std::uint32_t>(e) & ~kBlockedBit);
+    return static_cast<Evaluator>(static_cast<std::uint8_t>(e) & ~kBlockedBit);
 }
-constexpr bool isBlocked(Evaluator e) { return (static_cast<std::uint32_t>(e) & kBlockedBit) != 0; }
+constexpr bool isBlocked(Evaluator e) { return (static_cast<std::uint8_t>(e) & kBlockedBit) != 0; }
 
 /// How many bindings ahead of itself the walk asks for the next conditions, and from how many
 /// bindings on: below that, the conditions stay in the caches from one frame to the next.
