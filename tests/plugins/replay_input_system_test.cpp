@@ -267,6 +267,25 @@ TEST(ReplayInputSystem, PlaysTheGamepadFrameByFrame) {
     EXPECT_EQ(pad->getAxis(99), 0.0f);
 }
 
+// A game asks a replay pad what it asks any pad, through the same features, across the modules.
+TEST(ReplayInputSystem, ItsGamepadIsAStandardPadWithAPlayerIndex) {
+    ReplayInputSystem system;
+    ASSERT_TRUE(system.initialise());
+    InputDevice* pad = system.getDevice(IDT_JOYSTICK, 0);
+    EXPECT_TRUE(isStandardGamepad(pad));
+    const PadInfo* info = findDeviceFeature<PadInfo>(pad);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getPadDetails().type, PT_STANDARD);
+    EXPECT_EQ(info->getPadDetails().name, pad->getName());
+    PadPlayerIndex* player = findDeviceFeature<PadPlayerIndex>(pad);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getPlayerIndex(), -1);
+    EXPECT_TRUE(player->setPlayerIndex(3));
+    EXPECT_FALSE(player->setPlayerIndex(-5));
+    EXPECT_EQ(player->getPlayerIndex(), 3);
+    EXPECT_FALSE(isStandardGamepad(system.getDevice(IDT_KEYBOARD, 0)));
+}
+
 // The frame clock's step comes from the trace, so that a replay times interactions alike at any speed.
 TEST(ReplayInputSystem, GivesEachFrameItsTimeStep) {
     const std::string text = "keys=key_w\nstep=0.05 frames=2\nkeys=key_s\nkeys=key_a step=0\nstep=0.1\n";

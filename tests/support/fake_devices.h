@@ -162,6 +162,19 @@ public:
     std::function<void()> onQuery;  ///< called at every button query, before answering
 };
 
+/// A standard gamepad that offers its details as a device feature, of type `PT_STANDARD` until
+/// told otherwise.
+class FakePad : public FakeJoystick, public PadInfo {
+public:
+    explicit FakePad(PadType type = PT_STANDARD) : FakeJoystick(GPB_COUNT, GPA_COUNT, 0) {
+        details.type = type;
+        details.name = "fake pad";
+    }
+    const PadDetails& getPadDetails() const override { return details; }
+
+    PadDetails details;
+};
+
 /// A condition that answers what it is told and counts how it is called. Hooks run inside the
 /// calls, so tests can make the condition act on the map that evaluates it.
 class FakeCondition : public ActionCondition {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include <vesk/base/shared_ptr.h>
 #include <vesk/base/vector3.h>
@@ -14,6 +15,8 @@
 
 namespace vesk {
 namespace input {
+
+class FrameClock;
 
 /// The base of the composites: up to four parts, each any condition (null allowed: a null part
 /// never holds). Every evaluation evaluates every part once, in the order given, so that the edge
@@ -208,6 +211,95 @@ public:
 private:
     float m_deadZone;
     DeadZoneShape m_shape;
+};
+
+/// Bends the wrapped condition's value by a response curve per component: each component v
+/// becomes sign(v) * |v|^e with its own exponent e, so that an exponent of 2 gives a stick fine
+/// control near the centre and its full value at the edge, and 1 leaves the value as it is.
+/// Holds when the wrapped condition holds; a NaN component is 0.
+///
+/// Exponents are clamped to `kMinExponent` to `kMaxExponent`; a NaN one counts as 1. Meant for
+/// values from -1 to 1, which stay in that range; larger ones (mouse counts) grow faster.
+///
+/// Describes itself as `curve(pad_left_stick,continuous,0.2,2)`, or with three exponents when
+/// they differ.
+/// @since 0.2
+class VESK_INPUT_API ResponseCurveModifier : public ConditionWrapper {
+public:
+    static constexpr float kMinExponent = 0.1f;   ///< the smallest exponent in use @since 0.2
+    static constexpr float kMaxExponent = 10.0f;  ///< the largest exponent in use @since 0.2
+
+    /// Does not evaluate the wrapped condition. @since 0.2
+    ResponseCurveModifier(SharedPtr<ActionCondition> inner, const vesk::math::Vector3& exponents);
+    ResponseCurveModifier(const ResponseCurveModifier&) = default;  ///< Shares the wrapped condition. @since 0.2
+    ResponseCurveModifier& operator=(const ResponseCurveModifier&) =
+        default;                        ///< Shares the wrapped condition. @since 0.2
+    ~ResponseCurveModifier() override;  ///< @since 0.2
+
+    /// The exponent of each component in use, after clamping. @since 0.2
+    const vesk::math::Vector3& getExponents() const { return m_exponents; }
+
+    Result operator()() override;  ///< Evaluates the wrapped condition once. @since 0.2
+    /// The wrapped condition's description; false when it cannot describe itself. @since 0.2
+    bool describe(BindingDescription& out) const override;
+
+private:
+    vesk::math::Vector3 m_exponents;
+};
+
+/// Smooths the wrapped condition's value over time, as look and aim want: over the last frames
+/// (the mean of the last N evaluations, an evaluation at which it did not hold counting as 0),
+/// or over a time on the game's clock (at each evaluation the value moves towards the wrapped
+/// condition's by 1 - exp(-dt / seconds) of the way, dt the time since the last evaluation).
+/// Both depend only on the values and the clock, so a replay gives the same results.
+///
+/// Holds while the wrapped condition holds and, after it is let go, while the smoothed value
+/// dies away: for N - 1 more evaluations over frames, until no component is 0.001 or more away
+/// from 0 over time. The wrapped condition is evaluated once per evaluation.
+///
+/// Frame counts are clamped to 1 to `kMaxFrames`. A NaN or negative time counts as 0 (no
+/// smoothing); times are clamped to `kMaxSeconds`; without a clock time stays 0. Time gone
+/// backwards counts as none. NaN components count as 0.
+///
+/// Describes itself as `smooth(mouse_move,4)` or `smooth_time(pad_right_stick,continuous,0.2,0.1)`.
+/// @since 0.2
+class VESK_INPUT_API SmoothingModifier : public ConditionWrapper {
+public:
+    static constexpr int kMaxFrames = 64;        ///< the most frames smoothed over @since 0.2
+    static constexpr double kMaxSeconds = 10.0;  ///< the longest smoothing time @since 0.2
+
+    /// Smooths over the last `frames` evaluations; does not evaluate the wrapped condition. @since 0.2
+    SmoothingModifier(SharedPtr<ActionCondition> inner, int frames);
+    /// Smooths over `seconds` of `clock` (not owned; null allowed); does not evaluate the wrapped
+    /// condition or read the clock. @since 0.2
+    SmoothingModifier(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds);
+    SmoothingModifier(const SmoothingModifier&) =
+        default;  ///< Shares the wrapped condition; copies its state. @since 0.2
+    SmoothingModifier& operator=(const SmoothingModifier&) =
+        default;                    ///< Shares the wrapped condition; copies its state. @since 0.2
+    ~SmoothingModifier() override;  ///< @since 0.2
+
+    /// The frame count in use; 0 when smoothing over time. @since 0.2
+    int getFrames() const { return m_frames; }
+    /// The time in use, in seconds; 0 when smoothing over frames. @since 0.2
+    double getSeconds() const { return m_seconds; }
+
+    Result operator()() override;  ///< Evaluates the wrapped condition once. @since 0.2
+    /// The wrapped condition's description; false when it cannot describe itself. @since 0.2
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resetState() override;
+
+    const FrameClock* m_clock;
+    int m_frames;
+    double m_seconds;
+    std::vector<vesk::math::Vector3> m_history;  // the last values over frames, a ring
+    std::size_t m_next;
+    int m_quietFrames;  // evaluations in a row at which the wrapped condition did not hold
+    vesk::math::Vector3 m_value;
+    double m_lastAt;
+    bool m_started;  // over time: whether an evaluation has been made since the reset
 };
 
 }  // namespace input

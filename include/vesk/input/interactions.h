@@ -2,6 +2,9 @@
 // The game's frame clock, and interactions: conditions timed over frames or held together.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include <vesk/base/shared_ptr.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/export.h>
@@ -213,6 +216,65 @@ public:
 
 private:
     SharedPtr<ActionCondition> m_modifier;
+};
+
+/// Holds when its steps go down one after the other, each within an interval of the one before:
+/// a fighting-game motion (down, down-forward, forward, then punch) or "up up down down". A step
+/// goes down at the first evaluation that sees its condition hold after one that saw it not
+/// hold; the combo holds at the evaluation at which the last step goes down, with that step's
+/// value, and then waits for its first step again.
+///
+/// Every step is evaluated at every evaluation, in order, so that the edge state of each follows
+/// its device; wrap held (`KAM_CONTINUOUS`) conditions. When the expected step goes down the
+/// series moves on; when another step goes down instead, or the interval passes without the
+/// expected one, the series ends, and a first step going down at that evaluation begins the next.
+/// A step that is held down from before counts only once it goes down again.
+///
+/// The interval: a NaN or negative one counts as 0 (every step in the frame of the last); an
+/// infinite one never ends a series. Time gone backwards counts as none. Null steps never go
+/// down; a combo of no steps never holds.
+///
+/// Describes itself as `combo(key_down,continuous,key_right,continuous,key_p,continuous,0.2)`:
+/// the steps' texts, then the interval.
+/// @since 0.2
+class VESK_INPUT_API ComboInteraction : public ActionCondition {
+public:
+    /// Does not evaluate the steps or read the clock; the clock is not owned and may be null
+    /// (the time then stays 0).
+    /// @since 0.2
+    ComboInteraction(std::vector<SharedPtr<ActionCondition>> steps, const FrameClock* clock, double interval);
+    ComboInteraction(const ComboInteraction&) = default;             ///< Shares the steps; copies its state. @since 0.2
+    ComboInteraction& operator=(const ComboInteraction&) = default;  ///< Shares the steps; copies its state. @since 0.2
+    ~ComboInteraction() override;                                    ///< @since 0.2
+
+    /// The number of steps. @since 0.2
+    std::size_t getStepCount() const { return m_steps.size(); }
+    /// The step at `index`, in order; null at or beyond the count. @since 0.2
+    SharedPtr<ActionCondition> getStep(std::size_t index) const;
+    /// The interval in use: the one given, or 0 for a NaN or negative one. @since 0.2
+    double getInterval() const { return m_interval; }
+    /// How many steps of the current series have gone down (0 when none is under way). @since 0.2
+    std::size_t getStepsDone() const { return m_done; }
+    /// Replaces the clock (null allowed); the series under way stays. @since 0.2
+    void setClock(const FrameClock* clock) { m_clock = clock; }
+
+    /// Evaluates every step in order. @since 0.2
+    Result operator()() override;
+    /// Forwards to every step. @since 0.2
+    void onStopConditionProcessing() override;
+    /// Forwards to every step, then forgets the series and what each step held. @since 0.2
+    void onStartConditionProcessing() override;
+    /// The steps' controls in order, the first step's mode and dead zone; false when a step is
+    /// null or cannot describe itself. @since 0.2
+    bool describe(BindingDescription& out) const override;
+
+private:
+    std::vector<SharedPtr<ActionCondition>> m_steps;
+    std::vector<unsigned char> m_held;  // whether each step held at the last evaluation
+    const FrameClock* m_clock;
+    double m_interval;
+    std::size_t m_done;
+    double m_lastAt;
 };
 
 }  // namespace input

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <vesk/input/device_features.h>
 #include <vesk/input/gamepad.h>
 
 namespace vesk {
@@ -62,11 +63,15 @@ public:
     std::string pending;
 };
 
-// A standard gamepad, or more where the trace names more controls; the counts only grow.
-class ReplayGamepad : public JoystickDevice {
+// A standard gamepad, or more where the trace names more controls; the counts only grow. Its
+// player index is the game's to set, as on a real pad.
+class ReplayGamepad : public JoystickDevice, public PadInfo, public PadPlayerIndex {
 public:
-    ReplayGamepad() : buttons(GPB_COUNT, false), axes(GPA_COUNT, 0.0f), hats(1, HAT_CENTERED) {}
-    std::string getName() const override { return "replay gamepad"; }
+    ReplayGamepad() : buttons(GPB_COUNT, false), axes(GPA_COUNT, 0.0f), hats(1, HAT_CENTERED) {
+        details.type = PT_STANDARD;
+        details.name = "replay gamepad";
+    }
+    std::string getName() const override { return details.name; }
     bool isConnected() const override { return true; }
     unsigned int getNumButtons() const override { return static_cast<unsigned int>(buttons.size()); }
     bool isButtonDown(unsigned int button) const override { return button < buttons.size() && buttons[button]; }
@@ -74,6 +79,13 @@ public:
     float getAxis(unsigned int axis) const override { return axis < axes.size() ? axes[axis] : 0.0f; }
     unsigned int getNumHats() const override { return static_cast<unsigned int>(hats.size()); }
     unsigned short getHat(unsigned int hat) const override { return hat < hats.size() ? hats[hat] : HAT_CENTERED; }
+    const PadDetails& getPadDetails() const override { return details; }
+    int getPlayerIndex() const override { return playerIndex; }
+    bool setPlayerIndex(int index) override {
+        if (index < -1) return false;
+        playerIndex = index;
+        return true;
+    }
 
     void fit(const Trace& trace) {
         for (const TraceFrame& frame : trace.frames) {
@@ -99,6 +111,8 @@ public:
     std::vector<bool> buttons;
     std::vector<float> axes;
     std::vector<unsigned short> hats;
+    PadDetails details;
+    int playerIndex = -1;
 
 private:
     template <typename T, typename V>

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <vesk/input/device_features.h>
 #include <vesk/input/input_devices.h>
 
 namespace vesk {
@@ -17,8 +18,9 @@ namespace sdl {
 /// One joystick as SDL reports it: a standard gamepad (the `GamepadButton` and `GamepadAxis`
 /// indices, no hats) when SDL's game-controller layer knows the device, otherwise a raw joystick
 /// with SDL's own numbering. Its state is copied at each `refresh`, so that it stays the same
-/// between updates whatever SDL's event pumping does meanwhile.
-class SdlJoystick : public JoystickDevice {
+/// between updates whatever SDL's event pumping does meanwhile. It offers what SDL tells of the
+/// pad (its type, vendor, product and GUID), its player index and its light.
+class SdlJoystick : public JoystickDevice, public PadInfo, public PadPlayerIndex, public PadLight {
 public:
     /// Opens SDL's joystick at `deviceIndex`, as a gamepad when SDL knows it as one; null when SDL
     /// cannot open it.
@@ -35,9 +37,14 @@ public:
     float getAxis(unsigned int axis) const override;
     unsigned int getNumHats() const override { return static_cast<unsigned int>(m_hats.size()); }
     unsigned short getHat(unsigned int hat) const override;
+    const PadDetails& getPadDetails() const override { return m_details; }
+    int getPlayerIndex() const override;
+    bool setPlayerIndex(int index) override;
+    bool hasLight() const override;
+    bool setLight(unsigned char red, unsigned char green, unsigned char blue) override;
 
     SDL_JoystickID id() const { return m_id; }
-    bool isGamepad() const { return m_gamepad; }
+    bool isGamepad() const { return m_details.type != PT_NOT_STANDARD; }
     /// At an update: copies SDL's current state.
     void refresh();
     /// Unplugged: closes SDL's joystick; from now on nothing is held and every count is 0.
@@ -50,9 +57,9 @@ private:
 
     SDL_Joystick* m_joystick;
     SDL_GameController* m_pad;  // null for a raw joystick
-    bool m_gamepad;
     SDL_JoystickID m_id;
     std::string m_name;
+    PadDetails m_details;
     std::vector<bool> m_buttons;
     std::vector<float> m_axes;
     std::vector<unsigned short> m_hats;

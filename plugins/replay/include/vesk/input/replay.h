@@ -140,6 +140,9 @@ public:
     /// Opens one keyboard, one mouse (five buttons, range 0 to 800 by 0 to 600), one character
     /// device and one gamepad, always connected, with the standard gamepad's 16 buttons, 6 axes
     /// and one hat, or more where the trace names more. Always true; again after it, nothing changes.
+    /// The gamepad offers `PadInfo` (a `PT_STANDARD` pad named "replay gamepad") and
+    /// `PadPlayerIndex` (-1 until the game sets one), as device features
+    /// (vesk/input/device_features.h).
     bool initialise() override;
     /// Plays the next frame on the devices; does nothing before `initialise` or after `shutdown`.
     void update() override;

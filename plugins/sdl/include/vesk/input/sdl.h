@@ -40,7 +40,10 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// devices, which stay raw joysticks (SDL's numbering, axes from -1 to 1, hats as `HAT_*`
 /// values). A joystick that is unplugged stays, reporting `isConnected()` false and nothing held,
 /// so that pointers to it stay valid; one plugged in is added. The keyboard also offers the keys'
-/// labels under the current layout (`findKeyLabels`, vesk/input/key_labels.h).
+/// labels under the current layout (`findKeyLabels`, vesk/input/key_labels.h). Every joystick
+/// offers, as device features (vesk/input/device_features.h), what SDL tells of it (`PadInfo`:
+/// SDL's controller type, the vendor and product numbers and the GUID), SDL's player index
+/// (`PadPlayerIndex`) and the pad's light (`PadLight`).
 ///
 /// Devices change only inside `update()` (and the mouse by `setPosition`), never between two
 /// updates, and report only what happens in the system's own window: with two systems on two
@@ -129,7 +132,8 @@ VESK_INPUT_API KeyCode keyCodeFromScancode(int scancode);
 /// The SDL scancode for a key code; 0 (SDL_SCANCODE_UNKNOWN) for codes without a key.
 VESK_INPUT_API int scancodeFromKeyCode(KeyCode key);
 /// True for a joystick of an SDL input system that opened as a standard gamepad; false for raw
-/// joysticks, for devices of other kinds or back ends, and for null.
+/// joysticks, for devices of other kinds or back ends, and for null. The core's
+/// `vesk::input::isStandardGamepad` answers the same for SDL's devices, and for every back end.
 VESK_INPUT_API bool isStandardGamepad(const InputDevice* device);
 /// A `JoystickDevice::HAT_*` value for an SDL hat position.
 VESK_INPUT_API unsigned short hatFromSdl(unsigned char sdlHat);
