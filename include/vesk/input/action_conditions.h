@@ -2,6 +2,7 @@
 // Conditions that an action map evaluates: keys, mouse buttons and movement, joysticks, wrappers.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 #include <vesk/base/shared_ptr.h>
@@ -215,32 +216,37 @@ private:
 };
 
 /// The abstract base of the joystick conditions: holds the joystick, which it does not own, and
-/// follows its connection.
+/// follows its connection and the hardware behind it.
 ///
 /// A null joystick, or one that reports `isConnected()` false, never holds. A condition that has
 /// seen its joystick disconnected starts over when it comes back: it samples the control again,
 /// so that what was held while the joystick was away is no press. The connection is asked when
 /// the condition looks at a joystick for the first time, at each start, at every evaluation
-/// while the joystick is away, and whenever an evaluation would hold or change the remembered
-/// state; a quiet frame asks only the control itself.
+/// while the joystick is away, whenever an evaluation would hold or change the remembered state,
+/// and whenever the hardware changed.
 ///
-/// The joystick's counts (buttons, axes, hats) are read at those same first looks, starts and
-/// returns, and after a setter has changed an index; an index at or beyond the count never holds
-/// and is never asked. A back end that hands one device object to other hardware reports it
-/// disconnected in between, so that the counts are read again.
+/// The hardware changed when the joystick's change count (the device feature `HardwareChanges`,
+/// vesk/input/device_changes.h) moved: every evaluation, a quiet one included, compares it, one
+/// read and one comparison, and a moved count makes the condition start over as after a return.
+/// A back end that hands one device object to other hardware, or changes its counts, raises that
+/// count; a joystick without one has hardware that never changes.
+///
+/// The joystick's counts (buttons, axes, hats) are read at the first looks, starts, returns and
+/// hardware changes, and after a setter has changed an index; an index at or beyond the count
+/// never holds and is never asked.
 class VESK_INPUT_API JoystickActionCondition : public ActionCondition {
 public:
     /// Does not call the device.
     explicit JoystickActionCondition(JoystickDevice* joystick)
-        : m_joystick(joystick), m_count(0), m_link(LINK_UNCHECKED) {}
+        : m_joystick(joystick), m_count(0), m_link(LINK_UNCHECKED), m_changes(&kSteadyHardware), m_changesSeen(0) {}
     /// Copies, the remembered state included.
     JoystickActionCondition(const JoystickActionCondition&) = default;
     /// Copies, the remembered state included.
     JoystickActionCondition& operator=(const JoystickActionCondition&) = default;
     ~JoystickActionCondition() override;
 
-    /// Replaces the joystick (null allowed); the next evaluation reads its counts. The remembered
-    /// state is kept, as the other setters keep it.
+    /// Replaces the joystick (null allowed); the next evaluation reads its counts and its change
+    /// count. The remembered state is kept, as the other setters keep it.
     void setJoystick(JoystickDevice* joystick);
     /// The joystick; null when none is set.
     JoystickDevice* getJoystick() const { return m_joystick; }
@@ -261,10 +267,15 @@ protected:
     };
 
     /// True when `index` can be asked: below the count read from a joystick that is set and, as
-    /// far as the condition knows, connected. The count is 0 whenever the link is not ready, so
-    /// that one comparison decides a quiet frame; from an unchecked or away link this asks the
-    /// connection and, when connected, reads the count (and samples the control after an absence).
-    bool reachable(unsigned int index) { return index < m_count || (relinked() && index < m_count); }
+    /// far as the condition knows, connected, with the hardware it was read from. The count is 0
+    /// whenever the link is not ready, so that a quiet frame costs the change count's comparison
+    /// and one more; from an unchecked or away link, or a moved change count, this asks the
+    /// connection and, when connected, reads the count (and samples the control after an absence
+    /// or a change).
+    bool reachable(unsigned int index) {
+        if (*m_changes != m_changesSeen) hardwareChanged();
+        return index < m_count || (relinked() && index < m_count);
+    }
     /// Asks the connection before a result that holds or changes state; marks the link away and
     /// returns false when the joystick has gone.
     bool stillConnected();
@@ -274,14 +285,23 @@ protected:
         m_count = 0;
     }
 
+    /// The change count of a joystick that offers none: it never moves. @since 0.2
+    static const std::uint32_t kSteadyHardware;
+
     JoystickDevice* m_joystick;  ///< the joystick asked; not owned, may be null
     /// The number of controls of the condition's kind (buttons, axes or hats); 0 unless ready.
     unsigned int m_count;
     Link m_link;  ///< how far the condition trusts what it knows of the joystick
+    /// The joystick's change count (`kSteadyHardware` until the first look), read at every
+    /// evaluation. @since 0.2
+    const std::uint32_t* m_changes;
+    /// The change count as the condition last read the counts. @since 0.2
+    std::uint32_t m_changesSeen;
 
 private:
     bool relinked() { return m_joystick != nullptr && m_link != LINK_READY && relink(); }
     bool relink();
+    void hardwareChanged();
     /// Reads and returns the count of the condition's kind of control from the (connected)
     /// joystick; samples the control into the remembered state when `sampleState` is true, the
     /// mode is edge-triggered and the control is within the count.

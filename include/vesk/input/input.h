@@ -10,6 +10,7 @@
 #include <vesk/input/composites.h>
 #include <vesk/input/control_capture.h>
 #include <vesk/input/controls.h>
+#include <vesk/input/device_changes.h>
 #include <vesk/input/device_features.h>
 #include <vesk/input/event_generators.h>
 #include <vesk/input/export.h>

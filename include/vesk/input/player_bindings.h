@@ -2,10 +2,8 @@
 // The player's own bindings over a game's defaults, kept in a binding file of what was changed.
 #pragma once
 
-#include <array>
 #include <istream>
 #include <map>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -85,10 +83,10 @@ public:
     bool isChanged(const ActionMap& map, const ActionId& action) const;
 
 private:
-    // Binding texts per device kind, indexed by `InputDeviceType` (keyboard, joystick, mouse).
-    using KindTexts = std::array<std::vector<std::string>, 3>;
+    // Binding texts per device kind.
+    using KindTexts = std::map<InputDeviceType, std::vector<std::string>>;
     // What the player's file said per kind; an absent kind was not named.
-    using KindChoices = std::array<std::optional<std::vector<std::string>>, 3>;
+    using KindChoices = std::map<InputDeviceType, std::vector<std::string>>;
 
     // Takes what `map` holds as the defaults and forgets the choices of an earlier load.
     void begin(const ActionMap& map, const BindingDevices& devices);

@@ -79,6 +79,12 @@ std::unique_ptr<SdlJoystick> SdlJoystick::open(int deviceIndex) {
     return std::unique_ptr<SdlJoystick>(new SdlJoystick(joystick, nullptr));
 }
 
+bool SdlJoystick::Identity::samePad(const Identity& other) const {
+    if (!sameKind(other)) return false;
+    if (!serial.empty() || !other.serial.empty()) return serial == other.serial;
+    return !path.empty() && path == other.path;
+}
+
 SdlJoystick::SdlJoystick(SDL_Joystick* joystick, SDL_GameController* pad)
     : m_joystick(joystick),
       m_pad(pad),
@@ -86,10 +92,28 @@ SdlJoystick::SdlJoystick(SDL_Joystick* joystick, SDL_GameController* pad)
       m_name(SDL_JoystickName(joystick) ? SDL_JoystickName(joystick) : "SDL joystick") {
     if (pad != nullptr && SDL_GameControllerName(pad) != nullptr) m_name = SDL_GameControllerName(pad);
     m_details = detailsOf(joystick, pad, m_name);
+    m_identity.guid = m_details.guid;
+    m_identity.gamepad = isGamepad();
+    if (const char* serial = SDL_JoystickGetSerial(joystick)) m_identity.serial = serial;
+    if (const char* path = SDL_JoystickPath(joystick)) m_identity.path = path;
     refresh();
 }
 
 SdlJoystick::~SdlJoystick() { close(); }
+
+void SdlJoystick::takeOver(SdlJoystick& other) {
+    m_joystick = other.m_joystick;
+    m_pad = other.m_pad;
+    m_id = other.m_id;
+    m_name = other.m_name;
+    m_details = other.m_details;
+    m_identity = other.m_identity;
+    other.m_joystick = nullptr;
+    other.m_pad = nullptr;
+    if (m_playerIndexGiven >= 0) SDL_JoystickSetPlayerIndex(m_joystick, m_playerIndexGiven);
+    ++m_changes;
+    refresh();
+}
 
 bool SdlJoystick::isButtonDown(unsigned int button) const { return button < m_buttons.size() && m_buttons[button]; }
 
@@ -102,6 +126,7 @@ int SdlJoystick::getPlayerIndex() const { return m_joystick != nullptr ? SDL_Joy
 bool SdlJoystick::setPlayerIndex(int index) {
     if (m_joystick == nullptr || index < -1) return false;
     SDL_JoystickSetPlayerIndex(m_joystick, index);
+    m_playerIndexGiven = index;
     return true;
 }
 
@@ -144,6 +169,7 @@ void SdlJoystick::refreshRaw() {
 }
 
 void SdlJoystick::close() {
+    if (m_joystick != nullptr) ++m_changes;
     if (m_pad != nullptr)
         SDL_GameControllerClose(m_pad);  // closes its joystick too
     else if (m_joystick != nullptr)

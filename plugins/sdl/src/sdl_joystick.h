@@ -2,12 +2,14 @@
 // A joystick of the SDL input system, its state copied from SDL at each update.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include <vesk/input/device_changes.h>
 #include <vesk/input/device_features.h>
 #include <vesk/input/input_devices.h>
 
@@ -20,8 +22,29 @@ namespace sdl {
 /// with SDL's own numbering. Its state is copied at each `refresh`, so that it stays the same
 /// between updates whatever SDL's event pumping does meanwhile. It offers what SDL tells of the
 /// pad (its type, vendor, product and GUID), its player index and its light.
-class SdlJoystick : public JoystickDevice, public PadInfo, public PadPlayerIndex, public PadLight {
+///
+/// The object outlives its hardware: unplugged, it closes and holds nothing; the same pad, or
+/// one of its kind, plugged in again comes back to it (`takeOver`). Its change count moves at both.
+class SdlJoystick : public JoystickDevice,
+                    public PadInfo,
+                    public PadPlayerIndex,
+                    public PadLight,
+                    public HardwareChanges {
 public:
+    /// What SDL tells of one pad: its kind (GUID, and whether it opens as a gamepad) and, where
+    /// SDL knows them, its serial number and its device path.
+    struct Identity {
+        std::string guid;
+        bool gamepad = false;
+        std::string serial;
+        std::string path;
+
+        /// The same kind of pad: the same GUID, opened the same way.
+        bool sameKind(const Identity& other) const { return guid == other.guid && gamepad == other.gamepad; }
+        /// The same pad: the same kind, and the same serial, or failing one the same path.
+        bool samePad(const Identity& other) const;
+    };
+
     /// Opens SDL's joystick at `deviceIndex`, as a gamepad when SDL knows it as one; null when SDL
     /// cannot open it.
     static std::unique_ptr<SdlJoystick> open(int deviceIndex);
@@ -43,8 +66,15 @@ public:
     bool hasLight() const override;
     bool setLight(unsigned char red, unsigned char green, unsigned char blue) override;
 
+    const std::uint32_t& getHardwareChanges() const override { return m_changes; }
+
     SDL_JoystickID id() const { return m_id; }
     bool isGamepad() const { return m_details.type != PT_NOT_STANDARD; }
+    const Identity& identity() const { return m_identity; }
+    /// Takes over the joystick that `other` opened (another pad of this one's kind, or this pad
+    /// back), with the player index given to this one; `other` is left closed. This object must
+    /// be closed.
+    void takeOver(SdlJoystick& other);
     /// At an update: copies SDL's current state.
     void refresh();
     /// Unplugged: closes SDL's joystick; from now on nothing is held and every count is 0.
@@ -60,6 +90,9 @@ private:
     SDL_JoystickID m_id;
     std::string m_name;
     PadDetails m_details;
+    Identity m_identity;
+    std::uint32_t m_changes = 0;
+    int m_playerIndexGiven = -1;  // what the game set, given again to the pad that comes back
     std::vector<bool> m_buttons;
     std::vector<float> m_axes;
     std::vector<unsigned short> m_hats;

@@ -12,18 +12,12 @@ std::vector<SharedPtr<ActionCondition>> conditionsForControl(const Control& cont
                                                              const BindingDevices& devices) {
     std::vector<SharedPtr<ActionCondition>> made;
     if (controlName(control).empty()) return made;
-    auto make = [&](JoystickDevice* pad) {
+    detail::forEachChoice({control}, devices, [&](const detail::DeviceChoice& choice) {
         // Owned at once, so that a failing push_back cannot leak it.
-        SharedPtr<ActionCondition> condition(detail::makeControlCondition(control, mode, detail::kDefaultDeadZone,
-                                                                          devices.keyboard, devices.mouse, pad));
+        SharedPtr<ActionCondition> condition(
+            detail::makeControlCondition(control, mode, detail::kDefaultDeadZone, choice));
         if (condition) made.push_back(condition);
-    };
-    if (control.deviceType() != IDT_JOYSTICK) {
-        make(nullptr);
-        return made;
-    }
-    for (JoystickDevice* pad : devices.gamepads)
-        if (pad != nullptr) make(pad);
+    });
     return made;
 }
 

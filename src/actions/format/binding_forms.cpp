@@ -31,9 +31,7 @@ constexpr std::size_t kMaxComboSteps = 16;
 // The devices to build on; with `explaining`, conditions are made on no device at all, only so
 // that they describe themselves.
 struct FormDevices {
-    KeyboardDevice* keyboard = nullptr;
-    MouseDevice* mouse = nullptr;
-    JoystickDevice* gamepad = nullptr;
+    DeviceChoice devices{};
     const FrameClock* clock = nullptr;
     bool explaining = true;
     bool missing = false;  // a control's device is not there: the line binds nothing
@@ -379,26 +377,24 @@ private:
         }
         const Control control = controlFromName(first);
         if (control.kind == CTL_NONE) return fail("unknown control " + quoted(first));
-        const bool analog = control.kind == CTL_GAMEPAD_AXIS || control.kind == CTL_GAMEPAD_STICK;
-        KeyboardActionMode mode = analog || control.kind == CTL_MOUSE_MOVE ? KAM_CONTINUOUS : defaultMode;
+        const ControlTraits& traits = *traitsOf(control.kind);
+        KeyboardActionMode mode = traits.analog ? KAM_CONTINUOUS : defaultMode;
         std::size_t at = begin + 1;
         if (at < end && findMode(items[at], mode)) ++at;
-        if (control.kind == CTL_MOUSE_MOVE && mode != KAM_CONTINUOUS)
-            return fail("mouse movement takes no mode but continuous");
+        if (traits.continuousOnly && mode != KAM_CONTINUOUS) return fail("mouse movement takes no mode but continuous");
         float deadZone = kDefaultDeadZone;
-        if (analog && at < end) {
+        if (traits.deadZone && at < end) {
             CutText field;
             field.text = std::string(items[at]);
             if (!parseDeadZone(field, deadZone)) return fail("bad dead zone " + quoted(items[at]));
             ++at;
         }
         if (at != end) return fail("unexpected " + quoted(items[at]) + " after " + quoted(first));
-        if (!m_devices.explaining && !hasDevice(control, m_devices.keyboard, m_devices.mouse, m_devices.gamepad)) {
+        if (!m_devices.explaining && !hasDevice(control, m_devices.devices)) {
             m_devices.missing = true;
             return ConditionPtr();
         }
-        return ConditionPtr(
-            newControlCondition(control, mode, deadZone, m_devices.keyboard, m_devices.mouse, m_devices.gamepad));
+        return ConditionPtr(newControlCondition(control, mode, deadZone, m_devices.devices));
     }
 
     FormDevices& m_devices;
@@ -428,16 +424,15 @@ void explainForm(const CutText& binding, BindingLineExplanation& out) {
     out.outcome = BLO_BINDS;
 }
 
-SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const BindingDevices& devices,
-                                                JoystickDevice* gamepad) {
+SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const DeviceChoice& devices,
+                                                const FrameClock* clock) {
     if (line.outcome != BLO_BINDS || line.binding.controls.empty()) return ConditionPtr();
     const BindingDescription& binding = line.binding;
     if (line.form.empty()) {
-        return ConditionPtr(makeControlCondition(binding.controls.front(),
-                                                 static_cast<KeyboardActionMode>(binding.mode), binding.deadZone,
-                                                 devices.keyboard, devices.mouse, gamepad));
+        return ConditionPtr(makeControlCondition(
+            binding.controls.front(), static_cast<KeyboardActionMode>(binding.mode), binding.deadZone, devices));
     }
-    FormDevices on{devices.keyboard, devices.mouse, gamepad, devices.clock, false, false};
+    FormDevices on{devices, clock, false, false};
     FormBuilder builder(on);
     ConditionPtr condition = builder.form(binding.text, 0);
     if (on.missing) return ConditionPtr();

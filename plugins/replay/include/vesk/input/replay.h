@@ -143,6 +143,8 @@ public:
     /// The gamepad offers `PadInfo` (a `PT_STANDARD` pad named "replay gamepad") and
     /// `PadPlayerIndex` (-1 until the game sets one), as device features
     /// (vesk/input/device_features.h).
+    /// A trace set after it that names more controls grows the gamepad in place, and moves its
+    /// change count (`HardwareChanges`), so that conditions made before read the new counts.
     bool initialise() override;
     /// Plays the next frame on the devices; does nothing before `initialise` or after `shutdown`.
     void update() override;
