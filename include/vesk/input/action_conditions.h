@@ -1,5 +1,7 @@
-// vesk/input/action_conditions.h
-// Conditions that an action map evaluates: keys, mouse buttons and movement, joysticks, wrappers.
+/// @file vesk/input/action_conditions.h
+/// Conditions that an action map evaluates: keys, mouse buttons and movement, joysticks, wrappers.
+///
+/// Threads: a condition is evaluated from the game's thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +12,6 @@
 #include <vesk/input/controls.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: a condition is evaluated from the game's thread only.
 
 namespace vesk {
 namespace input {
@@ -26,14 +26,17 @@ enum KeyboardActionMode : int {
 
 /// A test on device state that an action map evaluates once per update. Conditions poll: they
 /// remember what they saw last and find changes themselves.
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API ActionCondition {
 public:
     /// Whether the condition holds, and the value that the action then carries.
     using Result = std::pair<bool, vesk::math::Vector3>;
 
     ActionCondition() = default;
-    ActionCondition(const ActionCondition&) = default;             ///< Copies nothing: the interface has no data.
-    ActionCondition& operator=(const ActionCondition&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    ActionCondition(const ActionCondition&) = default;
+    ActionCondition& operator=(const ActionCondition&) = default;
+    /// @endcond
     virtual ~ActionCondition();
 
     /// Evaluates the condition once. Not const: conditions remember what they saw.
@@ -67,12 +70,15 @@ struct ConditionAccess;
 /// Starting processing samples the key in the three edge-triggered modes, so a key held since
 /// before the start does not count as a press; without a start, the first evaluation that sees
 /// the key down does.
+/// A copy keeps the remembered state.
 class VESK_INPUT_API KeyboardActionCondition : public ActionCondition {
 public:
     /// Does not call the device; the remembered key state starts up.
     KeyboardActionCondition(KeyboardDevice* keyboard, KeyCode key, KeyboardActionMode mode);
-    KeyboardActionCondition(const KeyboardActionCondition&) = default;             ///< Copies the remembered state too.
-    KeyboardActionCondition& operator=(const KeyboardActionCondition&) = default;  ///< Copies the remembered state too.
+    /// @cond
+    KeyboardActionCondition(const KeyboardActionCondition&) = default;
+    KeyboardActionCondition& operator=(const KeyboardActionCondition&) = default;
+    /// @endcond
     ~KeyboardActionCondition() override;
 
     /// The setters change only their own field; none asks the device or resets the remembered state.
@@ -118,12 +124,15 @@ enum MouseMoveDirection : int {
 };
 
 /// The abstract base of the mouse conditions: holds the mouse, which it does not own.
+/// A copy watches the same mouse.
 class VESK_INPUT_API MouseActionCondition : public ActionCondition {
 public:
     /// Keeps `mouse` (null allowed) without calling it.
     explicit MouseActionCondition(MouseDevice* mouse) : m_mouse(mouse) {}
-    MouseActionCondition(const MouseActionCondition&) = default;             ///< Copies the mouse pointer.
-    MouseActionCondition& operator=(const MouseActionCondition&) = default;  ///< Copies the mouse pointer.
+    /// @cond
+    MouseActionCondition(const MouseActionCondition&) = default;
+    MouseActionCondition& operator=(const MouseActionCondition&) = default;
+    /// @endcond
     ~MouseActionCondition() override;
 
     /// The mouse given at construction; null when none was.
@@ -135,13 +144,15 @@ protected:
 
 /// Watches one mouse button exactly as `KeyboardActionCondition` watches a key.
 /// A null mouse is allowed: the condition then never holds.
+/// A copy keeps the remembered state.
 class VESK_INPUT_API MouseButtonActionCondition : public MouseActionCondition {
 public:
     /// Does not call the device; the remembered button state starts up, the continuous flag false.
     MouseButtonActionCondition(MouseDevice* mouse, MouseButton button, KeyboardActionMode mode);
-    MouseButtonActionCondition(const MouseButtonActionCondition&) = default;  ///< Copies the remembered state too.
-    /// Copies the remembered state too.
+    /// @cond
+    MouseButtonActionCondition(const MouseButtonActionCondition&) = default;
     MouseButtonActionCondition& operator=(const MouseButtonActionCondition&) = default;
+    /// @endcond
     ~MouseButtonActionCondition() override;
 
     /// Replaces the button; the remembered state is kept.
@@ -179,13 +190,15 @@ private:
 /// moved at all, possibly with a zero value.
 ///
 /// A null mouse makes a condition that never holds and never calls anything.
+/// A copy keeps the reference position.
 class VESK_INPUT_API MouseMoveActionCondition : public MouseActionCondition {
 public:
     /// Takes the reference position from the mouse.
     MouseMoveActionCondition(MouseDevice* mouse, MouseMoveAxis axis, MouseMoveDirection direction, bool continuous);
-    MouseMoveActionCondition(const MouseMoveActionCondition&) = default;  ///< Copies the reference position too.
-    /// Copies the reference position too.
+    /// @cond
+    MouseMoveActionCondition(const MouseMoveActionCondition&) = default;
     MouseMoveActionCondition& operator=(const MouseMoveActionCondition&) = default;
+    /// @endcond
     ~MouseMoveActionCondition() override;
 
     /// Replaces the axis; the reference position is kept.
@@ -225,6 +238,13 @@ private:
 /// while the joystick is away, whenever an evaluation would hold or change the remembered state,
 /// and whenever the hardware changed.
 ///
+<<<<<<< HEAD
+/// The joystick's counts (buttons, axes, hats) are read at those same first looks, starts and
+/// returns, and after a setter has changed an index; an index at or beyond the count never holds
+/// and is never asked. A back end that hands one device object to other hardware reports it
+/// disconnected in between, so that the counts are read again.
+/// A copy keeps the remembered state.
+=======
 /// The hardware changed when the joystick's change count (the device feature `HardwareChanges`,
 /// vesk/input/device_changes.h) moved: every evaluation, a quiet one included, compares it, one
 /// read and one comparison, and a moved count makes the condition start over as after a return.
@@ -234,15 +254,21 @@ private:
 /// The joystick's counts (buttons, axes, hats) are read at the first looks, starts, returns and
 /// hardware changes, and after a setter has changed an index; an index at or beyond the count
 /// never holds and is never asked.
+>>>>>>> main
 class VESK_INPUT_API JoystickActionCondition : public ActionCondition {
 public:
     /// Does not call the device.
     explicit JoystickActionCondition(JoystickDevice* joystick)
+<<<<<<< HEAD
+        : m_joystick(joystick), m_count(0), m_link(LINK_UNCHECKED) {}
+    /// @cond
+=======
         : m_joystick(joystick), m_count(0), m_link(LINK_UNCHECKED), m_changes(&kSteadyHardware), m_changesSeen(0) {}
     /// Copies, the remembered state included.
+>>>>>>> main
     JoystickActionCondition(const JoystickActionCondition&) = default;
-    /// Copies, the remembered state included.
     JoystickActionCondition& operator=(const JoystickActionCondition&) = default;
+    /// @endcond
     ~JoystickActionCondition() override;
 
     /// Replaces the joystick (null allowed); the next evaluation reads its counts and its change
@@ -310,14 +336,15 @@ private:
 
 /// Watches one joystick button exactly as `KeyboardActionCondition` watches a key, in the same
 /// four modes and with the same results, (true, (1, 0, 0)) and (false, (0, 0, 0)).
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickButtonActionCondition : public JoystickActionCondition {
 public:
     /// Does not call the device; the remembered button state starts up.
     JoystickButtonActionCondition(JoystickDevice* joystick, unsigned int button, KeyboardActionMode mode);
-    /// Copies, the remembered state included.
+    /// @cond
     JoystickButtonActionCondition(const JoystickButtonActionCondition&) = default;
-    /// Copies, the remembered state included.
     JoystickButtonActionCondition& operator=(const JoystickButtonActionCondition&) = default;
+    /// @endcond
     ~JoystickButtonActionCondition() override;
 
     /// Replaces the button (a `GamepadButton` on a standard pad); the remembered state is kept.
@@ -360,11 +387,13 @@ private:
 /// The dead zone is taken as given, except that a negative or NaN one counts as 0; one of 1 or
 /// more makes a condition that never holds, and that no binding line holds (its description has
 /// no text).
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickAnalogActionCondition : public JoystickActionCondition {
 public:
-    JoystickAnalogActionCondition(const JoystickAnalogActionCondition&) = default;  ///< Copies the state too.
-    /// Copies, the remembered state included.
+    /// @cond
+    JoystickAnalogActionCondition(const JoystickAnalogActionCondition&) = default;
     JoystickAnalogActionCondition& operator=(const JoystickAnalogActionCondition&) = default;
+    /// @endcond
     ~JoystickAnalogActionCondition() override;
 
     void setDeadZone(float deadZone);                         ///< Keeps the remembered state.
@@ -397,15 +426,16 @@ protected:
 ///
 /// The value is (v, 0, 0), v the deflection rescaled from the dead zone to 1 (0 just past the
 /// dead zone, 1 at full deflection) with the sign of the axis.
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickAxisActionCondition : public JoystickAnalogActionCondition {
 public:
     /// Does not call the device; the condition starts disengaged.
     JoystickAxisActionCondition(JoystickDevice* joystick, unsigned int axis, AxisDirection direction, float deadZone,
                                 KeyboardActionMode mode = KAM_CONTINUOUS);
-    /// Copies, the remembered state included.
+    /// @cond
     JoystickAxisActionCondition(const JoystickAxisActionCondition&) = default;
-    /// Copies, the remembered state included.
     JoystickAxisActionCondition& operator=(const JoystickAxisActionCondition&) = default;
+    /// @endcond
     ~JoystickAxisActionCondition() override;
 
     /// Replaces the axis (a `GamepadAxis` on a standard pad); the remembered state is kept.
@@ -440,16 +470,17 @@ private:
 /// its corners.
 ///
 /// The value is (x, y, 0): the stick's direction, with the length rescaled from the dead zone to 1.
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickStickActionCondition : public JoystickAnalogActionCondition {
 public:
     /// Does not call the device; the condition starts disengaged. For a standard pad's left stick,
     /// the axes are `GPA_LEFT_X` and `GPA_LEFT_Y`.
     JoystickStickActionCondition(JoystickDevice* joystick, unsigned int xAxis, unsigned int yAxis, float deadZone,
                                  KeyboardActionMode mode = KAM_CONTINUOUS);
-    /// Copies, the remembered state included.
+    /// @cond
     JoystickStickActionCondition(const JoystickStickActionCondition&) = default;
-    /// Copies, the remembered state included.
     JoystickStickActionCondition& operator=(const JoystickStickActionCondition&) = default;
+    /// @endcond
     ~JoystickStickActionCondition() override;
 
     /// Replaces the two axes; the remembered state is kept.
@@ -482,15 +513,16 @@ private:
 /// points that way, diagonals included: `HAT_LEFT` is held at `HAT_LEFT`, `HAT_LEFTUP` and
 /// `HAT_LEFTDOWN`. A diagonal is held only at that diagonal, and `HAT_CENTERED` while the hat
 /// points nowhere. Any other direction value never holds.
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickHatActionCondition : public JoystickActionCondition {
 public:
     /// Does not call the device; the remembered state starts not held.
     JoystickHatActionCondition(JoystickDevice* joystick, unsigned int hat, unsigned short direction,
                                KeyboardActionMode mode);
-    /// Copies, the remembered state included.
+    /// @cond
     JoystickHatActionCondition(const JoystickHatActionCondition&) = default;
-    /// Copies, the remembered state included.
     JoystickHatActionCondition& operator=(const JoystickHatActionCondition&) = default;
+    /// @endcond
     ~JoystickHatActionCondition() override;
 
     /// Replaces the hat; the remembered state is kept.
@@ -534,10 +566,10 @@ class VESK_INPUT_API ConditionWrapper : public ActionCondition {
 public:
     /// Does not evaluate or start the wrapped condition.
     explicit ConditionWrapper(SharedPtr<ActionCondition> inner);
-    /// Copies, the remembered state included.
+    /// @cond
     ConditionWrapper(const ConditionWrapper&) = default;
-    /// Copies, the remembered state included.
     ConditionWrapper& operator=(const ConditionWrapper&) = default;
+    /// @endcond
     ~ConditionWrapper() override;
 
     /// The wrapped condition; null when none was given.

@@ -1,13 +1,13 @@
-// vesk/input/binding_devices.h
-// The devices and the clock that bindings are made on: what every loader, the player's file and the capture take.
+/// @file vesk/input/binding_devices.h
+/// The devices and the clock that bindings are made on: what every loader, the player's file and the capture take.
+///
+/// Threads: the devices named here are polled from the game's thread only.
 #pragma once
 
 #include <vector>
 
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: the devices named here are polled from the game's thread only.
 
 namespace vesk {
 namespace input {

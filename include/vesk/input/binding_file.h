@@ -1,5 +1,8 @@
-// vesk/input/binding_file.h
-// Binding files beyond keys: the rule for one line, explained, and loading onto any device.
+/// @file vesk/input/binding_file.h
+/// Binding files beyond keys: the rule for one line, explained, and loading onto any device.
+///
+/// Threads: loading and explaining run on the caller's thread, and the
+/// name tables they fill on first use must not be filled from two threads at once.
 #pragma once
 
 #include <cstddef>
@@ -18,9 +21,6 @@
 #include <vesk/input/controls.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: loading and explaining run on the caller's thread, and the
-// name tables they fill on first use must not be filled from two threads at once.
 
 namespace vesk {
 namespace input {

@@ -1,5 +1,7 @@
-// vesk/input/composites.h
-// Composites (an axis from two conditions, a vector from four) and modifiers of a condition's value.
+/// @file vesk/input/composites.h
+/// Composites (an axis from two conditions, a vector from four) and modifiers of a condition's value.
+///
+/// Threads: composites and modifiers are evaluated from the game's thread only.
 #pragma once
 
 #include <array>
@@ -10,8 +12,6 @@
 #include <vesk/base/vector3.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/export.h>
-
-// The library is single-threaded: composites and modifiers are evaluated from the game's thread only.
 
 namespace vesk {
 namespace input {
@@ -27,8 +27,10 @@ class FrameClock;
 /// share the parts, as wrappers share what they wrap.
 class VESK_INPUT_API CompositeCondition : public ActionCondition {
 public:
-    CompositeCondition(const CompositeCondition&) = default;             ///< Shares the parts.
-    CompositeCondition& operator=(const CompositeCondition&) = default;  ///< Shares the parts.
+    /// @cond
+    CompositeCondition(const CompositeCondition&) = default;
+    CompositeCondition& operator=(const CompositeCondition&) = default;
+    /// @endcond
     ~CompositeCondition() override;
 
     /// The number of parts: 2 for an axis, 4 for a vector.
@@ -64,12 +66,15 @@ protected:
 ///
 /// Describes itself as `axis(key_a,continuous,key_d,continuous)`: the negative part's text, then
 /// the positive's.
+/// A copy shares the parts.
 class VESK_INPUT_API AxisComposite : public CompositeCondition {
 public:
     /// Does not evaluate or start the parts.
     AxisComposite(SharedPtr<ActionCondition> negative, SharedPtr<ActionCondition> positive);
-    AxisComposite(const AxisComposite&) = default;             ///< Shares the parts.
-    AxisComposite& operator=(const AxisComposite&) = default;  ///< Shares the parts.
+    /// @cond
+    AxisComposite(const AxisComposite&) = default;
+    AxisComposite& operator=(const AxisComposite&) = default;
+    /// @endcond
     ~AxisComposite() override;
 
     /// Evaluates the negative part, then the positive.
@@ -86,13 +91,16 @@ public:
 ///
 /// Describes itself as `vector(key_w,continuous,key_s,continuous,key_a,continuous,key_d,continuous)`:
 /// up, down, left and right.
+/// A copy shares the parts.
 class VESK_INPUT_API VectorComposite : public CompositeCondition {
 public:
     /// Does not evaluate or start the parts.
     VectorComposite(SharedPtr<ActionCondition> up, SharedPtr<ActionCondition> down, SharedPtr<ActionCondition> left,
                     SharedPtr<ActionCondition> right);
-    VectorComposite(const VectorComposite&) = default;             ///< Shares the parts.
-    VectorComposite& operator=(const VectorComposite&) = default;  ///< Shares the parts.
+    /// @cond
+    VectorComposite(const VectorComposite&) = default;
+    VectorComposite& operator=(const VectorComposite&) = default;
+    /// @endcond
     ~VectorComposite() override;
 
     /// Evaluates up, down, left and right, in that order.
@@ -105,12 +113,15 @@ public:
 /// condition holds. A component that comes out NaN (such as 0 times an infinite factor) is 0.
 ///
 /// Describes itself as `scale(mouse_move,2,2,1)`.
+/// A copy shares the wrapped condition.
 class VESK_INPUT_API ScaleModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     ScaleModifier(SharedPtr<ActionCondition> inner, const vesk::math::Vector3& factors);
-    ScaleModifier(const ScaleModifier&) = default;             ///< Shares the wrapped condition.
-    ScaleModifier& operator=(const ScaleModifier&) = default;  ///< Shares the wrapped condition.
+    /// @cond
+    ScaleModifier(const ScaleModifier&) = default;
+    ScaleModifier& operator=(const ScaleModifier&) = default;
+    /// @endcond
     ~ScaleModifier() override;
 
     /// The factor of each component, as given.
@@ -129,12 +140,15 @@ private:
 ///
 /// Describes itself as `invert(mouse_move,y)`: the inverted components' letters ("x", "xy",
 /// "xyz", ...), none for none.
+/// A copy shares the wrapped condition.
 class VESK_INPUT_API InvertModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     InvertModifier(SharedPtr<ActionCondition> inner, bool x, bool y = false, bool z = false);
-    InvertModifier(const InvertModifier&) = default;             ///< Shares the wrapped condition.
-    InvertModifier& operator=(const InvertModifier&) = default;  ///< Shares the wrapped condition.
+    /// @cond
+    InvertModifier(const InvertModifier&) = default;
+    InvertModifier& operator=(const InvertModifier&) = default;
+    /// @endcond
     ~InvertModifier() override;
 
     bool invertsX() const { return m_signs.x < 0.0f; }  ///< Whether x changes sign.
@@ -154,12 +168,15 @@ private:
 /// side; a NaN component comes out as 0, clamped.
 ///
 /// Describes itself as `clamp(pad_left_stick,continuous,0.2,-0.5,0.5)`.
+/// A copy shares the wrapped condition.
 class VESK_INPUT_API ClampModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     ClampModifier(SharedPtr<ActionCondition> inner, float lower, float upper);
-    ClampModifier(const ClampModifier&) = default;             ///< Shares the wrapped condition.
-    ClampModifier& operator=(const ClampModifier&) = default;  ///< Shares the wrapped condition.
+    /// @cond
+    ClampModifier(const ClampModifier&) = default;
+    ClampModifier& operator=(const ClampModifier&) = default;
+    /// @endcond
     ~ClampModifier() override;
 
     /// The bounds in use, after swapping; infinite for a NaN bound.
@@ -190,12 +207,15 @@ enum DeadZoneShape : int {
 /// The dead zone is taken as given, except that a negative or NaN one counts as 0; one of 1 or
 /// more makes a modifier that never holds. Describes itself as `dead_zone(INNER,0.2)` or
 /// `radial_dead_zone(INNER,0.2)`, with the dead zone in the description's `deadZone`.
+/// A copy shares the wrapped condition.
 class VESK_INPUT_API DeadZoneModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     DeadZoneModifier(SharedPtr<ActionCondition> inner, float deadZone, DeadZoneShape shape = DZS_AXIAL);
-    DeadZoneModifier(const DeadZoneModifier&) = default;             ///< Shares the wrapped condition.
-    DeadZoneModifier& operator=(const DeadZoneModifier&) = default;  ///< Shares the wrapped condition.
+    /// @cond
+    DeadZoneModifier(const DeadZoneModifier&) = default;
+    DeadZoneModifier& operator=(const DeadZoneModifier&) = default;
+    /// @endcond
     ~DeadZoneModifier() override;
 
     /// The dead zone in use: the one given, or 0 for a negative or NaN one.

@@ -1,5 +1,7 @@
-// vesk/input/control_capture.h
-// "Press a key for Jump": waits for the next control that goes down on the game's devices.
+/// @file vesk/input/control_capture.h
+/// "Press a key for Jump": waits for the next control that goes down on the game's devices.
+///
+/// Threads: a capture polls its devices from the game's thread only.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +11,6 @@
 #include <vesk/input/controls.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: a capture polls its devices from the game's thread only.
 
 namespace vesk {
 namespace input {

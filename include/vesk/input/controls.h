@@ -1,5 +1,7 @@
-// vesk/input/controls.h
-// Controls by kind and index, their binding-file names and labels, and descriptions of bindings.
+/// @file vesk/input/controls.h
+/// Controls by kind and index, their binding-file names and labels, and descriptions of bindings.
+///
+/// Threads: the name tables are filled on first use, which must not race.
 #pragma once
 
 #include <string>
@@ -8,8 +10,6 @@
 
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: the name tables are filled on first use, which must not race.
 
 namespace vesk {
 namespace input {

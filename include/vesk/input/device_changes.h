@@ -1,5 +1,8 @@
-// vesk/input/device_changes.h
-// Devices that come and go: the hardware behind a device object, and what each update changed.
+/// @file vesk/input/device_changes.h
+/// Devices that come and go: the hardware behind a device object, and what each update changed.
+///
+/// Threads: the counts and the lists are read on the game's thread,
+/// between two updates of the input system that owns them.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +13,6 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
-
-// The library is single-threaded: the counts and the lists are read on the game's thread,
-// between two updates of the input system that owns them.
 
 namespace vesk {
 namespace input {

@@ -1,5 +1,8 @@
-// vesk/input/device_features.h
-// Optional features of devices, found from the device: what a pad is, its player index, its light.
+/// @file vesk/input/device_features.h
+/// Optional features of devices, found from the device: what a pad is, its player index, its light.
+///
+/// Threads: features are asked for and used on the game's thread, like
+/// every query of a device.
 #pragma once
 
 #include <string>
@@ -8,9 +11,6 @@
 
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: features are asked for and used on the game's thread, like
-// every query of a device.
 
 namespace vesk {
 namespace input {
@@ -27,10 +27,13 @@ namespace input {
 ///
 /// Finding a feature is a cast: do it once, when the device arrives, and keep the pointer, which
 /// stays valid as long as the device does. A feature that is never asked for costs nothing.
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API DeviceFeature {
 public:
-    DeviceFeature(const DeviceFeature&) = default;             ///< Copies nothing: the interface has no data.
-    DeviceFeature& operator=(const DeviceFeature&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    DeviceFeature(const DeviceFeature&) = default;
+    DeviceFeature& operator=(const DeviceFeature&) = default;
+    /// @endcond
     virtual ~DeviceFeature();
 
 protected:
@@ -95,11 +98,14 @@ struct VESK_INPUT_API PadDetails {
 /// What pad a joystick device is. A back end implements it beside `JoystickDevice`;
 /// `findDeviceFeature<PadInfo>` finds it.
 /// @since 0.2
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API PadInfo : public DeviceFeature {
 public:
     PadInfo() = default;
-    PadInfo(const PadInfo&) = default;             ///< Copies nothing: the interface has no data.
-    PadInfo& operator=(const PadInfo&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    PadInfo(const PadInfo&) = default;
+    PadInfo& operator=(const PadInfo&) = default;
+    /// @endcond
     ~PadInfo() override;
 
     /// The pad's details, fixed when it opened; they stay after the pad has left. The reference
@@ -112,11 +118,14 @@ public:
 /// number) give it, from 0; -1 for none. A back end implements it beside `JoystickDevice`;
 /// `findDeviceFeature<PadPlayerIndex>` finds it.
 /// @since 0.2
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API PadPlayerIndex : public DeviceFeature {
 public:
     PadPlayerIndex() = default;
-    PadPlayerIndex(const PadPlayerIndex&) = default;             ///< Copies nothing: the interface has no data.
-    PadPlayerIndex& operator=(const PadPlayerIndex&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    PadPlayerIndex(const PadPlayerIndex&) = default;
+    PadPlayerIndex& operator=(const PadPlayerIndex&) = default;
+    /// @endcond
     ~PadPlayerIndex() override;
 
     /// The pad's player index; -1 when it has none, and once the pad has left.
@@ -131,11 +140,14 @@ public:
 /// The light of a pad (the light bar of PlayStation pads), by colour. A back end implements it
 /// beside `JoystickDevice`; `findDeviceFeature<PadLight>` finds it.
 /// @since 0.2
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API PadLight : public DeviceFeature {
 public:
     PadLight() = default;
-    PadLight(const PadLight&) = default;             ///< Copies nothing: the interface has no data.
-    PadLight& operator=(const PadLight&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    PadLight(const PadLight&) = default;
+    PadLight& operator=(const PadLight&) = default;
+    /// @endcond
     ~PadLight() override;
 
     /// True when the pad has a light whose colour can be set; false once it has left.

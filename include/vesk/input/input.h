@@ -1,5 +1,5 @@
-// vesk/input/input.h
-// The umbrella header: everything the library exports.
+/// @file vesk/input/input.h
+/// The umbrella header: everything the library exports.
 #pragma once
 
 #include <vesk/input/action_conditions.h>

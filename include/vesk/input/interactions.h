@@ -1,5 +1,7 @@
-// vesk/input/interactions.h
-// The game's frame clock, and interactions: conditions timed over frames or held together.
+/// @file vesk/input/interactions.h
+/// The game's frame clock, and interactions: conditions timed over frames or held together.
+///
+/// Threads: clocks and interactions are used from the game's thread only.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +10,6 @@
 #include <vesk/base/shared_ptr.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/export.h>
-
-// The library is single-threaded: clocks and interactions are used from the game's thread only.
 
 namespace vesk {
 namespace input {
@@ -51,10 +51,13 @@ private:
 /// not owned and may be null, in which case the time stays 0. When the clock goes back behind the
 /// moment a measurement began, the measurement begins again at the new time, so that no
 /// interaction waits for lost time; a jump forward counts in full, as time held.
+/// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API TimedInteraction : public ConditionWrapper {
 public:
-    TimedInteraction(const TimedInteraction&) = default;             ///< Shares what it wraps; copies its state.
-    TimedInteraction& operator=(const TimedInteraction&) = default;  ///< Shares what it wraps; copies its state.
+    /// @cond
+    TimedInteraction(const TimedInteraction&) = default;
+    TimedInteraction& operator=(const TimedInteraction&) = default;
+    /// @endcond
     ~TimedInteraction() override;
 
     /// Replaces the clock (null allowed); what was measured so far stays.
@@ -95,12 +98,15 @@ protected:
 ///
 /// Describes itself as `hold(key_e,continuous,1)` or `hold_continuous(key_e,continuous,1)`: the
 /// wrapped condition's text, then the seconds.
+/// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API HoldInteraction : public TimedInteraction {
 public:
     /// Does not evaluate the wrapped condition or read the clock.
     HoldInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds, bool continuous = false);
-    HoldInteraction(const HoldInteraction&) = default;             ///< Shares what it wraps; copies its state.
-    HoldInteraction& operator=(const HoldInteraction&) = default;  ///< Shares what it wraps; copies its state.
+    /// @cond
+    HoldInteraction(const HoldInteraction&) = default;
+    HoldInteraction& operator=(const HoldInteraction&) = default;
+    /// @endcond
     ~HoldInteraction() override;
 
     /// Whether the hold goes on holding after the duration, as long as the condition holds.
@@ -128,12 +134,15 @@ private:
 /// during a hold, the hold counts from the new time.
 ///
 /// Describes itself as `tap(key_r,continuous,0.2)`.
+/// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API TapInteraction : public TimedInteraction {
 public:
     /// Does not evaluate the wrapped condition or read the clock.
     TapInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds);
-    TapInteraction(const TapInteraction&) = default;             ///< Shares what it wraps; copies its state.
-    TapInteraction& operator=(const TapInteraction&) = default;  ///< Shares what it wraps; copies its state.
+    /// @cond
+    TapInteraction(const TapInteraction&) = default;
+    TapInteraction& operator=(const TapInteraction&) = default;
+    /// @endcond
     ~TapInteraction() override;
 
     Result operator()() override;
@@ -159,12 +168,15 @@ private:
 ///
 /// Describes itself as `multi_tap(key_space,continuous,2,0.3)`: the wrapped condition's text,
 /// the count, then the interval.
+/// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API MultiTapInteraction : public TimedInteraction {
 public:
     /// Does not evaluate the wrapped condition or read the clock.
     MultiTapInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, int count, double interval);
-    MultiTapInteraction(const MultiTapInteraction&) = default;             ///< Shares what it wraps; copies its state.
-    MultiTapInteraction& operator=(const MultiTapInteraction&) = default;  ///< Shares what it wraps; copies its state.
+    /// @cond
+    MultiTapInteraction(const MultiTapInteraction&) = default;
+    MultiTapInteraction& operator=(const MultiTapInteraction&) = default;
+    /// @endcond
     ~MultiTapInteraction() override;
 
     /// The count in use: the one given, or 1 for one below 1.
@@ -194,12 +206,15 @@ private:
 ///
 /// Describes itself as `chord(key_s,pressed,key_lcontrol,continuous)`: the wrapped condition's
 /// text, then the modifier's.
+/// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API ChordInteraction : public ConditionWrapper {
 public:
     /// Does not evaluate either condition.
     ChordInteraction(SharedPtr<ActionCondition> inner, SharedPtr<ActionCondition> modifier);
-    ChordInteraction(const ChordInteraction&) = default;             ///< Shares what it wraps; copies its state.
-    ChordInteraction& operator=(const ChordInteraction&) = default;  ///< Shares what it wraps; copies its state.
+    /// @cond
+    ChordInteraction(const ChordInteraction&) = default;
+    ChordInteraction& operator=(const ChordInteraction&) = default;
+    /// @endcond
     ~ChordInteraction() override;
 
     /// The modifier; null when none was given.

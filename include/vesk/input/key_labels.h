@@ -1,5 +1,7 @@
-// vesk/input/key_labels.h
-// What a key is labelled under the current keyboard layout, from back ends that know the layout.
+/// @file vesk/input/key_labels.h
+/// What a key is labelled under the current keyboard layout, from back ends that know the layout.
+///
+/// Threads: labels are asked for on the game's thread, like every query.
 #pragma once
 
 #include <string>
@@ -8,8 +10,6 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 
-// The library is single-threaded: labels are asked for on the game's thread, like every query.
-
 namespace vesk {
 namespace input {
 
@@ -17,11 +17,14 @@ namespace input {
 /// ("press Z to walk forward" on a French layout, where `KC_W`, a physical position, carries Z).
 /// A back end whose keyboard knows the layout implements this beside `KeyboardDevice`, as any
 /// device feature (vesk/input/device_features.h); `findKeyLabels` finds it on a device.
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API KeyLabels : public DeviceFeature {
 public:
     KeyLabels() = default;
-    KeyLabels(const KeyLabels&) = default;             ///< Copies nothing: the interface has no data.
-    KeyLabels& operator=(const KeyLabels&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    KeyLabels(const KeyLabels&) = default;
+    KeyLabels& operator=(const KeyLabels&) = default;
+    /// @endcond
     ~KeyLabels() override;
 
     /// The label (UTF-8) of the key at that code under the layout in force at the call, such as

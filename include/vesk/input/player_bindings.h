@@ -1,5 +1,7 @@
-// vesk/input/player_bindings.h
-// The player's own bindings over a game's defaults, kept in a binding file of what was changed.
+/// @file vesk/input/player_bindings.h
+/// The player's own bindings over a game's defaults, kept in a binding file of what was changed.
+///
+/// Threads: a player's bindings belong to the thread that owns the map.
 #pragma once
 
 #include <istream>
@@ -13,8 +15,6 @@
 #include <vesk/input/binding_file.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: a player's bindings belong to the thread that owns the map.
 
 namespace vesk {
 namespace input {

@@ -1,5 +1,7 @@
-// vesk/input/rebinding.h
-// What a controls menu needs beside the map: conditions for a captured control, readable labels.
+/// @file vesk/input/rebinding.h
+/// What a controls menu needs beside the map: conditions for a captured control, readable labels.
+///
+/// Threads: conditions and labels are made on the game's thread.
 #pragma once
 
 #include <string>
@@ -11,8 +13,6 @@
 #include <vesk/input/controls.h>
 #include <vesk/input/export.h>
 #include <vesk/input/key_labels.h>
-
-// The library is single-threaded: conditions and labels are made on the game's thread.
 
 namespace vesk {
 namespace input {

@@ -1,5 +1,7 @@
-// vesk/input/replay.h
-// Device traces and the "replay" input system, which plays one back frame by frame.
+/// @file vesk/input/replay.h
+/// Device traces and the "replay" input system, which plays one back frame by frame.
+///
+/// Threads: a replay input system belongs to the thread that updates it.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +16,6 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
-
-// The library is single-threaded: a replay input system belongs to the thread that updates it.
 
 namespace vesk {
 namespace input {

@@ -1,5 +1,11 @@
-// vesk/input/sdl.h
-// The "sdl" input system: keyboard, mouse, text input and joysticks through SDL2.
+/// @file vesk/input/sdl.h
+/// The "sdl" input system: keyboard, mouse, text input and joysticks through SDL2.
+///
+/// Threads: every call of the SDL input system and of its devices comes
+/// from the game's thread, the one that runs SDL's event loop, as SDL requires. Only the event
+/// watch that the system adds to SDL may be called from another thread (SDL calls watches from
+/// whichever thread pushes an event); it only queues a copy of the event under a lock, and
+/// `update()` takes the queue on the game's thread, so nothing the devices report is shared.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +17,6 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
-
-// The library is single-threaded: every call of the SDL input system and of its devices comes
-// from the game's thread, the one that runs SDL's event loop, as SDL requires. Only the event
-// watch that the system adds to SDL may be called from another thread (SDL calls watches from
-// whichever thread pushes an event); it only queues a copy of the event under a lock, and
-// `update()` takes the queue on the game's thread, so nothing the devices report is shared.
 
 struct SDL_Window;
 
