@@ -38,10 +38,12 @@ bool padTypeFromName(std::string_view name, PadType& type) {
     return false;
 }
 
-bool isStandardGamepad(const InputDevice* device) {
+PadType padTypeOf(const InputDevice* device) {
     const auto* info = findDeviceFeature<PadInfo>(device);
-    return info != nullptr && info->getPadDetails().type != PT_NOT_STANDARD;
+    return info != nullptr ? info->getPadDetails().type : PT_NOT_STANDARD;
 }
+
+bool isStandardGamepad(const InputDevice* device) { return padTypeOf(device) != PT_NOT_STANDARD; }
 
 }  // namespace input
 }  // namespace vesk

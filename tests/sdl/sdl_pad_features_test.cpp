@@ -3,6 +3,7 @@
 // of each through the device features, and that the game's requests reach the pad.
 #include <SDL.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,55 @@ TEST_F(SdlPadFeatures, PlayerIndexAndLightReachThePad) {
     EXPECT_FALSE(player->setPlayerIndex(1));
     EXPECT_FALSE(light->hasLight());
     EXPECT_FALSE(light->setLight(1, 2, 3));
+}
+
+// The labels of one line's bindings follow the pad that a press came from, by position: the
+// button SDL calls A on every pad is the south one.
+TEST_F(SdlPadFeatures, LabelsFollowThePadsType) {
+    const struct {
+        VirtualPadModel model;
+        const char* south;
+        const char* pause;
+    } rows[] = {
+        {kDualShock4, "Cross", "Options"},
+        {kSwitchPro, "B button", "Plus"},
+        {kUnknownPad, "A button", "Start"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.model.what);
+        JoystickDevice* pad = plugIn(row.model);
+        ASSERT_NE(pad, nullptr) << SDL_GetError();
+        ActionMap map;
+        std::istringstream file("up=pad_a,pressed\n");
+        ASSERT_TRUE(loadBindings(map, file, BindingDevices{nullptr, nullptr, {pad}, nullptr}));
+        ASSERT_EQ(map.listBindings().size(), 1u);
+        const BindingDescription bound = map.listBindings().at(0).bindings.at(0).description;
+        EXPECT_EQ(bindingLabel(bound, nullptr, padTypeOf(pad)), row.south);
+        EXPECT_EQ(controlLabel({CTL_GAMEPAD_BUTTON, GPB_START, 0}, padTypeOf(pad)), row.pause);
+        SDL_JoystickSetVirtualButton(
+            SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(SDL_NumJoysticks() - 1)),
+            SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+        window.system->update();
+        EXPECT_TRUE(pad->isButtonDown(GPB_A));
+        unplug();
+    }
+}
+
+TEST_F(SdlPadFeatures, AsksSdlForButtonPositionsOnlyWhileInitialisedAndUnlessTheGameChose) {
+    const char* hint = SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS;
+    ASSERT_NE(SDL_GetHint(hint), nullptr);
+    EXPECT_STREQ(SDL_GetHint(hint), "0");
+    window.system->shutdown();
+    EXPECT_EQ(SDL_GetHint(hint), nullptr) << "shutdown leaves the hint as initialise found it";
+
+    SDL_SetHint(hint, "1");
+    sdl::SdlInputSystem system;
+    system.setOwnWindow("vesk-input pad labels hint", 200, 0, 64, 64);
+    ASSERT_TRUE(system.initialise()) << system.getError();
+    EXPECT_STREQ(SDL_GetHint(hint), "1") << "the game's own choice stands";
+    system.shutdown();
+    EXPECT_STREQ(SDL_GetHint(hint), "1");
+    SDL_ResetHint(hint);
 }
 
 }  // namespace

@@ -238,13 +238,6 @@ private:
 /// while the joystick is away, whenever an evaluation would hold or change the remembered state,
 /// and whenever the hardware changed.
 ///
-<<<<<<< HEAD
-/// The joystick's counts (buttons, axes, hats) are read at those same first looks, starts and
-/// returns, and after a setter has changed an index; an index at or beyond the count never holds
-/// and is never asked. A back end that hands one device object to other hardware reports it
-/// disconnected in between, so that the counts are read again.
-/// A copy keeps the remembered state.
-=======
 /// The hardware changed when the joystick's change count (the device feature `HardwareChanges`,
 /// vesk/input/device_changes.h) moved: every evaluation, a quiet one included, compares it, one
 /// read and one comparison, and a moved count makes the condition start over as after a return.
@@ -254,18 +247,13 @@ private:
 /// The joystick's counts (buttons, axes, hats) are read at the first looks, starts, returns and
 /// hardware changes, and after a setter has changed an index; an index at or beyond the count
 /// never holds and is never asked.
->>>>>>> main
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickActionCondition : public ActionCondition {
 public:
     /// Does not call the device.
     explicit JoystickActionCondition(JoystickDevice* joystick)
-<<<<<<< HEAD
-        : m_joystick(joystick), m_count(0), m_link(LINK_UNCHECKED) {}
-    /// @cond
-=======
         : m_joystick(joystick), m_count(0), m_link(LINK_UNCHECKED), m_changes(&kSteadyHardware), m_changesSeen(0) {}
-    /// Copies, the remembered state included.
->>>>>>> main
+    /// @cond
     JoystickActionCondition(const JoystickActionCondition&) = default;
     JoystickActionCondition& operator=(const JoystickActionCondition&) = default;
     /// @endcond

@@ -159,6 +159,11 @@ public:
     virtual bool setLight(unsigned char red, unsigned char green, unsigned char blue) = 0;
 };
 
+/// The type of the pad that `device` is, from its `PadInfo`; `PT_NOT_STANDARD` for a device
+/// that offers none, and for null.
+/// @since 0.2
+VESK_INPUT_API PadType padTypeOf(const InputDevice* device);
+
 /// True for a joystick device that its back end recognises as a standard gamepad (the indices
 /// of vesk/input/gamepad.h): one that offers `PadInfo` with a type other than
 /// `PT_NOT_STANDARD`. False for raw joysticks, devices of other kinds, devices that offer no

@@ -35,6 +35,11 @@ VESK_INPUT_API std::vector<SharedPtr<ActionCondition>> conditionsForControl(cons
 /// player's layout where it gives one ("Z" for `KC_W` on a French layout), and their US label
 /// where it gives none. Empty for a description without controls.
 VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout = nullptr);
+/// `bindingLabel` with gamepad controls labelled for a pad of type `pad` (`controlLabel(control,
+/// pad)`), such as the type of the pad the player holds (`padTypeOf`): "Cross" for `pad_a` on a
+/// PlayStation pad.
+/// @since 0.2
+VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout, PadType pad);
 
 }  // namespace input
 }  // namespace vesk

@@ -61,6 +61,15 @@ bool windowOf(const SDL_Event& event, Uint32& window) {
 
 bool isPointerMovement(const SDL_Event& event) { return event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEWHEEL; }
 
+// SDL reports Nintendo pads' face buttons by their letters unless told otherwise, which would put
+// their A (east) at `GPB_A` (south); the standard indices are positions. A game that sets the hint
+// itself keeps its choice.
+bool askButtonPositions() {
+    if (SDL_GetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS) != nullptr) return false;
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    return true;
+}
+
 }  // namespace
 
 // What one initialise opened; destroyed by shutdown, so that the devices start afresh.
@@ -90,6 +99,7 @@ struct SdlInputSystem::State {
     bool ownWindow = false;
     bool textWasActive = false;
     bool relativeWas = false;
+    bool positionsAsked = false;  // the button-label hint is ours to reset
     bool quit = false;
     bool remap = false;  // mappings were added: raw joysticks may be gamepads now
     std::string error;
@@ -220,6 +230,11 @@ struct SdlInputSystem::State {
         return false;
     }
 
+    void resetButtonHint() {
+        if (positionsAsked) SDL_ResetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS);
+        positionsAsked = false;
+    }
+
     void pump();
 };
 
@@ -272,8 +287,10 @@ bool SdlInputSystem::initialise() {
     State& s = *m_state;
     if (s.initialised) return true;
     if (initVideoOnDisplay() != 0) return s.fail();
+    s.positionsAsked = askButtonPositions();
     if (SDL_InitSubSystem(kOtherSubsystems) != 0) {
         s.fail();
+        s.resetButtonHint();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -281,6 +298,7 @@ bool SdlInputSystem::initialise() {
     for (const std::string& file : s.mappingFiles) {
         if (!s.addMappings(file)) {
             quitSubsystems();
+            s.resetButtonHint();
             return false;
         }
     }
@@ -290,6 +308,7 @@ bool SdlInputSystem::initialise() {
     if (s.window == nullptr) {
         s.fail();
         quitSubsystems();
+        s.resetButtonHint();
         return false;
     }
     s.windowId = SDL_GetWindowID(s.window);
@@ -383,6 +402,7 @@ void SdlInputSystem::shutdown() {
     s.windowId = 0;
     s.ownWindow = false;
     quitSubsystems();
+    s.resetButtonHint();
     s.initialised = false;
 }
 

@@ -46,6 +46,11 @@ std::string controlLabel(const Control& control) {
     return kind != nullptr ? detail::labelOf(*kind, control) : std::string();
 }
 
+std::string controlLabel(const Control& control, PadType pad) {
+    if (const char* own = detail::padTypeLabelOf(control, pad)) return own;
+    return controlLabel(control);
+}
+
 std::vector<std::string> controlNames() {
     std::vector<std::string> names;
     for (const detail::DeviceKind* kind : detail::kDeviceKinds) detail::appendNames(*kind, names);

@@ -12,6 +12,7 @@
 #include <vesk/input/binding_devices.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/input_devices.h>
 
 namespace vesk {
@@ -126,6 +127,9 @@ Control controlOfName(const DeviceKind& kind, std::string_view name);
 /// The binding-file name and the label of a control of the kind; empty when it has none.
 std::string nameOf(const DeviceKind& kind, const Control& control);
 std::string labelOf(const DeviceKind& kind, const Control& control);
+/// The label of a gamepad control on pads of that type where it differs from the common one
+/// (`labelOf`); null where it does not.
+const char* padTypeLabelOf(const Control& control, PadType pad);
 /// Adds the kind's names in the order `controlNames` lists them.
 void appendNames(const DeviceKind& kind, std::vector<std::string>& names);
 

@@ -2,6 +2,7 @@
 // Gamepads as a kind of device: the standard and numbered control names, joystick conditions, and
 // the buttons, axes and hats as a capture asks them.
 #include <charconv>
+#include <cstddef>
 #include <string>
 
 #include <vesk/input/gamepad.h>
@@ -239,6 +240,96 @@ unsigned short hatDirections(const InputDevice& device, std::size_t at, float) {
     return pad(device).getHat(static_cast<unsigned int>(at)) & kHatDirections;
 }
 Control hatControl(std::size_t at, unsigned short bit) { return {CTL_GAMEPAD_HAT, static_cast<int>(at), bit}; }
+
+// Labels that differ from the named rows' on the pads of one family. Pads report their buttons by
+// position, as gamepad.h says, so that Nintendo's A is the east button, `GPB_B`.
+struct PadLabel {
+    ControlKind kind;
+    int index;
+    int direction;
+    const char* label;
+};
+
+constexpr PadLabel kPlayStationLabels[] = {
+    {CTL_GAMEPAD_BUTTON, GPB_A, 0, "Cross"},
+    {CTL_GAMEPAD_BUTTON, GPB_B, 0, "Circle"},
+    {CTL_GAMEPAD_BUTTON, GPB_X, 0, "Square"},
+    {CTL_GAMEPAD_BUTTON, GPB_Y, 0, "Triangle"},
+    {CTL_GAMEPAD_BUTTON, GPB_GUIDE, 0, "PS button"},
+    {CTL_GAMEPAD_BUTTON, GPB_LEFT_STICK, 0, "L3"},
+    {CTL_GAMEPAD_BUTTON, GPB_RIGHT_STICK, 0, "R3"},
+    {CTL_GAMEPAD_BUTTON, GPB_LEFT_SHOULDER, 0, "L1"},
+    {CTL_GAMEPAD_BUTTON, GPB_RIGHT_SHOULDER, 0, "R1"},
+    {CTL_GAMEPAD_AXIS, GPA_LEFT_TRIGGER, AXD_POSITIVE, "L2"},
+    {CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE, "R2"},
+};
+
+// The DualShock 3 keeps the older Select and Start, which the later pads replace.
+constexpr PadLabel kPs3Labels[] = {
+    {CTL_GAMEPAD_BUTTON, GPB_BACK, 0, "Select"},
+    {CTL_GAMEPAD_BUTTON, GPB_START, 0, "Start"},
+};
+
+constexpr PadLabel kPs4Labels[] = {
+    {CTL_GAMEPAD_BUTTON, GPB_BACK, 0, "Share"},
+    {CTL_GAMEPAD_BUTTON, GPB_START, 0, "Options"},
+};
+
+constexpr PadLabel kPs5Labels[] = {
+    {CTL_GAMEPAD_BUTTON, GPB_BACK, 0, "Create"},
+    {CTL_GAMEPAD_BUTTON, GPB_START, 0, "Options"},
+    {CTL_GAMEPAD_BUTTON, GPB_MISC, 0, "Mute button"},
+};
+
+// A Joy-Con held alone has no lettered diamond in the standard places, so only the pads with
+// the whole Nintendo layout take these.
+constexpr PadLabel kNintendoLabels[] = {
+    {CTL_GAMEPAD_BUTTON, GPB_A, 0, "B button"},
+    {CTL_GAMEPAD_BUTTON, GPB_B, 0, "A button"},
+    {CTL_GAMEPAD_BUTTON, GPB_X, 0, "Y button"},
+    {CTL_GAMEPAD_BUTTON, GPB_Y, 0, "X button"},
+    {CTL_GAMEPAD_BUTTON, GPB_BACK, 0, "Minus"},
+    {CTL_GAMEPAD_BUTTON, GPB_GUIDE, 0, "Home"},
+    {CTL_GAMEPAD_BUTTON, GPB_START, 0, "Plus"},
+    {CTL_GAMEPAD_BUTTON, GPB_LEFT_SHOULDER, 0, "L"},
+    {CTL_GAMEPAD_BUTTON, GPB_RIGHT_SHOULDER, 0, "R"},
+    {CTL_GAMEPAD_BUTTON, GPB_MISC, 0, "Capture"},
+    {CTL_GAMEPAD_AXIS, GPA_LEFT_TRIGGER, AXD_POSITIVE, "ZL"},
+    {CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE, "ZR"},
+};
+
+template <std::size_t N>
+const char* findPadLabel(const PadLabel (&labels)[N], const Control& control) {
+    for (const PadLabel& row : labels)
+        if (row.kind == control.kind && row.index == control.index && row.direction == control.direction)
+            return row.label;
+    return nullptr;
+}
+
+}  // namespace
+
+const char* padTypeLabelOf(const Control& control, PadType pad) {
+    const char* own = nullptr;
+    switch (pad) {
+        case PT_PS3:
+            own = findPadLabel(kPs3Labels, control);
+            break;
+        case PT_PS4:
+            own = findPadLabel(kPs4Labels, control);
+            break;
+        case PT_PS5:
+            own = findPadLabel(kPs5Labels, control);
+            break;
+        case PT_SWITCH_PRO:
+        case PT_JOYCON_PAIR:
+            return findPadLabel(kNintendoLabels, control);
+        default:
+            return nullptr;
+    }
+    return own != nullptr ? own : findPadLabel(kPlayStationLabels, control);
+}
+
+namespace {
 
 constexpr CaptureGroup kPadGroups[] = {
     {buttonCount, buttonDown, buttonControl},

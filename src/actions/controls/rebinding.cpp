@@ -23,21 +23,27 @@ std::vector<SharedPtr<ActionCondition>> conditionsForControl(const Control& cont
 
 namespace {
 
-std::string labelOf(const Control& control, const KeyLabels* layout) {
+std::string labelOf(const Control& control, const KeyLabels* layout, PadType pad) {
     if (layout != nullptr && control.kind == CTL_KEY && control.direction == 0) {
         std::string label = layout->getKeyLabel(static_cast<KeyCode>(control.index));
         if (!label.empty()) return label;
     }
-    return controlLabel(control);
+    return controlLabel(control, pad);
 }
 
 }  // namespace
 
+// A standard pad of no known make takes the common labels, which is what the call without a pad
+// type gives.
 std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout) {
+    return bindingLabel(description, layout, PT_STANDARD);
+}
+
+std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout, PadType pad) {
     std::string label;
     for (const Control& control : description.controls) {
         if (!label.empty()) label += " / ";
-        label += labelOf(control, layout);
+        label += labelOf(control, layout, pad);
     }
     return label;
 }

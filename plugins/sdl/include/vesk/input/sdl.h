@@ -40,11 +40,14 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// indices of vesk/input/gamepad.h, sticks from -1 to 1 with y positive downwards, triggers from
 /// 0 to 1, no hats (the d-pad is four buttons); `isStandardGamepad` tells it from the other
 /// devices, which stay raw joysticks (SDL's numbering, axes from -1 to 1, hats as `HAT_*`
-/// values). The keyboard also offers the keys' labels under the current layout (`findKeyLabels`,
-/// vesk/input/key_labels.h). Every joystick offers, as device features
-/// (vesk/input/device_features.h), what SDL tells of it (`PadInfo`: SDL's controller type, the
-/// vendor and product numbers and the GUID), SDL's player index (`PadPlayerIndex`) and the pad's
-/// light (`PadLight`).
+/// values). Face buttons are reported by position on every pad: unless the game sets SDL's
+/// `SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS` itself, the system sets it to "0" from `initialise`
+/// to `shutdown`, so that a Nintendo pad's A button, on the east, is `GPB_B` (its label is "A
+/// button" for that pad type: `controlLabel(control, pad)`). The keyboard also offers the keys'
+/// labels under the current layout (`findKeyLabels`, vesk/input/key_labels.h). Every joystick
+/// offers, as device features (vesk/input/device_features.h), what SDL tells of it (`PadInfo`:
+/// SDL's controller type, the vendor and product numbers and the GUID), SDL's player index
+/// (`PadPlayerIndex`) and the pad's light (`PadLight`).
 ///
 /// A pad that comes back is the same device. A joystick that is unplugged stays, reporting
 /// `isConnected()` false and nothing held, so that pointers to it stay valid. A joystick plugged
