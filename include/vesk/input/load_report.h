@@ -1,5 +1,5 @@
-// vesk/input/load_report.h
-// What a load of a binding file did: per line what it bound or why it bound nothing, and totals.
+/// @file vesk/input/load_report.h
+/// What a load of a binding file did: per line what it bound or why it bound nothing, and totals.
 #pragma once
 
 #include <cstddef>
