@@ -61,6 +61,11 @@ void subscribeCounting(vesk::input::ActionMap& map, std::size_t count, long& cal
 /// mode and case, with comments, blank lines and invalid lines mixed in.
 std::string makeBindingFile(std::size_t lines);
 
+/// The same with lines of every kind of device mixed in: keys, mouse buttons and moves, pad
+/// buttons, sticks and hats with modes and dead zones, composites and interactions, besides the
+/// comments, blank and invalid lines.
+std::string makeMixedBindingFile(std::size_t lines);
+
 /// Something the optimiser cannot see through.
 void keep(const void* p);
 

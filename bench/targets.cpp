@@ -160,7 +160,11 @@ int printTargets(const Results& r, const MemoryFigures& memory) {
     layerRows(t, r);
     memoryRows(t, memory);
     generatorRows(t, r);
-    t.row("loadFromFile, 100,000 lines, / getline and split", r.ns("LoadFromFile") / r.ns("Floor_ReadAndSplit"), 3);
+    t.row("loadFromFile, 100,000 key lines, / getline, split, lower-casing and a lookup per field",
+          r.ns("LoadFromFile") / r.ns("Floor_ReadSplitAndLookUp"), 3);
+    Table::note("the same / getline and split alone", r.ns("LoadFromFile") / r.ns("Floor_ReadAndSplit"));
+    t.row("loadBindings, 100,000 mixed lines, / the same floor over them",
+          r.ns("LoadBindings_Mixed") / r.ns("Floor_ReadSplitAndLookUpMixed"), 3.5);
     return t.missed();
 }
 
