@@ -69,8 +69,8 @@ float largestComponent(const vesk::math::Vector3& v) {
 [[gnu::always_inline]] inline bool evaluate(const SnapshotBinding& binding, const BindingSnapshot& snapshot,
                                             std::vector<PendingAction>& pending) {
     vesk::math::Vector3 value;
-    const bool held = detail::evaluateFast(detail::unblocked(binding.evaluator), binding.condition, value);
-    if (__builtin_expect(!held || detail::isBlocked(binding.evaluator), 1)) return false;
+    const bool held = detail::evaluateFast(binding.evaluator, binding.condition, value);
+    if (__builtin_expect(!held || binding.blocked, 1)) return false;
     Entry* entry = snapshot.entries[binding.action].get();
     if (__builtin_expect(entry->combining == ACB_FIRST, 1)) {
         pending.push_back(PendingAction{entry, value, 0.0f});
@@ -106,9 +106,15 @@ void fire(Entry& entry, const vesk::math::Vector3& value) {
 
 }  // namespace
 
-void ActionMap::start() {
-    if (m_impl->started) return;
-    BindingWalk walk(*m_impl);
+void ActionMap::start() { detail::startMap(*m_impl); }
+
+void ActionMap::stop() { detail::stopMap(*m_impl); }
+
+namespace detail {
+
+void startMap(ActionMapImpl& map) {
+    if (map.started) return;
+    BindingWalk walk(map);
     walk.run([](const SnapshotBinding& binding, const BindingSnapshot&) {
         binding.condition->onStartConditionProcessing();
         return false;
@@ -116,17 +122,15 @@ void ActionMap::start() {
     walk.map().started = true;
 }
 
-void ActionMap::stop() {
-    if (!m_impl->started) return;
-    BindingWalk walk(*m_impl);
+void stopMap(ActionMapImpl& map) {
+    if (!map.started) return;
+    BindingWalk walk(map);
     walk.run([](const SnapshotBinding& binding, const BindingSnapshot&) {
         binding.condition->onStopConditionProcessing();
         return false;
     });
     walk.map().started = false;
 }
-
-namespace detail {
 
 // The update proper, over the map's own bindings or, for a layer, over a copy with some blocked.
 void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings) {
@@ -140,8 +144,6 @@ void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings) {
     // The walk keeps every entry it met alive, whatever the subscribers do to the map.
     for (const PendingAction& action : list) fire(*action.entry, action.value);
 }
-
-void updateBlocked(ActionMapImpl& map, const SnapshotBinding* bindings) { updateOver(map, bindings); }
 
 }  // namespace detail
 

@@ -5,6 +5,7 @@
 namespace vesk {
 namespace input {
 namespace detail {
+
 boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries) {
     boost::intrusive_ptr<BindingSnapshot> snapshot(new BindingSnapshot);
     std::size_t bindingCount = 0, actionCount = 0;
@@ -24,10 +25,11 @@ boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries
         snapshot->entries.push_back(entry);
         snapshot->conditions.emplace_back(entry->conditions);
         for (const SharedPtr<ActionCondition>& condition : conditions)
-            snapshot->bindings.push_back(SnapshotBinding{condition.get(), action, next, fastKindOf(condition.get())});
+            snapshot->bindings.push_back(
+                SnapshotBinding{condition.get(), action, next, fastKindOf(condition.get()), false});
     }
     snapshot->count = bindingCount;
-    snapshot->bindings.resize(bindingCount + kPrefetchDistance, SnapshotBinding{nullptr, 0, 0, FastKind::None});
+    snapshot->bindings.resize(bindingCount + kPrefetchDistance, SnapshotBinding{nullptr, 0, 0, FastKind::None, false});
     return snapshot;
 }
 
