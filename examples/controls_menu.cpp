@@ -1,6 +1,7 @@
 // examples/controls_menu.cpp
-// A controls menu in code: list the bindings, capture a key for an action, warn of a conflict,
-// save the player's file, and load it again at the next start over the defaults.
+// A controls menu in code: list the bindings as the player's pad names them, capture a key for
+// an action, warn of a conflict, save the player's file, and load it again at the next start over
+// the defaults.
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -34,9 +35,15 @@ public:
     MousePositionRange range{{0, 0, 0}, {800, 600, 0}};
 };
 
-class IdlePad : public JoystickDevice {
+// A pad that says what it is, as the back ends' pads do, so that the menu shows its own labels.
+class IdlePad : public JoystickDevice, public PadInfo {
 public:
-    std::string getName() const override { return "idle pad"; }
+    IdlePad() {
+        details.type = PT_PS5;
+        details.name = "idle pad";
+    }
+    const PadDetails& getPadDetails() const override { return details; }
+    std::string getName() const override { return details.name; }
     bool isConnected() const override { return true; }
     unsigned int getNumButtons() const override { return GPB_COUNT; }
     bool isButtonDown(unsigned int) const override { return false; }
@@ -44,15 +51,19 @@ public:
     float getAxis(unsigned int) const override { return 0.0f; }
     unsigned int getNumHats() const override { return 0; }
     unsigned short getHat(unsigned int) const override { return HAT_CENTERED; }
+    PadDetails details;
 };
 
 // What the menu shows: each action with the labels of its bindings (keys under the player's
-// layout when the keyboard knows it; this scripted one does not), and whether the player changed it.
-void list(const ActionMap& map, const PlayerBindings& player, const KeyLabels* layout) {
+// layout when the keyboard knows it, this scripted one does not; pad controls as the player's pad
+// names them), and whether the player changed it.
+void list(const ActionMap& map, const PlayerBindings& player, const BindingDevices& devices) {
+    const KeyLabels* layout = findKeyLabels(devices.keyboard);
+    const PadType pad = padTypeOf(devices.gamepads.empty() ? nullptr : devices.gamepads.front());
     for (const ActionMap::ActionBindings& action : map.listBindings()) {
         std::string labels;
         for (const ActionMap::BindingInfo& binding : action.bindings)
-            labels += (labels.empty() ? "" : ", ") + bindingLabel(binding.description, layout);
+            labels += (labels.empty() ? "" : ", ") + bindingLabel(binding.description, layout, pad);
         std::printf("  %-8s %s%s\n", action.id.getName().c_str(), labels.c_str(),
                     player.isChanged(map, action.id) ? "  (changed)" : "");
     }
@@ -63,7 +74,7 @@ void start(ActionMap& map, PlayerBindings& player, const std::string& playerFile
     loadBindings(map, VESK_EXAMPLE_DEFAULTS, devices);
     const bool loaded = player.load(map, playerFile, devices) == PFR_LOADED;
     std::printf("%s\n", loaded ? "the player's file over the defaults:" : "no player's file yet, the defaults:");
-    list(map, player, findKeyLabels(devices.keyboard));
+    list(map, player, devices);
 }
 
 }  // namespace
@@ -103,7 +114,7 @@ int main(int argc, char** argv) {
     map.stop();  // restarted, the conditions take the held key as held, not as a new press
     map.start();
     std::printf("jump takes E:\n");
-    list(map, player, findKeyLabels(&keyboard));
+    list(map, player, devices);
     std::printf("playing: E up, then down again\n");
     keyboard.keys[KC_E] = false;
     map.update();

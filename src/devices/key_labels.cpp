@@ -7,7 +7,7 @@ namespace input {
 
 KeyLabels::~KeyLabels() = default;
 
-const KeyLabels* findKeyLabels(const InputDevice* device) { return dynamic_cast<const KeyLabels*>(device); }
+const KeyLabels* findKeyLabels(const InputDevice* device) { return findDeviceFeature<KeyLabels>(device); }
 
 }  // namespace input
 }  // namespace vesk

@@ -2,6 +2,7 @@
 // The replay plug-in: traces read and written, and the input system that plays them.
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,48 @@ TEST(ReplayInputSystem, PlaysTheGamepadFrameByFrame) {
     EXPECT_EQ(pad->getHat(1), JoystickDevice::HAT_CENTERED);
     EXPECT_FALSE(pad->isButtonDown(99));
     EXPECT_EQ(pad->getAxis(99), 0.0f);
+}
+
+// A map started on the standard pad, then a trace that names more buttons and axes: the pad grows
+// in place, still connected, and the conditions made before read the new counts.
+TEST(ReplayInputSystem, AGamepadGrownByALaterTraceFiresTheConditionsMadeBefore) {
+    ReplayInputSystem system;
+    ASSERT_TRUE(system.initialise());
+    auto* pad = static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 0));
+    ActionMap map;
+    map.reg(ACTIONID_FIRE1, new JoystickButtonActionCondition(pad, 20, KAM_PRESSED));
+    map.reg(ACTIONID_FIRE2, new JoystickAxisActionCondition(pad, 7, AXD_POSITIVE, 0.5f, KAM_PRESSED));
+    std::vector<std::string> fired;
+    for (const ActionId& id : {ACTIONID_FIRE1, ACTIONID_FIRE2})
+        map.subscribeToActionIdV(id, [&fired, id] { fired.push_back(id.getName()); });
+    map.start();
+    system.update();
+    map.update();
+    system.setTrace(parse("idle\npad_buttons=pad_button_20 pad_axes=pad_axis_7:1\n"));
+    for (const std::vector<std::string>& expected : {std::vector<std::string>{}, {"fire1", "fire2"}}) {
+        system.update();
+        map.update();
+        EXPECT_EQ(fired, expected);
+    }
+}
+
+// A game asks a replay pad what it asks any pad, through the same features, across the modules.
+TEST(ReplayInputSystem, ItsGamepadIsAStandardPadWithAPlayerIndex) {
+    ReplayInputSystem system;
+    ASSERT_TRUE(system.initialise());
+    InputDevice* pad = system.getDevice(IDT_JOYSTICK, 0);
+    EXPECT_TRUE(isStandardGamepad(pad));
+    const PadInfo* info = findDeviceFeature<PadInfo>(pad);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getPadDetails().type, PT_STANDARD);
+    EXPECT_EQ(info->getPadDetails().name, pad->getName());
+    PadPlayerIndex* player = findDeviceFeature<PadPlayerIndex>(pad);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getPlayerIndex(), -1);
+    EXPECT_TRUE(player->setPlayerIndex(3));
+    EXPECT_FALSE(player->setPlayerIndex(-5));
+    EXPECT_EQ(player->getPlayerIndex(), 3);
+    EXPECT_FALSE(isStandardGamepad(system.getDevice(IDT_KEYBOARD, 0)));
 }
 
 // The frame clock's step comes from the trace, so that a replay times interactions alike at any speed.

@@ -105,10 +105,20 @@ public:
 /// A joystick whose buttons, axes and hats are plain vectors, with a connected flag and a counter
 /// per kind of query. It answers its plain state whatever `connected` says, so that a test sees
 /// whether a caller looks at `isConnected()` itself; axes answer exactly what is stored (NaN too).
-class FakeJoystick : public JoystickDevice {
+class FakeJoystick : public JoystickDevice, public HardwareChanges {
 public:
     FakeJoystick(unsigned int buttonCount = 4, unsigned int axisCount = 2, unsigned int hatCount = 1)
         : buttons(buttonCount, false), axes(axisCount, 0.0f), hats(hatCount, HAT_CENTERED) {}
+
+    /// Other hardware behind this object, at rest, with these counts: the change count moves,
+    /// as a back end that reuses device objects moves it.
+    void replaceHardware(unsigned int buttonCount, unsigned int axisCount, unsigned int hatCount) {
+        buttons.assign(buttonCount, false);
+        axes.assign(axisCount, 0.0f);
+        hats.assign(hatCount, HAT_CENTERED);
+        ++hardwareChanges;
+    }
+    const std::uint32_t& getHardwareChanges() const override { return hardwareChanges; }
 
     void press(unsigned int button) { buttons.at(button) = true; }
     void release(unsigned int button) { buttons.at(button) = false; }
@@ -159,7 +169,42 @@ public:
     mutable int hatQueries = 0;
     mutable int countQueries = 0;  ///< getNumButtons, getNumAxes and getNumHats together
     mutable int connectedQueries = 0;
-    std::function<void()> onQuery;  ///< called at every button query, before answering
+    std::function<void()> onQuery;      ///< called at every button query, before answering
+    std::uint32_t hardwareChanges = 0;  ///< raised by `replaceHardware`
+};
+
+/// An input system over devices that a test owns: `getDevice` hands out what `devices` lists per
+/// kind, whatever its real type, and nothing before `initialise()` or after `shutdown()`.
+class FakeInputSystem : public IInputSystem {
+public:
+    bool initialise() override {
+        initialised = true;
+        return true;
+    }
+    void update() override {}
+    std::size_t getNumDevices(InputDeviceType type) const override {
+        return initialised && static_cast<std::size_t>(type) < devices.size() ? devices[type].size() : 0;
+    }
+    InputDevice* getDevice(InputDeviceType type, std::size_t index) override {
+        return index < getNumDevices(type) ? devices[type][index] : nullptr;
+    }
+    void shutdown() override { initialised = false; }
+
+    std::array<std::vector<InputDevice*>, 4> devices;  ///< per `InputDeviceType`
+    bool initialised = false;
+};
+
+/// A standard gamepad that offers its details as a device feature, of type `PT_STANDARD` until
+/// told otherwise.
+class FakePad : public FakeJoystick, public PadInfo {
+public:
+    explicit FakePad(PadType type = PT_STANDARD) : FakeJoystick(GPB_COUNT, GPA_COUNT, 0) {
+        details.type = type;
+        details.name = "fake pad";
+    }
+    const PadDetails& getPadDetails() const override { return details; }
+
+    PadDetails details;
 };
 
 /// A condition that answers what it is told and counts how it is called. Hooks run inside the

@@ -82,12 +82,7 @@ Session::~Session() = default;
 
 bool Session::loadBindings(const std::string& fileName) {
     std::set<unsigned int> bound;
-    BindingDevices devices;
-    devices.keyboard = dynamic_cast<KeyboardDevice*>(m_system.getDevice(IDT_KEYBOARD, 0));
-    devices.mouse = dynamic_cast<MouseDevice*>(m_system.getDevice(IDT_MOUSE, 0));
-    devices.clock = &m_clock;
-    for (std::size_t i = 0; i < m_system.getNumDevices(IDT_JOYSTICK); ++i)
-        devices.gamepads.push_back(dynamic_cast<JoystickDevice*>(m_system.getDevice(IDT_JOYSTICK, i)));
+    const BindingDevices devices = bindingDevicesOf(m_system, &m_clock);
     if (!vesk::input::loadBindings(m_map, fileName, devices,
                                    [&](const ConditionConnection& c) { bound.insert(c.actionId().id()); }))
         return false;

@@ -1,7 +1,10 @@
-// vesk/input/action_conditions.h
-// Conditions that an action map evaluates: keys, mouse buttons and movement, joysticks, wrappers.
+/// @file vesk/input/action_conditions.h
+/// Conditions that an action map evaluates: keys, mouse buttons and movement, joysticks, wrappers.
+///
+/// Threads: a condition is evaluated from the game's thread only.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 #include <vesk/base/shared_ptr.h>
@@ -9,8 +12,6 @@
 #include <vesk/input/controls.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: a condition is evaluated from the game's thread only.
 
 namespace vesk {
 namespace input {
@@ -25,14 +26,17 @@ enum KeyboardActionMode : int {
 
 /// A test on device state that an action map evaluates once per update. Conditions poll: they
 /// remember what they saw last and find changes themselves.
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API ActionCondition {
 public:
     /// Whether the condition holds, and the value that the action then carries.
     using Result = std::pair<bool, vesk::math::Vector3>;
 
     ActionCondition() = default;
-    ActionCondition(const ActionCondition&) = default;             ///< Copies nothing: the interface has no data.
-    ActionCondition& operator=(const ActionCondition&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    ActionCondition(const ActionCondition&) = default;
+    ActionCondition& operator=(const ActionCondition&) = default;
+    /// @endcond
     virtual ~ActionCondition();
 
     /// Evaluates the condition once. Not const: conditions remember what they saw.
@@ -66,12 +70,15 @@ struct ConditionAccess;
 /// Starting processing samples the key in the three edge-triggered modes, so a key held since
 /// before the start does not count as a press; without a start, the first evaluation that sees
 /// the key down does.
+/// A copy keeps the remembered state.
 class VESK_INPUT_API KeyboardActionCondition : public ActionCondition {
 public:
     /// Does not call the device; the remembered key state starts up.
     KeyboardActionCondition(KeyboardDevice* keyboard, KeyCode key, KeyboardActionMode mode);
-    KeyboardActionCondition(const KeyboardActionCondition&) = default;             ///< Copies the remembered state too.
-    KeyboardActionCondition& operator=(const KeyboardActionCondition&) = default;  ///< Copies the remembered state too.
+    /// @cond
+    KeyboardActionCondition(const KeyboardActionCondition&) = default;
+    KeyboardActionCondition& operator=(const KeyboardActionCondition&) = default;
+    /// @endcond
     ~KeyboardActionCondition() override;
 
     /// The setters change only their own field; none asks the device or resets the remembered state.
@@ -117,12 +124,15 @@ enum MouseMoveDirection : int {
 };
 
 /// The abstract base of the mouse conditions: holds the mouse, which it does not own.
+/// A copy watches the same mouse.
 class VESK_INPUT_API MouseActionCondition : public ActionCondition {
 public:
     /// Keeps `mouse` (null allowed) without calling it.
     explicit MouseActionCondition(MouseDevice* mouse) : m_mouse(mouse) {}
-    MouseActionCondition(const MouseActionCondition&) = default;             ///< Copies the mouse pointer.
-    MouseActionCondition& operator=(const MouseActionCondition&) = default;  ///< Copies the mouse pointer.
+    /// @cond
+    MouseActionCondition(const MouseActionCondition&) = default;
+    MouseActionCondition& operator=(const MouseActionCondition&) = default;
+    /// @endcond
     ~MouseActionCondition() override;
 
     /// The mouse given at construction; null when none was.
@@ -134,13 +144,15 @@ protected:
 
 /// Watches one mouse button exactly as `KeyboardActionCondition` watches a key.
 /// A null mouse is allowed: the condition then never holds.
+/// A copy keeps the remembered state.
 class VESK_INPUT_API MouseButtonActionCondition : public MouseActionCondition {
 public:
     /// Does not call the device; the remembered button state starts up, the continuous flag false.
     MouseButtonActionCondition(MouseDevice* mouse, MouseButton button, KeyboardActionMode mode);
-    MouseButtonActionCondition(const MouseButtonActionCondition&) = default;  ///< Copies the remembered state too.
-    /// Copies the remembered state too.
+    /// @cond
+    MouseButtonActionCondition(const MouseButtonActionCondition&) = default;
     MouseButtonActionCondition& operator=(const MouseButtonActionCondition&) = default;
+    /// @endcond
     ~MouseButtonActionCondition() override;
 
     /// Replaces the button; the remembered state is kept.
@@ -178,13 +190,15 @@ private:
 /// moved at all, possibly with a zero value.
 ///
 /// A null mouse makes a condition that never holds and never calls anything.
+/// A copy keeps the reference position.
 class VESK_INPUT_API MouseMoveActionCondition : public MouseActionCondition {
 public:
     /// Takes the reference position from the mouse.
     MouseMoveActionCondition(MouseDevice* mouse, MouseMoveAxis axis, MouseMoveDirection direction, bool continuous);
-    MouseMoveActionCondition(const MouseMoveActionCondition&) = default;  ///< Copies the reference position too.
-    /// Copies the reference position too.
+    /// @cond
+    MouseMoveActionCondition(const MouseMoveActionCondition&) = default;
     MouseMoveActionCondition& operator=(const MouseMoveActionCondition&) = default;
+    /// @endcond
     ~MouseMoveActionCondition() override;
 
     /// Replaces the axis; the reference position is kept.
@@ -219,32 +233,38 @@ struct JoystickAccess;
 }  // namespace detail
 
 /// The abstract base of the joystick conditions: holds the joystick, which it does not own, and
-/// follows its connection.
+/// follows its connection and the hardware behind it.
 ///
 /// A null joystick, or one that reports `isConnected()` false, never holds. A condition that has
 /// seen its joystick disconnected starts over when it comes back: it samples the control again,
 /// so that what was held while the joystick was away is no press. The connection is asked when
 /// the condition looks at a joystick for the first time, at each start, at every evaluation
-/// while the joystick is away, and whenever an evaluation would hold or change the remembered
-/// state; a quiet frame asks only the control itself.
+/// while the joystick is away, whenever an evaluation would hold or change the remembered state,
+/// and whenever the hardware changed.
 ///
-/// The joystick's counts (buttons, axes, hats) are read at those same first looks, starts and
-/// returns, and after a setter has changed an index; an index at or beyond the count never holds
-/// and is never asked. A back end that hands one device object to other hardware reports it
-/// disconnected in between, so that the counts are read again.
+/// The hardware changed when the joystick's change count (the device feature `HardwareChanges`,
+/// vesk/input/device_changes.h) moved: every evaluation, a quiet one included, compares it, one
+/// read and one comparison, and a moved count makes the condition start over as after a return.
+/// A back end that hands one device object to other hardware, or changes its counts, raises that
+/// count; a joystick without one has hardware that never changes.
+///
+/// The joystick's counts (buttons, axes, hats) are read at the first looks, starts, returns and
+/// hardware changes, and after a setter has changed an index; an index at or beyond the count
+/// never holds and is never asked.
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickActionCondition : public ActionCondition {
 public:
     /// Does not call the device.
     explicit JoystickActionCondition(JoystickDevice* joystick)
-        : m_joystick(joystick), m_count(0), m_link(LINK_UNCHECKED) {}
-    /// Copies, the remembered state included.
+        : m_joystick(joystick), m_count(0), m_link(LINK_UNCHECKED), m_changes(&kSteadyHardware), m_changesSeen(0) {}
+    /// @cond
     JoystickActionCondition(const JoystickActionCondition&) = default;
-    /// Copies, the remembered state included.
     JoystickActionCondition& operator=(const JoystickActionCondition&) = default;
+    /// @endcond
     ~JoystickActionCondition() override;
 
-    /// Replaces the joystick (null allowed); the next evaluation reads its counts. The remembered
-    /// state is kept, as the other setters keep it.
+    /// Replaces the joystick (null allowed); the next evaluation reads its counts and its change
+    /// count. The remembered state is kept, as the other setters keep it.
     void setJoystick(JoystickDevice* joystick);
     /// The joystick; null when none is set.
     JoystickDevice* getJoystick() const { return m_joystick; }
@@ -265,10 +285,15 @@ protected:
     };
 
     /// True when `index` can be asked: below the count read from a joystick that is set and, as
-    /// far as the condition knows, connected. The count is 0 whenever the link is not ready, so
-    /// that one comparison decides a quiet frame; from an unchecked or away link this asks the
-    /// connection and, when connected, reads the count (and samples the control after an absence).
-    bool reachable(unsigned int index) { return index < m_count || (relinked() && index < m_count); }
+    /// far as the condition knows, connected, with the hardware it was read from. The count is 0
+    /// whenever the link is not ready, so that a quiet frame costs the change count's comparison
+    /// and one more; from an unchecked or away link, or a moved change count, this asks the
+    /// connection and, when connected, reads the count (and samples the control after an absence
+    /// or a change).
+    bool reachable(unsigned int index) {
+        if (*m_changes != m_changesSeen) hardwareChanged();
+        return index < m_count || (relinked() && index < m_count);
+    }
     /// Asks the connection before a result that holds or changes state; marks the link away and
     /// returns false when the joystick has gone.
     bool stillConnected();
@@ -278,14 +303,23 @@ protected:
         m_count = 0;
     }
 
+    /// The change count of a joystick that offers none: it never moves. @since 0.2
+    static const std::uint32_t kSteadyHardware;
+
     JoystickDevice* m_joystick;  ///< the joystick asked; not owned, may be null
     /// The number of controls of the condition's kind (buttons, axes or hats); 0 unless ready.
     unsigned int m_count;
     Link m_link;  ///< how far the condition trusts what it knows of the joystick
+    /// The joystick's change count (`kSteadyHardware` until the first look), read at every
+    /// evaluation. @since 0.2
+    const std::uint32_t* m_changes;
+    /// The change count as the condition last read the counts. @since 0.2
+    std::uint32_t m_changesSeen;
 
 private:
     bool relinked() { return m_joystick != nullptr && m_link != LINK_READY && relink(); }
     bool relink();
+    void hardwareChanged();
     /// Reads and returns the count of the condition's kind of control from the (connected)
     /// joystick; samples the control into the remembered state when `sampleState` is true, the
     /// mode is edge-triggered and the control is within the count.
@@ -294,14 +328,15 @@ private:
 
 /// Watches one joystick button exactly as `KeyboardActionCondition` watches a key, in the same
 /// four modes and with the same results, (true, (1, 0, 0)) and (false, (0, 0, 0)).
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickButtonActionCondition : public JoystickActionCondition {
 public:
     /// Does not call the device; the remembered button state starts up.
     JoystickButtonActionCondition(JoystickDevice* joystick, unsigned int button, KeyboardActionMode mode);
-    /// Copies, the remembered state included.
+    /// @cond
     JoystickButtonActionCondition(const JoystickButtonActionCondition&) = default;
-    /// Copies, the remembered state included.
     JoystickButtonActionCondition& operator=(const JoystickButtonActionCondition&) = default;
+    /// @endcond
     ~JoystickButtonActionCondition() override;
 
     /// Replaces the button (a `GamepadButton` on a standard pad); the remembered state is kept.
@@ -344,11 +379,13 @@ private:
 /// The dead zone is taken as given, except that a negative or NaN one counts as 0; one of 1 or
 /// more makes a condition that never holds, and that no binding line holds (its description has
 /// no text).
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickAnalogActionCondition : public JoystickActionCondition {
 public:
-    JoystickAnalogActionCondition(const JoystickAnalogActionCondition&) = default;  ///< Copies the state too.
-    /// Copies, the remembered state included.
+    /// @cond
+    JoystickAnalogActionCondition(const JoystickAnalogActionCondition&) = default;
     JoystickAnalogActionCondition& operator=(const JoystickAnalogActionCondition&) = default;
+    /// @endcond
     ~JoystickAnalogActionCondition() override;
 
     void setDeadZone(float deadZone);                         ///< Keeps the remembered state.
@@ -379,15 +416,16 @@ protected:
 ///
 /// The value is (v, 0, 0), v the deflection rescaled from the dead zone to 1 (0 just past the
 /// dead zone, 1 at full deflection) with the sign of the axis.
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickAxisActionCondition : public JoystickAnalogActionCondition {
 public:
     /// Does not call the device; the condition starts disengaged.
     JoystickAxisActionCondition(JoystickDevice* joystick, unsigned int axis, AxisDirection direction, float deadZone,
                                 KeyboardActionMode mode = KAM_CONTINUOUS);
-    /// Copies, the remembered state included.
+    /// @cond
     JoystickAxisActionCondition(const JoystickAxisActionCondition&) = default;
-    /// Copies, the remembered state included.
     JoystickAxisActionCondition& operator=(const JoystickAxisActionCondition&) = default;
+    /// @endcond
     ~JoystickAxisActionCondition() override;
 
     /// Replaces the axis (a `GamepadAxis` on a standard pad); the remembered state is kept.
@@ -420,16 +458,17 @@ private:
 /// its corners.
 ///
 /// The value is (x, y, 0): the stick's direction, with the length rescaled from the dead zone to 1.
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickStickActionCondition : public JoystickAnalogActionCondition {
 public:
     /// Does not call the device; the condition starts disengaged. For a standard pad's left stick,
     /// the axes are `GPA_LEFT_X` and `GPA_LEFT_Y`.
     JoystickStickActionCondition(JoystickDevice* joystick, unsigned int xAxis, unsigned int yAxis, float deadZone,
                                  KeyboardActionMode mode = KAM_CONTINUOUS);
-    /// Copies, the remembered state included.
+    /// @cond
     JoystickStickActionCondition(const JoystickStickActionCondition&) = default;
-    /// Copies, the remembered state included.
     JoystickStickActionCondition& operator=(const JoystickStickActionCondition&) = default;
+    /// @endcond
     ~JoystickStickActionCondition() override;
 
     /// Replaces the two axes; the remembered state is kept.
@@ -462,15 +501,16 @@ private:
 /// points that way, diagonals included: `HAT_LEFT` is held at `HAT_LEFT`, `HAT_LEFTUP` and
 /// `HAT_LEFTDOWN`. A diagonal is held only at that diagonal, and `HAT_CENTERED` while the hat
 /// points nowhere. Any other direction value never holds.
+/// A copy keeps the remembered state.
 class VESK_INPUT_API JoystickHatActionCondition : public JoystickActionCondition {
 public:
     /// Does not call the device; the remembered state starts not held.
     JoystickHatActionCondition(JoystickDevice* joystick, unsigned int hat, unsigned short direction,
                                KeyboardActionMode mode);
-    /// Copies, the remembered state included.
+    /// @cond
     JoystickHatActionCondition(const JoystickHatActionCondition&) = default;
-    /// Copies, the remembered state included.
     JoystickHatActionCondition& operator=(const JoystickHatActionCondition&) = default;
+    /// @endcond
     ~JoystickHatActionCondition() override;
 
     /// Replaces the hat; the remembered state is kept.
@@ -514,10 +554,10 @@ class VESK_INPUT_API ConditionWrapper : public ActionCondition {
 public:
     /// Does not evaluate or start the wrapped condition.
     explicit ConditionWrapper(SharedPtr<ActionCondition> inner);
-    /// Copies, the remembered state included.
+    /// @cond
     ConditionWrapper(const ConditionWrapper&) = default;
-    /// Copies, the remembered state included.
     ConditionWrapper& operator=(const ConditionWrapper&) = default;
+    /// @endcond
     ~ConditionWrapper() override;
 
     /// The wrapped condition; null when none was given.

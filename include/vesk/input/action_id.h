@@ -1,13 +1,13 @@
-// vesk/input/action_id.h
-// Action identifiers, their process-wide registry and the seventeen predefined actions.
+/// @file vesk/input/action_id.h
+/// Action identifiers, their process-wide registry and the seventeen predefined actions.
+///
+/// Threads: every call comes from the game's thread.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include <vesk/input/export.h>
-
-// The library is single-threaded: every call comes from the game's thread.
 
 namespace vesk {
 namespace input {

@@ -1,5 +1,7 @@
-// vesk/input/action_map.h
-// Bindings of conditions to actions, their evaluation once per frame, and action subscriptions.
+/// @file vesk/input/action_map.h
+/// Bindings of conditions to actions, their evaluation once per frame, and action subscriptions.
+///
+/// Threads: a map, its copies and their connections belong to one thread.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +19,6 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/signals.h>
-
-// The library is single-threaded: a map, its copies and their connections belong to one thread.
 
 namespace vesk {
 namespace input {

@@ -1,13 +1,13 @@
-// vesk/input/action_map_layers.h
-// Input contexts: action maps layered by priority, so that a menu over gameplay takes its controls.
+/// @file vesk/input/action_map_layers.h
+/// Input contexts: action maps layered by priority, so that a menu over gameplay takes its controls.
+///
+/// Threads: layers and their maps belong to one thread.
 #pragma once
 
 #include <memory>
 
 #include <vesk/input/action_map.h>
 #include <vesk/input/export.h>
-
-// The library is single-threaded: layers and their maps belong to one thread.
 
 namespace vesk {
 namespace input {

@@ -1,5 +1,8 @@
-// vesk/input/binding_file.h
-// Binding files beyond keys: the rule for one line, explained, and loading onto any device.
+/// @file vesk/input/binding_file.h
+/// Binding files beyond keys: the rule for one line, explained, and loading onto any device.
+///
+/// Threads: loading and explaining run on the caller's thread, and the
+/// name tables they fill on first use must not be filled from two threads at once.
 #pragma once
 
 #include <cstddef>
@@ -14,17 +17,13 @@
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/action_id.h>
 #include <vesk/input/action_map.h>
+#include <vesk/input/binding_devices.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 
-// The library is single-threaded: loading and explaining run on the caller's thread, and the
-// name tables they fill on first use must not be filled from two threads at once.
-
 namespace vesk {
 namespace input {
-
-class FrameClock;
 
 /// What one line of a binding file does, in the order in which the rule decides it. The first
 /// nine are the outcomes of key lines, decided as `ActionMap::loadFromFile` has always decided
@@ -85,18 +84,6 @@ struct VESK_INPUT_API BindingLineExplanation {
 /// Applies the binding-file rule to one line, exactly as `loadBindings` does, without binding
 /// anything and without any device. Never fails: every line is an outcome.
 VESK_INPUT_API BindingLineExplanation explainBindingLine(std::string_view line);
-
-/// The devices that `loadBindings` binds to; none is owned. A null device makes the lines of its
-/// kind bind nothing. Each line that watches a gamepad control (a form with one among its parts
-/// too) binds one condition per listed gamepad, in list order, so that any of them drives the
-/// action; null entries are skipped.
-struct VESK_INPUT_API BindingDevices {
-    KeyboardDevice* keyboard = nullptr;     ///< what key lines bind to
-    MouseDevice* mouse = nullptr;           ///< what mouse lines bind to
-    std::vector<JoystickDevice*> gamepads;  ///< what gamepad lines bind to, each in turn
-    /// The frame time of timed interactions (hold, tap, multi_tap); without it their lines bind nothing.
-    const FrameClock* clock = nullptr;
-};
 
 /// The conditions that one line makes, not yet bound to any map.
 struct VESK_INPUT_API LineConditions {

@@ -1,19 +1,22 @@
-// vesk/input/composites.h
-// Composites (an axis from two conditions, a vector from four) and modifiers of a condition's value.
+/// @file vesk/input/composites.h
+/// Composites (an axis from two conditions, a vector from four) and modifiers of a condition's value.
+///
+/// Threads: composites and modifiers are evaluated from the game's thread only.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include <vesk/base/shared_ptr.h>
 #include <vesk/base/vector3.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/export.h>
 
-// The library is single-threaded: composites and modifiers are evaluated from the game's thread only.
-
 namespace vesk {
 namespace input {
+
+class FrameClock;
 
 /// The base of the composites: up to four parts, each any condition (null allowed: a null part
 /// never holds). Every evaluation evaluates every part once, in the order given, so that the edge
@@ -24,8 +27,10 @@ namespace input {
 /// share the parts, as wrappers share what they wrap.
 class VESK_INPUT_API CompositeCondition : public ActionCondition {
 public:
-    CompositeCondition(const CompositeCondition&) = default;             ///< Shares the parts.
-    CompositeCondition& operator=(const CompositeCondition&) = default;  ///< Shares the parts.
+    /// @cond
+    CompositeCondition(const CompositeCondition&) = default;
+    CompositeCondition& operator=(const CompositeCondition&) = default;
+    /// @endcond
     ~CompositeCondition() override;
 
     /// The number of parts: 2 for an axis, 4 for a vector.
@@ -60,12 +65,15 @@ protected:
 ///
 /// Describes itself as `axis(key_a,continuous,key_d,continuous)`: the negative part's text, then
 /// the positive's.
+/// A copy shares the parts.
 class VESK_INPUT_API AxisComposite : public CompositeCondition {
 public:
     /// Does not evaluate or start the parts.
     AxisComposite(SharedPtr<ActionCondition> negative, SharedPtr<ActionCondition> positive);
-    AxisComposite(const AxisComposite&) = default;             ///< Shares the parts.
-    AxisComposite& operator=(const AxisComposite&) = default;  ///< Shares the parts.
+    /// @cond
+    AxisComposite(const AxisComposite&) = default;
+    AxisComposite& operator=(const AxisComposite&) = default;
+    /// @endcond
     ~AxisComposite() override;
 
     /// Evaluates the negative part, then the positive.
@@ -82,13 +90,16 @@ public:
 ///
 /// Describes itself as `vector(key_w,continuous,key_s,continuous,key_a,continuous,key_d,continuous)`:
 /// up, down, left and right.
+/// A copy shares the parts.
 class VESK_INPUT_API VectorComposite : public CompositeCondition {
 public:
     /// Does not evaluate or start the parts.
     VectorComposite(SharedPtr<ActionCondition> up, SharedPtr<ActionCondition> down, SharedPtr<ActionCondition> left,
                     SharedPtr<ActionCondition> right);
-    VectorComposite(const VectorComposite&) = default;             ///< Shares the parts.
-    VectorComposite& operator=(const VectorComposite&) = default;  ///< Shares the parts.
+    /// @cond
+    VectorComposite(const VectorComposite&) = default;
+    VectorComposite& operator=(const VectorComposite&) = default;
+    /// @endcond
     ~VectorComposite() override;
 
     /// Evaluates up, down, left and right, in that order.
@@ -101,12 +112,15 @@ public:
 /// condition holds. A component that comes out NaN (such as 0 times an infinite factor) is 0.
 ///
 /// Describes itself as `scale(mouse_move,2,2,1)`.
+/// A copy shares the wrapped condition.
 class VESK_INPUT_API ScaleModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     ScaleModifier(SharedPtr<ActionCondition> inner, const vesk::math::Vector3& factors);
-    ScaleModifier(const ScaleModifier&) = default;             ///< Shares the wrapped condition.
-    ScaleModifier& operator=(const ScaleModifier&) = default;  ///< Shares the wrapped condition.
+    /// @cond
+    ScaleModifier(const ScaleModifier&) = default;
+    ScaleModifier& operator=(const ScaleModifier&) = default;
+    /// @endcond
     ~ScaleModifier() override;
 
     /// The factor of each component, as given.
@@ -125,12 +139,15 @@ private:
 ///
 /// Describes itself as `invert(mouse_move,y)`: the inverted components' letters ("x", "xy",
 /// "xyz", ...), none for none.
+/// A copy shares the wrapped condition.
 class VESK_INPUT_API InvertModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     InvertModifier(SharedPtr<ActionCondition> inner, bool x, bool y = false, bool z = false);
-    InvertModifier(const InvertModifier&) = default;             ///< Shares the wrapped condition.
-    InvertModifier& operator=(const InvertModifier&) = default;  ///< Shares the wrapped condition.
+    /// @cond
+    InvertModifier(const InvertModifier&) = default;
+    InvertModifier& operator=(const InvertModifier&) = default;
+    /// @endcond
     ~InvertModifier() override;
 
     bool invertsX() const { return m_signs.x < 0.0f; }  ///< Whether x changes sign.
@@ -150,12 +167,15 @@ private:
 /// side; a NaN component comes out as 0, clamped.
 ///
 /// Describes itself as `clamp(pad_left_stick,continuous,0.2,-0.5,0.5)`.
+/// A copy shares the wrapped condition.
 class VESK_INPUT_API ClampModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     ClampModifier(SharedPtr<ActionCondition> inner, float lower, float upper);
-    ClampModifier(const ClampModifier&) = default;             ///< Shares the wrapped condition.
-    ClampModifier& operator=(const ClampModifier&) = default;  ///< Shares the wrapped condition.
+    /// @cond
+    ClampModifier(const ClampModifier&) = default;
+    ClampModifier& operator=(const ClampModifier&) = default;
+    /// @endcond
     ~ClampModifier() override;
 
     /// The bounds in use, after swapping; infinite for a NaN bound.
@@ -186,12 +206,15 @@ enum DeadZoneShape : int {
 /// The dead zone is taken as given, except that a negative or NaN one counts as 0; one of 1 or
 /// more makes a modifier that never holds. Describes itself as `dead_zone(INNER,0.2)` or
 /// `radial_dead_zone(INNER,0.2)`, with the dead zone in the description's `deadZone`.
+/// A copy shares the wrapped condition.
 class VESK_INPUT_API DeadZoneModifier : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition.
     DeadZoneModifier(SharedPtr<ActionCondition> inner, float deadZone, DeadZoneShape shape = DZS_AXIAL);
-    DeadZoneModifier(const DeadZoneModifier&) = default;             ///< Shares the wrapped condition.
-    DeadZoneModifier& operator=(const DeadZoneModifier&) = default;  ///< Shares the wrapped condition.
+    /// @cond
+    DeadZoneModifier(const DeadZoneModifier&) = default;
+    DeadZoneModifier& operator=(const DeadZoneModifier&) = default;
+    /// @endcond
     ~DeadZoneModifier() override;
 
     /// The dead zone in use: the one given, or 0 for a negative or NaN one.
@@ -207,6 +230,95 @@ public:
 private:
     float m_deadZone;
     DeadZoneShape m_shape;
+};
+
+/// Bends the wrapped condition's value by a response curve per component: each component v
+/// becomes sign(v) * |v|^e with its own exponent e, so that an exponent of 2 gives a stick fine
+/// control near the centre and its full value at the edge, and 1 leaves the value as it is.
+/// Holds when the wrapped condition holds; a NaN component is 0.
+///
+/// Exponents are clamped to `kMinExponent` to `kMaxExponent`; a NaN one counts as 1. Meant for
+/// values from -1 to 1, which stay in that range; larger ones (mouse counts) grow faster.
+///
+/// Describes itself as `curve(pad_left_stick,continuous,0.2,2)`, or with three exponents when
+/// they differ.
+/// @since 0.2
+class VESK_INPUT_API ResponseCurveModifier : public ConditionWrapper {
+public:
+    static constexpr float kMinExponent = 0.1f;   ///< the smallest exponent in use @since 0.2
+    static constexpr float kMaxExponent = 10.0f;  ///< the largest exponent in use @since 0.2
+
+    /// Does not evaluate the wrapped condition. @since 0.2
+    ResponseCurveModifier(SharedPtr<ActionCondition> inner, const vesk::math::Vector3& exponents);
+    ResponseCurveModifier(const ResponseCurveModifier&) = default;  ///< Shares the wrapped condition. @since 0.2
+    ResponseCurveModifier& operator=(const ResponseCurveModifier&) =
+        default;                        ///< Shares the wrapped condition. @since 0.2
+    ~ResponseCurveModifier() override;  ///< @since 0.2
+
+    /// The exponent of each component in use, after clamping. @since 0.2
+    const vesk::math::Vector3& getExponents() const { return m_exponents; }
+
+    Result operator()() override;  ///< Evaluates the wrapped condition once. @since 0.2
+    /// The wrapped condition's description; false when it cannot describe itself. @since 0.2
+    bool describe(BindingDescription& out) const override;
+
+private:
+    vesk::math::Vector3 m_exponents;
+};
+
+/// Smooths the wrapped condition's value over time, as look and aim want: over the last frames
+/// (the mean of the last N evaluations, an evaluation at which it did not hold counting as 0),
+/// or over a time on the game's clock (at each evaluation the value moves towards the wrapped
+/// condition's by 1 - exp(-dt / seconds) of the way, dt the time since the last evaluation).
+/// Both depend only on the values and the clock, so a replay gives the same results.
+///
+/// Holds while the wrapped condition holds and, after it is let go, while the smoothed value
+/// dies away: for N - 1 more evaluations over frames, until no component is 0.001 or more away
+/// from 0 over time. The wrapped condition is evaluated once per evaluation.
+///
+/// Frame counts are clamped to 1 to `kMaxFrames`. A NaN or negative time counts as 0 (no
+/// smoothing); times are clamped to `kMaxSeconds`; without a clock time stays 0. Time gone
+/// backwards counts as none. NaN components count as 0.
+///
+/// Describes itself as `smooth(mouse_move,4)` or `smooth_time(pad_right_stick,continuous,0.2,0.1)`.
+/// @since 0.2
+class VESK_INPUT_API SmoothingModifier : public ConditionWrapper {
+public:
+    static constexpr int kMaxFrames = 64;        ///< the most frames smoothed over @since 0.2
+    static constexpr double kMaxSeconds = 10.0;  ///< the longest smoothing time @since 0.2
+
+    /// Smooths over the last `frames` evaluations; does not evaluate the wrapped condition. @since 0.2
+    SmoothingModifier(SharedPtr<ActionCondition> inner, int frames);
+    /// Smooths over `seconds` of `clock` (not owned; null allowed); does not evaluate the wrapped
+    /// condition or read the clock. @since 0.2
+    SmoothingModifier(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds);
+    SmoothingModifier(const SmoothingModifier&) =
+        default;  ///< Shares the wrapped condition; copies its state. @since 0.2
+    SmoothingModifier& operator=(const SmoothingModifier&) =
+        default;                    ///< Shares the wrapped condition; copies its state. @since 0.2
+    ~SmoothingModifier() override;  ///< @since 0.2
+
+    /// The frame count in use; 0 when smoothing over time. @since 0.2
+    int getFrames() const { return m_frames; }
+    /// The time in use, in seconds; 0 when smoothing over frames. @since 0.2
+    double getSeconds() const { return m_seconds; }
+
+    Result operator()() override;  ///< Evaluates the wrapped condition once. @since 0.2
+    /// The wrapped condition's description; false when it cannot describe itself. @since 0.2
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resetState() override;
+
+    const FrameClock* m_clock;
+    int m_frames;
+    double m_seconds;
+    std::vector<vesk::math::Vector3> m_history;  // the last values over frames, a ring
+    std::size_t m_next;
+    int m_quietFrames;  // evaluations in a row at which the wrapped condition did not hold
+    vesk::math::Vector3 m_value;
+    double m_lastAt;
+    bool m_started;  // over time: whether an evaluation has been made since the reset
 };
 
 }  // namespace input

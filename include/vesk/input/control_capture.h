@@ -1,15 +1,16 @@
-// vesk/input/control_capture.h
-// "Press a key for Jump": waits for the next control that goes down on the game's devices.
+/// @file vesk/input/control_capture.h
+/// "Press a key for Jump": waits for the next control that goes down on the game's devices.
+///
+/// Threads: a capture polls its devices from the game's thread only.
 #pragma once
 
-#include <bitset>
+#include <cstddef>
 #include <vector>
 
+#include <vesk/input/binding_devices.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: a capture polls its devices from the game's thread only.
 
 namespace vesk {
 namespace input {
@@ -49,6 +50,10 @@ public:
 
     /// Remembers the devices; asks none of them until `start()`. The state is `CAPTURE_IDLE`.
     ControlCapture(KeyboardDevice* keyboard, MouseDevice* mouse, std::vector<JoystickDevice*> gamepads = {});
+    /// The same with the devices that bindings are made on (the clock is not used): the keyboard,
+    /// the mouse and the gamepads of `devices`, in its order.
+    /// @since 0.2
+    explicit ControlCapture(const BindingDevices& devices);
 
     /// Chooses the control that cancels the capture (such as Escape, `{CTL_KEY, KC_ESCAPE}`) on
     /// any of the devices; `CTL_NONE`, the default, means that no control cancels. Takes effect
@@ -85,36 +90,27 @@ public:
     int gamepad() const { return m_gamepad; }
 
 private:
-    // What one gamepad held at the last poll. `present` is false while it is disconnected, so
-    // that its return is sampled rather than reported.
-    struct PadState {
+    // One watched device and what it held at the last poll, group by group of its kind's
+    // controls. `present` is false while it is disconnected, so that its return is sampled
+    // rather than reported.
+    struct Watched {
+        InputDevice* device = nullptr;
+        std::size_t kind = 0;  // its row among the kinds of device
+        int position = 0;      // its place in the list of its kind
         bool present = false;
-        std::vector<bool> buttons;
-        std::vector<signed char> axes;  // -1, 0 or 1: which side of the threshold
-        std::vector<unsigned short> hats;
+        std::vector<std::vector<unsigned short>> held;  // per group, per control: the ways down
     };
 
-    void sampleAll();
-    bool pollKeyboard(Control& found);
-    bool pollMouse(Control& found);
-    bool pollGamepad(std::size_t index, Control& found);
-    void finish(const Control& found, int pad);
+    bool poll(Watched& watched, Control& found);
+    void finish(const Control& found, int position);
 
-    KeyboardDevice* m_keyboard;
-    MouseDevice* m_mouse;
-    std::vector<JoystickDevice*> m_gamepads;
+    std::vector<Watched> m_watched;
     Control m_cancel;
     float m_threshold = kDefaultAxisThreshold;
 
     CaptureState m_state = CAPTURE_IDLE;
     Control m_control;
     int m_gamepad = -1;
-
-    bool m_keyboardPresent = false;
-    std::bitset<256> m_keys;
-    bool m_mousePresent = false;
-    std::vector<bool> m_buttons;
-    std::vector<PadState> m_pads;
 };
 
 }  // namespace input

@@ -1,5 +1,17 @@
-// vesk/input/event_generators.h
-// Generators that poll one device per update and fire one signal per kind of change.
+/// @file vesk/input/event_generators.h
+/// Generators that poll one device per update and fire one signal per kind of change.
+///
+/// Threads: a generator, its signals and its device belong to one thread.
+///
+/// Generators never own their device: the caller keeps it alive while it is attached. Every event
+/// is delivered from inside `update`; subscribers are called in the order in which they
+/// subscribed. An exception from a subscriber leaves `update` at once: the change being reported
+/// stays unrecorded, so it is reported again at the next update, and nothing after it is polled.
+/// A subscriber that detaches the device ends the update at once.
+///
+/// Each generator serves one kind of device. `attachDevice` checks the kind with a cast (never by
+/// asking `getType()`) and refuses a device of another kind: the generator is then without a
+/// device, as after `detachDevice`, so its updates do nothing and `detachDevice` returns null.
 #pragma once
 
 #include <string>
@@ -10,27 +22,18 @@
 #include <vesk/input/input_devices.h>
 #include <vesk/input/signals.h>
 
-// The library is single-threaded: a generator, its signals and its device belong to one thread.
-//
-// Generators never own their device: the caller keeps it alive while it is attached. Every event
-// is delivered from inside `update`; subscribers are called in the order in which they
-// subscribed. An exception from a subscriber leaves `update` at once: the change being reported
-// stays unrecorded, so it is reported again at the next update, and nothing after it is polled.
-// A subscriber that detaches the device ends the update at once.
-//
-// Each generator serves one kind of device. `attachDevice` checks the kind with a cast (never by
-// asking `getType()`) and refuses a device of another kind: the generator is then without a
-// device, as after `detachDevice`, so its updates do nothing and `detachDevice` returns null.
-
 namespace vesk {
 namespace input {
 
 /// The interface of every event generator.
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API DeviceEventGenerator {
 public:
     DeviceEventGenerator() = default;
-    DeviceEventGenerator(const DeviceEventGenerator&) = default;             ///< Copies nothing: no data.
-    DeviceEventGenerator& operator=(const DeviceEventGenerator&) = default;  ///< Copies nothing: no data.
+    /// @cond
+    DeviceEventGenerator(const DeviceEventGenerator&) = default;
+    DeviceEventGenerator& operator=(const DeviceEventGenerator&) = default;
+    /// @endcond
     virtual ~DeviceEventGenerator();
 
     /// Polls the attached device once and fires the signals of what changed. Without a device,

@@ -1,8 +1,8 @@
-// vesk/input/gamepad.h
-// The standard gamepad layout: the button and axis indices that every back end and game share.
+/// @file vesk/input/gamepad.h
+/// The standard gamepad layout: the button and axis indices that every back end and game share.
+///
+/// Threads: constants only, safe from any thread.
 #pragma once
-
-// The library is single-threaded; these are constants only.
 
 namespace vesk {
 namespace input {

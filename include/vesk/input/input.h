@@ -1,5 +1,5 @@
-// vesk/input/input.h
-// The umbrella header: everything the library exports.
+/// @file vesk/input/input.h
+/// The umbrella header: everything the library exports.
 #pragma once
 
 #include <vesk/input/action_conditions.h>
@@ -10,6 +10,8 @@
 #include <vesk/input/composites.h>
 #include <vesk/input/control_capture.h>
 #include <vesk/input/controls.h>
+#include <vesk/input/device_changes.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/event_generators.h>
 #include <vesk/input/export.h>
 #include <vesk/input/gamepad.h>

@@ -1,13 +1,13 @@
-// vesk/input/input_devices.h
-// The abstract device interfaces that input systems implement and the library polls.
+/// @file vesk/input/input_devices.h
+/// The abstract device interfaces that input systems implement and the library polls.
+///
+/// Threads: devices are polled from the game's thread only.
 #pragma once
 
 #include <string>
 
 #include <vesk/base/vector3.h>
 #include <vesk/input/export.h>
-
-// The library is single-threaded: devices are polled from the game's thread only.
 
 namespace vesk {
 namespace input {
@@ -182,8 +182,10 @@ struct MousePositionRange {
 /// holds as it sees fit.
 class VESK_INPUT_API InputDevice {
 public:
-    InputDevice(const InputDevice&) = default;             ///< Copies nothing: the interface has no data.
-    InputDevice& operator=(const InputDevice&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    InputDevice(const InputDevice&) = default;
+    InputDevice& operator=(const InputDevice&) = default;
+    /// @endcond
     virtual ~InputDevice();
 
     /// The device's kind; each kind's interface answers for it, for games that sort devices.
@@ -198,11 +200,14 @@ protected:
 };
 
 /// A keyboard, polled key by key.
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API KeyboardDevice : public InputDevice {
 public:
     KeyboardDevice() = default;
-    KeyboardDevice(const KeyboardDevice&) = default;             ///< Copies nothing: the interface has no data.
-    KeyboardDevice& operator=(const KeyboardDevice&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    KeyboardDevice(const KeyboardDevice&) = default;
+    KeyboardDevice& operator=(const KeyboardDevice&) = default;
+    /// @endcond
     ~KeyboardDevice() override;
 
     /// `IDT_KEYBOARD`.
@@ -212,11 +217,14 @@ public:
 };
 
 /// A source of typed text.
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API CharacterDevice : public InputDevice {
 public:
     CharacterDevice() = default;
-    CharacterDevice(const CharacterDevice&) = default;             ///< Copies nothing: the interface has no data.
-    CharacterDevice& operator=(const CharacterDevice&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    CharacterDevice(const CharacterDevice&) = default;
+    CharacterDevice& operator=(const CharacterDevice&) = default;
+    /// @endcond
     ~CharacterDevice() override;
 
     /// `IDT_CHARACTER`.
@@ -227,11 +235,14 @@ public:
 };
 
 /// A mouse: pointer position in x and y, wheel position in z, and buttons.
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API MouseDevice : public InputDevice {
 public:
     MouseDevice() = default;
-    MouseDevice(const MouseDevice&) = default;             ///< Copies nothing: the interface has no data.
-    MouseDevice& operator=(const MouseDevice&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    MouseDevice(const MouseDevice&) = default;
+    MouseDevice& operator=(const MouseDevice&) = default;
+    /// @endcond
     ~MouseDevice() override;
 
     /// `IDT_MOUSE`.
@@ -259,11 +270,14 @@ public:
 /// A joystick or game pad: buttons, axes and hat switches. An index the device lacks is no error:
 /// it reads as a control at rest (up, 0, centred), so callers may ask about a standard layout on
 /// any pad.
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API JoystickDevice : public InputDevice {
 public:
     JoystickDevice() = default;
-    JoystickDevice(const JoystickDevice&) = default;             ///< Copies nothing: the interface has no data.
-    JoystickDevice& operator=(const JoystickDevice&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    JoystickDevice(const JoystickDevice&) = default;
+    JoystickDevice& operator=(const JoystickDevice&) = default;
+    /// @endcond
     ~JoystickDevice() override;
 
     /// `IDT_JOYSTICK`.

@@ -1,5 +1,7 @@
-// vesk/input/input_system.h
-// The interface of an input system and the process-wide registry where plug-ins offer theirs.
+/// @file vesk/input/input_system.h
+/// The interface of an input system and the process-wide registry where plug-ins offer theirs.
+///
+/// Threads: the registry's first use must not race with another.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +11,6 @@
 #include <vesk/base/shared_ptr.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: the registry's first use must not race with another.
 
 namespace vesk {
 namespace input {
@@ -27,6 +27,7 @@ namespace input {
 /// - `initialise()` on an initialised system returns true and changes nothing: the devices and
 ///   the pointers to them stay;
 /// - `initialise()` after `shutdown()` opens the devices afresh, as new objects.
+/// Copying it copies nothing: the interface has no data.
 class VESK_INPUT_API IInputSystem {
 public:
     /// Configures the registry of input-system creators.
@@ -42,8 +43,10 @@ public:
     using Registry = vesk::templates::Registry<RegistryConfig>;
 
     IInputSystem() = default;
-    IInputSystem(const IInputSystem&) = default;             ///< Copies nothing: the interface has no data.
-    IInputSystem& operator=(const IInputSystem&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    IInputSystem(const IInputSystem&) = default;
+    IInputSystem& operator=(const IInputSystem&) = default;
+    /// @endcond
     virtual ~IInputSystem();
 
     /// Opens the system's devices; false when it cannot, leaving the system without devices.

@@ -1,12 +1,15 @@
-// vesk/input/interactions.h
-// The game's frame clock, and interactions: conditions timed over frames or held together.
+/// @file vesk/input/interactions.h
+/// The game's frame clock, and interactions: conditions timed over frames or held together.
+///
+/// Threads: clocks and interactions are used from the game's thread only.
 #pragma once
+
+#include <cstddef>
+#include <vector>
 
 #include <vesk/base/shared_ptr.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/export.h>
-
-// The library is single-threaded: clocks and interactions are used from the game's thread only.
 
 namespace vesk {
 namespace input {
@@ -48,10 +51,13 @@ private:
 /// not owned and may be null, in which case the time stays 0. When the clock goes back behind the
 /// moment a measurement began, the measurement begins again at the new time, so that no
 /// interaction waits for lost time; a jump forward counts in full, as time held.
+/// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API TimedInteraction : public ConditionWrapper {
 public:
-    TimedInteraction(const TimedInteraction&) = default;             ///< Shares what it wraps; copies its state.
-    TimedInteraction& operator=(const TimedInteraction&) = default;  ///< Shares what it wraps; copies its state.
+    /// @cond
+    TimedInteraction(const TimedInteraction&) = default;
+    TimedInteraction& operator=(const TimedInteraction&) = default;
+    /// @endcond
     ~TimedInteraction() override;
 
     /// Replaces the clock (null allowed); what was measured so far stays.
@@ -92,12 +98,15 @@ protected:
 ///
 /// Describes itself as `hold(key_e,continuous,1)` or `hold_continuous(key_e,continuous,1)`: the
 /// wrapped condition's text, then the seconds.
+/// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API HoldInteraction : public TimedInteraction {
 public:
     /// Does not evaluate the wrapped condition or read the clock.
     HoldInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds, bool continuous = false);
-    HoldInteraction(const HoldInteraction&) = default;             ///< Shares what it wraps; copies its state.
-    HoldInteraction& operator=(const HoldInteraction&) = default;  ///< Shares what it wraps; copies its state.
+    /// @cond
+    HoldInteraction(const HoldInteraction&) = default;
+    HoldInteraction& operator=(const HoldInteraction&) = default;
+    /// @endcond
     ~HoldInteraction() override;
 
     /// Whether the hold goes on holding after the duration, as long as the condition holds.
@@ -125,12 +134,15 @@ private:
 /// during a hold, the hold counts from the new time.
 ///
 /// Describes itself as `tap(key_r,continuous,0.2)`.
+/// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API TapInteraction : public TimedInteraction {
 public:
     /// Does not evaluate the wrapped condition or read the clock.
     TapInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds);
-    TapInteraction(const TapInteraction&) = default;             ///< Shares what it wraps; copies its state.
-    TapInteraction& operator=(const TapInteraction&) = default;  ///< Shares what it wraps; copies its state.
+    /// @cond
+    TapInteraction(const TapInteraction&) = default;
+    TapInteraction& operator=(const TapInteraction&) = default;
+    /// @endcond
     ~TapInteraction() override;
 
     Result operator()() override;
@@ -156,12 +168,15 @@ private:
 ///
 /// Describes itself as `multi_tap(key_space,continuous,2,0.3)`: the wrapped condition's text,
 /// the count, then the interval.
+/// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API MultiTapInteraction : public TimedInteraction {
 public:
     /// Does not evaluate the wrapped condition or read the clock.
     MultiTapInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, int count, double interval);
-    MultiTapInteraction(const MultiTapInteraction&) = default;             ///< Shares what it wraps; copies its state.
-    MultiTapInteraction& operator=(const MultiTapInteraction&) = default;  ///< Shares what it wraps; copies its state.
+    /// @cond
+    MultiTapInteraction(const MultiTapInteraction&) = default;
+    MultiTapInteraction& operator=(const MultiTapInteraction&) = default;
+    /// @endcond
     ~MultiTapInteraction() override;
 
     /// The count in use: the one given, or 1 for one below 1.
@@ -191,12 +206,15 @@ private:
 ///
 /// Describes itself as `chord(key_s,pressed,key_lcontrol,continuous)`: the wrapped condition's
 /// text, then the modifier's.
+/// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API ChordInteraction : public ConditionWrapper {
 public:
     /// Does not evaluate either condition.
     ChordInteraction(SharedPtr<ActionCondition> inner, SharedPtr<ActionCondition> modifier);
-    ChordInteraction(const ChordInteraction&) = default;             ///< Shares what it wraps; copies its state.
-    ChordInteraction& operator=(const ChordInteraction&) = default;  ///< Shares what it wraps; copies its state.
+    /// @cond
+    ChordInteraction(const ChordInteraction&) = default;
+    ChordInteraction& operator=(const ChordInteraction&) = default;
+    /// @endcond
     ~ChordInteraction() override;
 
     /// The modifier; null when none was given.
@@ -214,6 +232,66 @@ public:
 private:
     SharedPtr<ActionCondition> m_modifier;
     unsigned char m_modifierKind;  ///< how the library evaluates the modifier; internal
+};
+
+/// Holds when its steps go down one after the other, each within an interval of the one before:
+/// a fighting-game motion (down, down-forward, forward, then punch) or "up up down down". A step
+/// goes down at the first evaluation that sees its condition hold after one that saw it not
+/// hold; the combo holds at the evaluation at which the last step goes down, with that step's
+/// value, and then waits for its first step again.
+///
+/// Every step is evaluated at every evaluation, in order, so that the edge state of each follows
+/// its device; wrap held (`KAM_CONTINUOUS`) conditions. When the expected step goes down the
+/// series moves on; when another step goes down instead, or the interval passes without the
+/// expected one, the series ends, and a first step going down at that evaluation begins the next.
+/// A step that is held down from before counts only once it goes down again.
+///
+/// The interval: a NaN or negative one counts as 0 (every step in the frame of the last); an
+/// infinite one never ends a series. Time gone backwards counts as none. Null steps never go
+/// down; a combo of no steps never holds.
+///
+/// Describes itself as `combo(key_down,continuous,key_right,continuous,key_p,continuous,0.2)`:
+/// the steps' texts, then the interval.
+/// @since 0.2
+class VESK_INPUT_API ComboInteraction : public ActionCondition {
+public:
+    /// Does not evaluate the steps or read the clock; the clock is not owned and may be null
+    /// (the time then stays 0).
+    /// @since 0.2
+    ComboInteraction(std::vector<SharedPtr<ActionCondition>> steps, const FrameClock* clock, double interval);
+    ComboInteraction(const ComboInteraction&) = default;             ///< Shares the steps; copies its state. @since 0.2
+    ComboInteraction& operator=(const ComboInteraction&) = default;  ///< Shares the steps; copies its state. @since 0.2
+    ~ComboInteraction() override;                                    ///< @since 0.2
+
+    /// The number of steps. @since 0.2
+    std::size_t getStepCount() const { return m_steps.size(); }
+    /// The step at `index`, in order; null at or beyond the count. @since 0.2
+    SharedPtr<ActionCondition> getStep(std::size_t index) const;
+    /// The interval in use: the one given, or 0 for a NaN or negative one. @since 0.2
+    double getInterval() const { return m_interval; }
+    /// How many steps of the current series have gone down (0 when none is under way). @since 0.2
+    std::size_t getStepsDone() const { return m_done; }
+    /// Replaces the clock (null allowed); the series under way stays. @since 0.2
+    void setClock(const FrameClock* clock) { m_clock = clock; }
+
+    /// Evaluates every step in order. @since 0.2
+    Result operator()() override;
+    /// Forwards to every step. @since 0.2
+    void onStopConditionProcessing() override;
+    /// Forwards to every step, then forgets the series and what each step held. @since 0.2
+    void onStartConditionProcessing() override;
+    /// The steps' controls in order, the first step's mode and dead zone; false when a step is
+    /// null or cannot describe itself. @since 0.2
+    bool describe(BindingDescription& out) const override;
+
+private:
+    std::vector<SharedPtr<ActionCondition>> m_steps;
+    std::vector<unsigned char> m_kinds;  // how the library evaluates each step; internal
+    std::vector<unsigned char> m_held;   // whether each step held at the last evaluation
+    const FrameClock* m_clock;
+    double m_interval;
+    std::size_t m_done;
+    double m_lastAt;
 };
 
 }  // namespace input

@@ -1,11 +1,11 @@
-// vesk/input/player_bindings.h
-// The player's own bindings over a game's defaults, kept in a binding file of what was changed.
+/// @file vesk/input/player_bindings.h
+/// The player's own bindings over a game's defaults, kept in a binding file of what was changed.
+///
+/// Threads: a player's bindings belong to the thread that owns the map.
 #pragma once
 
-#include <array>
 #include <istream>
 #include <map>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,8 +15,6 @@
 #include <vesk/input/binding_file.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
-
-// The library is single-threaded: a player's bindings belong to the thread that owns the map.
 
 namespace vesk {
 namespace input {
@@ -85,10 +83,10 @@ public:
     bool isChanged(const ActionMap& map, const ActionId& action) const;
 
 private:
-    // Binding texts per device kind, indexed by `InputDeviceType` (keyboard, joystick, mouse).
-    using KindTexts = std::array<std::vector<std::string>, 3>;
+    // Binding texts per device kind.
+    using KindTexts = std::map<InputDeviceType, std::vector<std::string>>;
     // What the player's file said per kind; an absent kind was not named.
-    using KindChoices = std::array<std::optional<std::vector<std::string>>, 3>;
+    using KindChoices = std::map<InputDeviceType, std::vector<std::string>>;
 
     // Takes what `map` holds as the defaults and forgets the choices of an earlier load.
     void begin(const ActionMap& map, const BindingDevices& devices);

@@ -1,5 +1,7 @@
-// vesk/input/rebinding.h
-// What a controls menu needs beside the map: conditions for a captured control, readable labels.
+/// @file vesk/input/rebinding.h
+/// What a controls menu needs beside the map: conditions for a captured control, readable labels.
+///
+/// Threads: conditions and labels are made on the game's thread.
 #pragma once
 
 #include <string>
@@ -11,8 +13,6 @@
 #include <vesk/input/controls.h>
 #include <vesk/input/export.h>
 #include <vesk/input/key_labels.h>
-
-// The library is single-threaded: conditions and labels are made on the game's thread.
 
 namespace vesk {
 namespace input {
@@ -35,6 +35,11 @@ VESK_INPUT_API std::vector<SharedPtr<ActionCondition>> conditionsForControl(cons
 /// player's layout where it gives one ("Z" for `KC_W` on a French layout), and their US label
 /// where it gives none. Empty for a description without controls.
 VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout = nullptr);
+/// `bindingLabel` with gamepad controls labelled for a pad of type `pad` (`controlLabel(control,
+/// pad)`), such as the type of the pad the player holds (`padTypeOf`): "Cross" for `pad_a` on a
+/// PlayStation pad.
+/// @since 0.2
+VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout, PadType pad);
 
 }  // namespace input
 }  // namespace vesk

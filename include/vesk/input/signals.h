@@ -1,5 +1,5 @@
-// vesk/input/signals.h
-// The signal, slot and connection types through which the library calls its subscribers.
+/// @file vesk/input/signals.h
+/// The signal, slot and connection types through which the library calls its subscribers.
 #pragma once
 
 #include <functional>

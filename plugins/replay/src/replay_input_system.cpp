@@ -3,9 +3,12 @@
 #include <vesk/input/replay.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include <vesk/input/device_changes.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/gamepad.h>
 
 namespace vesk {
@@ -62,11 +65,16 @@ public:
     std::string pending;
 };
 
-// A standard gamepad, or more where the trace names more controls; the counts only grow.
-class ReplayGamepad : public JoystickDevice {
+// A standard gamepad, or more where the trace names more controls; the counts only grow, and the
+// change count moves when they do, so that conditions read them again. Its player index is the
+// game's to set, as on a real pad.
+class ReplayGamepad : public JoystickDevice, public PadInfo, public PadPlayerIndex, public HardwareChanges {
 public:
-    ReplayGamepad() : buttons(GPB_COUNT, false), axes(GPA_COUNT, 0.0f), hats(1, HAT_CENTERED) {}
-    std::string getName() const override { return "replay gamepad"; }
+    ReplayGamepad() : buttons(GPB_COUNT, false), axes(GPA_COUNT, 0.0f), hats(1, HAT_CENTERED) {
+        details.type = PT_STANDARD;
+        details.name = "replay gamepad";
+    }
+    std::string getName() const override { return details.name; }
     bool isConnected() const override { return true; }
     unsigned int getNumButtons() const override { return static_cast<unsigned int>(buttons.size()); }
     bool isButtonDown(unsigned int button) const override { return button < buttons.size() && buttons[button]; }
@@ -74,13 +82,23 @@ public:
     float getAxis(unsigned int axis) const override { return axis < axes.size() ? axes[axis] : 0.0f; }
     unsigned int getNumHats() const override { return static_cast<unsigned int>(hats.size()); }
     unsigned short getHat(unsigned int hat) const override { return hat < hats.size() ? hats[hat] : HAT_CENTERED; }
+    const PadDetails& getPadDetails() const override { return details; }
+    int getPlayerIndex() const override { return playerIndex; }
+    bool setPlayerIndex(int index) override {
+        if (index < -1) return false;
+        playerIndex = index;
+        return true;
+    }
+    const std::uint32_t& getHardwareChanges() const override { return changes; }
 
     void fit(const Trace& trace) {
+        bool grown = false;
         for (const TraceFrame& frame : trace.frames) {
-            if (!frame.padButtons.empty()) grow(buttons, frame.padButtons.back() + 1, false);
-            if (!frame.padAxes.empty()) grow(axes, frame.padAxes.back().first + 1, 0.0f);
-            if (!frame.padHats.empty()) grow(hats, frame.padHats.back().first + 1, HAT_CENTERED);
+            if (!frame.padButtons.empty()) grown |= grow(buttons, frame.padButtons.back() + 1, false);
+            if (!frame.padAxes.empty()) grown |= grow(axes, frame.padAxes.back().first + 1, 0.0f);
+            if (!frame.padHats.empty()) grown |= grow(hats, frame.padHats.back().first + 1, HAT_CENTERED);
         }
+        if (grown) ++changes;
     }
     void release() {
         std::fill(buttons.begin(), buttons.end(), false);
@@ -99,11 +117,16 @@ public:
     std::vector<bool> buttons;
     std::vector<float> axes;
     std::vector<unsigned short> hats;
+    PadDetails details;
+    int playerIndex = -1;
+    std::uint32_t changes = 0;
 
 private:
     template <typename T, typename V>
-    static void grow(std::vector<T>& items, std::size_t size, V rest) {
-        if (items.size() < size) items.resize(size, rest);
+    static bool grow(std::vector<T>& items, std::size_t size, V rest) {
+        if (items.size() >= size) return false;
+        items.resize(size, rest);
+        return true;
     }
 };
 

@@ -23,6 +23,44 @@ float triggerFromSdl(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 3
 
 std::size_t countOf(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
+// Makes that SDL knows no better than "a game controller" count as standard pads of no make.
+PadType padTypeFromSdl(SDL_GameControllerType type) {
+    switch (type) {
+        case SDL_CONTROLLER_TYPE_XBOX360:
+            return PT_XBOX_360;
+        case SDL_CONTROLLER_TYPE_XBOXONE:
+            return PT_XBOX_ONE;
+        case SDL_CONTROLLER_TYPE_PS3:
+            return PT_PS3;
+        case SDL_CONTROLLER_TYPE_PS4:
+            return PT_PS4;
+        case SDL_CONTROLLER_TYPE_PS5:
+            return PT_PS5;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+            return PT_SWITCH_PRO;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+            return PT_JOYCON_LEFT;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+            return PT_JOYCON_RIGHT;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+            return PT_JOYCON_PAIR;
+        default:
+            return PT_STANDARD;
+    }
+}
+
+PadDetails detailsOf(SDL_Joystick* joystick, SDL_GameController* pad, const std::string& name) {
+    PadDetails details;
+    details.type = pad != nullptr ? padTypeFromSdl(SDL_GameControllerGetType(pad)) : PT_NOT_STANDARD;
+    details.name = name;
+    details.vendor = SDL_JoystickGetVendor(joystick);
+    details.product = SDL_JoystickGetProduct(joystick);
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick), guid, sizeof guid);
+    details.guid = guid;
+    return details;
+}
+
 // gamepad.h follows SDL's order, so the standard indices are SDL's.
 static_assert(int{GPB_COUNT} == int{SDL_CONTROLLER_BUTTON_MISC1} + 1, "the standard buttons are SDL's first 16");
 static_assert(int{GPA_COUNT} == int{SDL_CONTROLLER_AXIS_MAX}, "the standard axes are SDL's");
@@ -41,23 +79,62 @@ std::unique_ptr<SdlJoystick> SdlJoystick::open(int deviceIndex) {
     return std::unique_ptr<SdlJoystick>(new SdlJoystick(joystick, nullptr));
 }
 
+bool SdlJoystick::Identity::samePad(const Identity& other) const {
+    if (!sameKind(other)) return false;
+    if (!serial.empty() || !other.serial.empty()) return serial == other.serial;
+    return !path.empty() && path == other.path;
+}
+
 SdlJoystick::SdlJoystick(SDL_Joystick* joystick, SDL_GameController* pad)
     : m_joystick(joystick),
       m_pad(pad),
-      m_gamepad(pad != nullptr),
       m_id(SDL_JoystickInstanceID(joystick)),
       m_name(SDL_JoystickName(joystick) ? SDL_JoystickName(joystick) : "SDL joystick") {
     if (pad != nullptr && SDL_GameControllerName(pad) != nullptr) m_name = SDL_GameControllerName(pad);
+    m_details = detailsOf(joystick, pad, m_name);
+    m_identity.guid = m_details.guid;
+    m_identity.gamepad = isGamepad();
+    if (const char* serial = SDL_JoystickGetSerial(joystick)) m_identity.serial = serial;
+    if (const char* path = SDL_JoystickPath(joystick)) m_identity.path = path;
     refresh();
 }
 
 SdlJoystick::~SdlJoystick() { close(); }
+
+void SdlJoystick::takeOver(SdlJoystick& other) {
+    m_joystick = other.m_joystick;
+    m_pad = other.m_pad;
+    m_id = other.m_id;
+    m_name = other.m_name;
+    m_details = other.m_details;
+    m_identity = other.m_identity;
+    other.m_joystick = nullptr;
+    other.m_pad = nullptr;
+    if (m_playerIndexGiven >= 0) SDL_JoystickSetPlayerIndex(m_joystick, m_playerIndexGiven);
+    ++m_changes;
+    refresh();
+}
 
 bool SdlJoystick::isButtonDown(unsigned int button) const { return button < m_buttons.size() && m_buttons[button]; }
 
 float SdlJoystick::getAxis(unsigned int axis) const { return axis < m_axes.size() ? m_axes[axis] : 0.0f; }
 
 unsigned short SdlJoystick::getHat(unsigned int hat) const { return hat < m_hats.size() ? m_hats[hat] : HAT_CENTERED; }
+
+int SdlJoystick::getPlayerIndex() const { return m_joystick != nullptr ? SDL_JoystickGetPlayerIndex(m_joystick) : -1; }
+
+bool SdlJoystick::setPlayerIndex(int index) {
+    if (m_joystick == nullptr || index < -1) return false;
+    SDL_JoystickSetPlayerIndex(m_joystick, index);
+    m_playerIndexGiven = index;
+    return true;
+}
+
+bool SdlJoystick::hasLight() const { return m_joystick != nullptr && SDL_JoystickHasLED(m_joystick) == SDL_TRUE; }
+
+bool SdlJoystick::setLight(unsigned char red, unsigned char green, unsigned char blue) {
+    return hasLight() && SDL_JoystickSetLED(m_joystick, red, green, blue) == 0;
+}
 
 void SdlJoystick::refresh() {
     if (m_joystick == nullptr) return;
@@ -92,6 +169,7 @@ void SdlJoystick::refreshRaw() {
 }
 
 void SdlJoystick::close() {
+    if (m_joystick != nullptr) ++m_changes;
     if (m_pad != nullptr)
         SDL_GameControllerClose(m_pad);  // closes its joystick too
     else if (m_joystick != nullptr)
@@ -103,9 +181,9 @@ void SdlJoystick::close() {
     m_hats.clear();
 }
 
+// The core answers from the pad's details; this one keeps to the devices of SDL input systems.
 bool isStandardGamepad(const InputDevice* device) {
-    const auto* joystick = dynamic_cast<const SdlJoystick*>(device);
-    return joystick != nullptr && joystick->isGamepad();
+    return dynamic_cast<const SdlJoystick*>(device) != nullptr && input::isStandardGamepad(device);
 }
 
 }  // namespace sdl

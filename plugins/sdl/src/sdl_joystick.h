@@ -2,12 +2,15 @@
 // A joystick of the SDL input system, its state copied from SDL at each update.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include <vesk/input/device_changes.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/input_devices.h>
 
 namespace vesk {
@@ -17,9 +20,31 @@ namespace sdl {
 /// One joystick as SDL reports it: a standard gamepad (the `GamepadButton` and `GamepadAxis`
 /// indices, no hats) when SDL's game-controller layer knows the device, otherwise a raw joystick
 /// with SDL's own numbering. Its state is copied at each `refresh`, so that it stays the same
-/// between updates whatever SDL's event pumping does meanwhile.
-class SdlJoystick : public JoystickDevice {
+/// between updates whatever SDL's event pumping does meanwhile. It offers what SDL tells of the
+/// pad (its type, vendor, product and GUID), its player index and its light.
+///
+/// The object outlives its hardware: unplugged, it closes and holds nothing; the same pad, or
+/// one of its kind, plugged in again comes back to it (`takeOver`). Its change count moves at both.
+class SdlJoystick : public JoystickDevice,
+                    public PadInfo,
+                    public PadPlayerIndex,
+                    public PadLight,
+                    public HardwareChanges {
 public:
+    /// What SDL tells of one pad: its kind (GUID, and whether it opens as a gamepad) and, where
+    /// SDL knows them, its serial number and its device path.
+    struct Identity {
+        std::string guid;
+        bool gamepad = false;
+        std::string serial;
+        std::string path;
+
+        /// The same kind of pad: the same GUID, opened the same way.
+        bool sameKind(const Identity& other) const { return guid == other.guid && gamepad == other.gamepad; }
+        /// The same pad: the same kind, and the same serial, or failing one the same path.
+        bool samePad(const Identity& other) const;
+    };
+
     /// Opens SDL's joystick at `deviceIndex`, as a gamepad when SDL knows it as one; null when SDL
     /// cannot open it.
     static std::unique_ptr<SdlJoystick> open(int deviceIndex);
@@ -35,9 +60,21 @@ public:
     float getAxis(unsigned int axis) const override;
     unsigned int getNumHats() const override { return static_cast<unsigned int>(m_hats.size()); }
     unsigned short getHat(unsigned int hat) const override;
+    const PadDetails& getPadDetails() const override { return m_details; }
+    int getPlayerIndex() const override;
+    bool setPlayerIndex(int index) override;
+    bool hasLight() const override;
+    bool setLight(unsigned char red, unsigned char green, unsigned char blue) override;
+
+    const std::uint32_t& getHardwareChanges() const override { return m_changes; }
 
     SDL_JoystickID id() const { return m_id; }
-    bool isGamepad() const { return m_gamepad; }
+    bool isGamepad() const { return m_details.type != PT_NOT_STANDARD; }
+    const Identity& identity() const { return m_identity; }
+    /// Takes over the joystick that `other` opened (another pad of this one's kind, or this pad
+    /// back), with the player index given to this one; `other` is left closed. This object must
+    /// be closed.
+    void takeOver(SdlJoystick& other);
     /// At an update: copies SDL's current state.
     void refresh();
     /// Unplugged: closes SDL's joystick; from now on nothing is held and every count is 0.
@@ -50,9 +87,12 @@ private:
 
     SDL_Joystick* m_joystick;
     SDL_GameController* m_pad;  // null for a raw joystick
-    bool m_gamepad;
     SDL_JoystickID m_id;
     std::string m_name;
+    PadDetails m_details;
+    Identity m_identity;
+    std::uint32_t m_changes = 0;
+    int m_playerIndexGiven = -1;  // what the game set, given again to the pad that comes back
     std::vector<bool> m_buttons;
     std::vector<float> m_axes;
     std::vector<unsigned short> m_hats;

@@ -32,6 +32,15 @@ void quitSubsystems() {
 
 bool isPointerMovement(const SDL_Event& event) { return event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEWHEEL; }
 
+// SDL reports Nintendo pads' face buttons by their letters unless told otherwise, which would put
+// their A (east) at `GPB_A` (south); the standard indices are positions. A game that sets the hint
+// itself keeps its choice.
+bool askButtonPositions() {
+    if (SDL_GetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS) != nullptr) return false;
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    return true;
+}
+
 }  // namespace
 
 // What one initialise opened; destroyed by shutdown, so that the devices start afresh.
@@ -61,6 +70,7 @@ struct SdlInputSystem::State {
     bool ownWindow = false;
     bool textWasActive = false;
     bool relativeWas = false;
+    bool positionsAsked = false;  // the button-label hint is ours to reset
     bool quit = false;
     bool remap = false;  // mappings were added: raw joysticks may be gamepads now
     std::string error;
@@ -68,11 +78,45 @@ struct SdlInputSystem::State {
     std::vector<SDL_Event> events;  // taken from the inbox, not yet dispatched
     std::unique_ptr<Devices> devices;
 
+    std::vector<DeviceChange> changes;  // the last update's, or initialise's until the first update
+
+    void note(DeviceChangeKind kind, std::size_t index) {
+        changes.push_back({kind, IDT_JOYSTICK, index, devices->joysticks[index].get()});
+    }
+
+    // The place of a pad that comes back: the closed device of the same pad, failing that the
+    // first closed one of its kind; none for a pad of another kind.
+    std::size_t placeFor(const SdlJoystick& fresh) const {
+        const auto& joysticks = devices->joysticks;
+        std::size_t kind = joysticks.size();
+        for (std::size_t i = 0; i < joysticks.size(); ++i) {
+            if (joysticks[i]->isConnected()) continue;
+            if (joysticks[i]->identity().samePad(fresh.identity())) return i;
+            if (kind == joysticks.size() && joysticks[i]->identity().sameKind(fresh.identity())) kind = i;
+        }
+        return kind;
+    }
+
     void open(int deviceIndex) {
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
         for (const auto& known : devices->joysticks)
             if (known->isConnected() && known->id() == id) return;
-        if (auto joystick = SdlJoystick::open(deviceIndex)) devices->joysticks.push_back(std::move(joystick));
+        auto fresh = SdlJoystick::open(deviceIndex);
+        if (!fresh) return;
+        auto& joysticks = devices->joysticks;
+        const std::size_t place = placeFor(*fresh);
+        if (place < joysticks.size()) {
+            joysticks[place]->takeOver(*fresh);
+            note(DCK_RETURNED, place);
+            return;
+        }
+        joysticks.push_back(std::move(fresh));
+        note(DCK_ARRIVED, joysticks.size() - 1);
+    }
+
+    void close(std::size_t index) {
+        devices->joysticks[index]->close();
+        note(DCK_LEFT, index);
     }
 
     // A raw joystick that new mappings make a gamepad goes, and comes back as a gamepad.
@@ -81,8 +125,10 @@ struct SdlInputSystem::State {
         for (int i = 0; i < SDL_NumJoysticks(); ++i) {
             if (!SDL_IsGameController(i)) continue;
             const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
-            for (const auto& joystick : devices->joysticks)
-                if (joystick->isConnected() && !joystick->isGamepad() && joystick->id() == id) joystick->close();
+            for (std::size_t j = 0; j < devices->joysticks.size(); ++j) {
+                const SdlJoystick& joystick = *devices->joysticks[j];
+                if (joystick.isConnected() && !joystick.isGamepad() && joystick.id() == id) close(j);
+            }
             open(i);
         }
     }
@@ -139,8 +185,8 @@ struct SdlInputSystem::State {
                 open(event.jdevice.which);
                 break;
             case SDL_JOYDEVICEREMOVED:
-                for (const auto& joystick : d.joysticks)
-                    if (joystick->id() == event.jdevice.which) joystick->close();
+                for (std::size_t i = 0; i < d.joysticks.size(); ++i)
+                    if (d.joysticks[i]->isConnected() && d.joysticks[i]->id() == event.jdevice.which) close(i);
                 break;
             case SDL_QUIT:
                 quit = true;
@@ -154,6 +200,13 @@ struct SdlInputSystem::State {
         error = SDL_GetError();
         return false;
     }
+
+    void resetButtonHint() {
+        if (positionsAsked) SDL_ResetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS);
+        positionsAsked = false;
+    }
+
+    void pump();
 };
 
 SdlInputSystem::SdlInputSystem() : m_state(std::make_unique<State>()) {}
@@ -205,8 +258,10 @@ bool SdlInputSystem::initialise() {
     State& s = *m_state;
     if (s.initialised) return true;
     if (initVideoOnDisplay() != 0) return s.fail();
+    s.positionsAsked = askButtonPositions();
     if (SDL_InitSubSystem(kOtherSubsystems) != 0) {
         s.fail();
+        s.resetButtonHint();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -214,6 +269,7 @@ bool SdlInputSystem::initialise() {
     for (const std::string& file : s.mappingFiles) {
         if (!s.addMappings(file)) {
             quitSubsystems();
+            s.resetButtonHint();
             return false;
         }
     }
@@ -223,6 +279,7 @@ bool SdlInputSystem::initialise() {
     if (s.window == nullptr) {
         s.fail();
         quitSubsystems();
+        s.resetButtonHint();
         return false;
     }
     s.windowId = SDL_GetWindowID(s.window);
@@ -236,26 +293,34 @@ bool SdlInputSystem::initialise() {
     s.relativeWas = SDL_GetRelativeMouseMode() == SDL_TRUE;
     if (s.relativeAsked) SDL_SetRelativeMouseMode(s.relativeMouse ? SDL_TRUE : SDL_FALSE);
     s.initialised = true;
+    s.changes.clear();
     // Joysticks plugged in before the watch was added sent their events to nobody.
     for (int i = 0; i < SDL_NumJoysticks(); ++i) s.open(i);
-    update();
+    s.pump();
     return true;
 }
 
 void SdlInputSystem::update() {
     State& s = *m_state;
     if (!s.initialised) return;
+    s.changes.clear();
+    s.pump();
+}
+
+const std::vector<DeviceChange>& SdlInputSystem::getDeviceChanges() const { return m_state->changes; }
+
+void SdlInputSystem::State::pump() {
     SDL_PumpEvents();
     // With its own window nobody else reads SDL's queue; the watch has seen every event already.
-    if (s.ownWindow) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    s.inbox.take(s.events);
+    if (ownWindow) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    inbox.take(events);
     // Dispatch may open joysticks, which pumps no events, so the list stays as taken.
-    for (const SDL_Event& event : s.events) s.dispatch(event);
-    s.events.clear();
-    if (s.remap) s.reopenAsGamepads();
-    Devices& d = *s.devices;
-    d.keyboard.advance(s.keepTaps);
-    d.mouse.advance(s.keepTaps);
+    for (const SDL_Event& event : events) dispatch(event);
+    events.clear();
+    if (remap) reopenAsGamepads();
+    Devices& d = *devices;
+    d.keyboard.advance(keepTaps);
+    d.mouse.advance(keepTaps);
     d.text.advance();
     for (const auto& joystick : d.joysticks) joystick->refresh();
 }
@@ -303,11 +368,13 @@ void SdlInputSystem::shutdown() {
     if (!s.textWasActive) SDL_StopTextInput();
     if (s.relativeAsked) SDL_SetRelativeMouseMode(s.relativeWas ? SDL_TRUE : SDL_FALSE);
     s.devices.reset();
+    s.changes.clear();
     if (s.ownWindow) SDL_DestroyWindow(s.window);
     s.window = nullptr;
     s.windowId = 0;
     s.ownWindow = false;
     quitSubsystems();
+    s.resetButtonHint();
     s.initialised = false;
 }
 

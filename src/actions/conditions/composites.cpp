@@ -51,24 +51,7 @@ void CompositeCondition::classifyParts() {
 }
 
 bool CompositeCondition::describeParts(const char* name, BindingDescription& out) const {
-    BindingDescription described;
-    std::string texts;
-    bool lineable = true;  // a part that no line can hold leaves the whole without a line
-    for (std::size_t i = 0; i < m_count; ++i) {
-        BindingDescription part;
-        if (!m_parts[i] || !m_parts[i]->describe(part)) return false;
-        if (i == 0) {
-            described.mode = part.mode;
-            described.deadZone = part.deadZone;
-        }
-        described.controls.insert(described.controls.end(), part.controls.begin(), part.controls.end());
-        lineable = lineable && !part.text.empty();
-        if (i > 0) texts += ',';
-        texts += part.text;
-    }
-    if (lineable) described.text = detail::wrappedText(name, texts, {});
-    out = std::move(described);
-    return true;
+    return detail::describeParts(m_parts.data(), m_count, name, {}, out);
 }
 
 AxisComposite::AxisComposite(SharedPtr<ActionCondition> negative, SharedPtr<ActionCondition> positive)

@@ -6,8 +6,8 @@
 
 #include <vesk/input/action_conditions.h>
 
-#include "actions/format/binding_line.h"
 #include "actions/conditions/description_text.h"
+#include "actions/format/binding_line.h"
 
 namespace vesk {
 namespace input {
@@ -58,6 +58,29 @@ bool describeWrapped(const ActionCondition* inner, std::string_view name, std::i
         joined += argument;
     }
     out.text = wrappedText(name, out.text, joined);
+    return true;
+}
+
+bool describeParts(const SharedPtr<ActionCondition>* parts, std::size_t count, std::string_view name,
+                   const std::string& arguments, BindingDescription& out) {
+    if (count == 0) return false;
+    BindingDescription described;
+    std::string texts;
+    bool lineable = true;  // a part that no line can hold leaves the whole without a line
+    for (std::size_t i = 0; i < count; ++i) {
+        BindingDescription part;
+        if (!parts[i] || !parts[i]->describe(part)) return false;
+        if (i == 0) {
+            described.mode = part.mode;
+            described.deadZone = part.deadZone;
+        }
+        described.controls.insert(described.controls.end(), part.controls.begin(), part.controls.end());
+        lineable = lineable && !part.text.empty();
+        if (i > 0) texts += ',';
+        texts += part.text;
+    }
+    if (lineable) described.text = wrappedText(name, texts, arguments);
+    out = std::move(described);
     return true;
 }
 

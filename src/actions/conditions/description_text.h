@@ -2,10 +2,12 @@
 // Building the binding-file text of a description: control names, mode words and numbers.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include <vesk/base/shared_ptr.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/controls.h>
 
@@ -37,6 +39,13 @@ std::string bindingText(const Control& control, KeyboardActionMode mode, bool wi
 /// as `inner` leaves it, when `inner` is null or cannot describe itself.
 bool describeWrapped(const ActionCondition* inner, std::string_view name, std::initializer_list<std::string> arguments,
                      BindingDescription& out);
+
+/// Describes `count` parts in order into `out`: their controls, the first one's mode and dead
+/// zone, and the text `name(first text,second text,...,arguments)`, empty when a part's text or
+/// `arguments` is. False, leaving `out` alone, when there are no parts or one is null or cannot
+/// describe itself.
+bool describeParts(const SharedPtr<ActionCondition>* parts, std::size_t count, std::string_view name,
+                   const std::string& arguments, BindingDescription& out);
 
 /// Fills `out` with one control, the mode and the text of `bindingText`.
 void describeControl(BindingDescription& out, const Control& control, KeyboardActionMode mode,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <vesk/input/action_conditions.h>
+#include <vesk/input/device_changes.h>
 
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
@@ -66,10 +67,14 @@ StickReading readStick(const JoystickDevice& joystick, unsigned int xAxis, unsig
 
 }  // namespace
 
+const std::uint32_t JoystickActionCondition::kSteadyHardware = 0;
+
 JoystickActionCondition::~JoystickActionCondition() = default;
 
 void JoystickActionCondition::setJoystick(JoystickDevice* joystick) {
     m_joystick = joystick;
+    m_changes = &kSteadyHardware;
+    m_changesSeen = 0;
     recheck();
 }
 
@@ -89,7 +94,17 @@ bool JoystickActionCondition::stillConnected() {
     return false;
 }
 
+// Other hardware behind the same object: what the condition remembers is of the old one.
+void JoystickActionCondition::hardwareChanged() {
+    m_changesSeen = *m_changes;
+    m_link = LINK_AWAY;
+    m_count = 0;
+}
+
 bool JoystickActionCondition::relink() {
+    const HardwareChanges* changes = findDeviceFeature<HardwareChanges>(m_joystick);
+    m_changes = changes != nullptr ? &changes->getHardwareChanges() : &kSteadyHardware;
+    m_changesSeen = *m_changes;
     if (!m_joystick->isConnected()) {
         m_link = LINK_AWAY;
         return false;

@@ -2,6 +2,8 @@
 // Modifiers of a wrapped condition's value: scale, invert, clamp and dead zone.
 #include <vesk/input/composites.h>
 
+#include <vesk/input/interactions.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,6 +28,29 @@ float axialDeadZone(float value, float deadZone) {
     const float clamped = detail::clampAxisValue(value);
     const float magnitude = detail::rescaleFromDeadZone(std::fabs(clamped), deadZone);
     return clamped < 0.0f ? -magnitude : magnitude;
+}
+
+float usableExponent(float exponent) {
+    if (std::isnan(exponent)) return 1.0f;
+    return std::clamp(exponent, ResponseCurveModifier::kMinExponent, ResponseCurveModifier::kMaxExponent);
+}
+
+float curved(float value, float exponent) {
+    if (std::isnan(value)) return 0.0f;
+    const float magnitude = std::pow(std::fabs(value), exponent);
+    return value < 0.0f ? -magnitude : magnitude;
+}
+
+double usableSeconds(double seconds) {
+    if (!(seconds > 0.0)) return 0.0;
+    return std::min(seconds, SmoothingModifier::kMaxSeconds);
+}
+
+// A smoothed value this close to 0 in every component has died away.
+constexpr float kSettled = 0.001f;
+
+bool settled(const Vector3& v) {
+    return std::fabs(v.x) < kSettled && std::fabs(v.y) < kSettled && std::fabs(v.z) < kSettled;
 }
 
 }  // namespace
@@ -120,6 +145,96 @@ bool DeadZoneModifier::describe(BindingDescription& out) const {
     if (!detail::describeWrapped(m_inner.get(), name, {detail::deadZoneText(m_deadZone)}, out)) return false;
     out.deadZone = m_deadZone;
     return true;
+}
+
+ResponseCurveModifier::ResponseCurveModifier(SharedPtr<ActionCondition> inner, const Vector3& exponents)
+    : ConditionWrapper(std::move(inner)),
+      m_exponents(usableExponent(exponents.x), usableExponent(exponents.y), usableExponent(exponents.z)) {}
+
+ResponseCurveModifier::~ResponseCurveModifier() = default;
+
+ActionCondition::Result ResponseCurveModifier::operator()() {
+    Vector3 v;
+    if (!detail::evaluatePart(m_inner.get(), m_innerKind, v)) return detail::kFalseResult;
+    return {true,
+            withoutNaN(Vector3(curved(v.x, m_exponents.x), curved(v.y, m_exponents.y), curved(v.z, m_exponents.z)))};
+}
+
+bool ResponseCurveModifier::describe(BindingDescription& out) const {
+    const Vector3& e = m_exponents;
+    if (e.x == e.y && e.y == e.z)
+        return detail::describeWrapped(m_inner.get(), "curve", {detail::numberText(e.x)}, out);
+    return detail::describeWrapped(m_inner.get(), "curve",
+                                   {detail::numberText(e.x), detail::numberText(e.y), detail::numberText(e.z)}, out);
+}
+
+SmoothingModifier::SmoothingModifier(SharedPtr<ActionCondition> inner, int frames)
+    : ConditionWrapper(std::move(inner)),
+      m_clock(nullptr),
+      m_frames(std::clamp(frames, 1, kMaxFrames)),
+      m_seconds(0.0),
+      m_history(static_cast<std::size_t>(m_frames)),
+      m_next(0),
+      m_quietFrames(m_frames),
+      m_lastAt(0.0),
+      m_started(false) {}
+
+SmoothingModifier::SmoothingModifier(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds)
+    : ConditionWrapper(std::move(inner)),
+      m_clock(clock),
+      m_frames(0),
+      m_seconds(usableSeconds(seconds)),
+      m_next(0),
+      m_quietFrames(0),
+      m_lastAt(0.0),
+      m_started(false) {}
+
+SmoothingModifier::~SmoothingModifier() = default;
+
+ActionCondition::Result SmoothingModifier::operator()() {
+    Vector3 v;
+    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, v);
+    const Vector3 target = held ? withoutNaN(v) : Vector3::kZero;
+    if (m_frames > 0) {
+        // The ring holds the last values; their mean is summed afresh, so no rounding gathers.
+        m_history[m_next] = target;
+        m_next = (m_next + 1) % m_history.size();
+        m_quietFrames = held ? 0 : std::min(m_quietFrames + 1, m_frames);
+        if (m_quietFrames >= m_frames) return detail::kFalseResult;
+        Vector3 sum = Vector3::kZero;
+        for (const Vector3& past : m_history) sum = sum + past;
+        const float n = static_cast<float>(m_frames);
+        return {true, Vector3(sum.x / n, sum.y / n, sum.z / n)};
+    }
+    const double now = m_clock != nullptr ? m_clock->now() : 0.0;
+    const double dt = m_started && now > m_lastAt ? now - m_lastAt : 0.0;
+    m_lastAt = now;
+    if (!m_started || m_seconds == 0.0) {
+        m_value = target;
+    } else {
+        const auto share = static_cast<float>(1.0 - std::exp(-dt / m_seconds));
+        m_value = m_value + Vector3((target.x - m_value.x) * share, (target.y - m_value.y) * share,
+                                    (target.z - m_value.z) * share);
+    }
+    m_started = true;
+    if (!held && settled(m_value)) {
+        m_value = Vector3::kZero;
+        return detail::kFalseResult;
+    }
+    return {true, m_value};
+}
+
+bool SmoothingModifier::describe(BindingDescription& out) const {
+    if (m_frames > 0) return detail::describeWrapped(m_inner.get(), "smooth", {std::to_string(m_frames)}, out);
+    return detail::describeWrapped(m_inner.get(), "smooth_time", {detail::numberText(m_seconds)}, out);
+}
+
+void SmoothingModifier::resetState() {
+    std::fill(m_history.begin(), m_history.end(), Vector3::kZero);
+    m_next = 0;
+    m_quietFrames = m_frames;
+    m_value = Vector3::kZero;
+    m_started = false;
 }
 
 }  // namespace input

@@ -6,21 +6,17 @@
 #include <cmath>
 #include <utility>
 
-#include "actions/format/key_names.h"
+#include "actions/controls/device_kinds.h"
 
 namespace vesk {
 namespace input {
 
 namespace {
 
-// The hat's four direction bits; the centred bit is not a direction.
-constexpr unsigned short kHatDirections[] = {1, 2, 4, 8};
-
-signed char axisSide(float value, float threshold) {
-    if (value > threshold) return 1;
-    if (value < -threshold) return -1;
-    return 0;
-}
+// What a control that a device did not have at the last poll counts as: held in every way, so
+// that it counts only once pressed after this poll (as when a different pad came back under the
+// same object).
+constexpr unsigned short kHeldEveryWay = 0xFFFF;
 
 // Notes whether the device is there now and returns it; `reporting` tells whether its changes
 // count, which they do not at the poll that finds it (back): what it holds then is taken as held.
@@ -37,33 +33,48 @@ bool named(const Control& control) { return !controlName(control).empty(); }
 }  // namespace
 
 ControlCapture::ControlCapture(KeyboardDevice* keyboard, MouseDevice* mouse, std::vector<JoystickDevice*> gamepads)
-    : m_keyboard(keyboard), m_mouse(mouse), m_gamepads(std::move(gamepads)), m_pads(m_gamepads.size()) {}
+    : ControlCapture(BindingDevices{keyboard, mouse, std::move(gamepads), nullptr}) {}
+
+ControlCapture::ControlCapture(const BindingDevices& devices) {
+    for (std::size_t kind = 0; kind < detail::kDeviceKindCount; ++kind) {
+        const detail::DeviceKind& row = *detail::kDeviceKinds[kind];
+        for (std::size_t i = 0; i < row.deviceCount(devices); ++i) {
+            Watched watched;
+            watched.device = row.device(devices, i);
+            watched.kind = kind;
+            watched.position = static_cast<int>(i);
+            watched.held.resize(row.captureGroupCount);
+            m_watched.push_back(std::move(watched));
+        }
+    }
+}
 
 void ControlCapture::setAxisThreshold(float threshold) {
     if (std::isnan(threshold)) return;
     m_threshold = std::clamp(threshold, 0.0f, 1.0f);
 }
 
+// Polling a device that has just come (back) takes its state as held and reports nothing, so
+// starting is a poll whose findings are dropped.
 void ControlCapture::start() {
     m_state = CAPTURE_LISTENING;
     m_control = Control{};
     m_gamepad = -1;
-    m_keyboardPresent = false;
-    m_mousePresent = false;
-    for (PadState& pad : m_pads) pad.present = false;
-    sampleAll();
+    Control ignored;
+    for (Watched& watched : m_watched) {
+        watched.present = false;
+        poll(watched, ignored);
+    }
 }
 
+// The devices are asked in the order of their kinds, then of their lists, and the first that
+// reports ends the poll: the keyboard wins over the mouse, the mouse over the gamepads.
 CaptureState ControlCapture::update() {
     if (m_state != CAPTURE_LISTENING) return m_state;
     Control found;
-    if (pollKeyboard(found) || pollMouse(found)) {
-        finish(found, -1);
-        return m_state;
-    }
-    for (std::size_t pad = 0; pad < m_gamepads.size(); ++pad) {
-        if (pollGamepad(pad, found)) {
-            finish(found, static_cast<int>(pad));
+    for (Watched& watched : m_watched) {
+        if (poll(watched, found)) {
+            finish(found, watched.position);
             break;
         }
     }
@@ -74,98 +85,41 @@ void ControlCapture::cancel() {
     if (m_state == CAPTURE_LISTENING) m_state = CAPTURE_CANCELLED;
 }
 
-void ControlCapture::finish(const Control& found, int pad) {
+void ControlCapture::finish(const Control& found, int position) {
     if (m_cancel.kind != CTL_NONE && found == m_cancel) {
         m_state = CAPTURE_CANCELLED;
         return;
     }
     m_state = CAPTURE_CAPTURED;
     m_control = found;
-    m_gamepad = found.deviceType() == IDT_JOYSTICK ? pad : -1;
+    m_gamepad = found.deviceType() == IDT_JOYSTICK ? position : -1;
 }
 
-// Polling a device that has just come (back) takes its state as held and reports nothing, so
-// sampling is a poll whose findings are dropped.
-void ControlCapture::sampleAll() {
-    Control ignored;
-    pollKeyboard(ignored);
-    pollMouse(ignored);
-    for (std::size_t pad = 0; pad < m_gamepads.size(); ++pad) pollGamepad(pad, ignored);
-}
-
-// Every key is asked at every poll, even after one is found, so that what is remembered is the
-// whole keyboard's state; otherwise a key found second would count again at the next poll.
-bool ControlCapture::pollKeyboard(Control& found) {
+// Every control is asked at every poll, even after one is found, so that what is remembered is
+// the whole device's state; otherwise a control found second would count again at the next poll.
+bool ControlCapture::poll(Watched& watched, Control& found) {
     bool reporting = false;
-    if (!arrive(m_keyboard, m_keyboardPresent, reporting)) return false;
+    if (!arrive(watched.device, watched.present, reporting)) return false;
+    const detail::DeviceKind& kind = *detail::kDeviceKinds[watched.kind];
     bool any = false;
-    for (int code = 1; code < static_cast<int>(m_keys.size()); ++code) {
-        const KeyCode key = static_cast<KeyCode>(code);
-        if (detail::keyNameOf(key).empty()) continue;
-        const bool down = m_keyboard->isKeyDown(key);
-        if (down && !m_keys[code] && reporting && !any) {
-            found = Control{CTL_KEY, code, 0};
-            any = true;
-        }
-        m_keys[code] = down;
-    }
-    return any;
-}
-
-bool ControlCapture::pollMouse(Control& found) {
-    bool reporting = false;
-    if (!arrive(m_mouse, m_mousePresent, reporting)) return false;
-    m_buttons.resize(m_mouse->getNumButtons(), true);
-    bool any = false;
-    for (std::size_t button = 0; button < m_buttons.size(); ++button) {
-        const bool down = m_mouse->isButtonDown(static_cast<MouseButton>(button));
-        const Control control{CTL_MOUSE_BUTTON, static_cast<int>(button), 0};
-        if (down && !m_buttons[button] && reporting && !any && named(control)) {
-            found = control;
-            any = true;
-        }
-        m_buttons[button] = down;
-    }
-    return any;
-}
-
-bool ControlCapture::pollGamepad(std::size_t index, Control& found) {
-    JoystickDevice* device = m_gamepads[index];
-    PadState& pad = m_pads[index];
-    bool reporting = false;
-    if (!arrive(device, pad.present, reporting)) return false;
-    // A count that grows between polls (a different pad came back under the same object) marks
-    // the new controls held, so that they too count only once pressed after this poll.
-    pad.buttons.resize(device->getNumButtons(), true);
-    pad.axes.resize(device->getNumAxes(), 2);
-    pad.hats.resize(device->getNumHats(), 0xFFFF);
-    bool any = false;
-    auto report = [&](const Control& control) {
-        if (!reporting || any || !named(control)) return;
-        found = control;
-        any = true;
-    };
-    for (std::size_t button = 0; button < pad.buttons.size(); ++button) {
-        const bool down = device->isButtonDown(static_cast<unsigned int>(button));
-        if (down && !pad.buttons[button]) report(Control{CTL_GAMEPAD_BUTTON, static_cast<int>(button), 0});
-        pad.buttons[button] = down;
-    }
-    for (std::size_t axis = 0; axis < pad.axes.size(); ++axis) {
-        const signed char side = axisSide(device->getAxis(static_cast<unsigned int>(axis)), m_threshold);
-        if (side != 0 && side != pad.axes[axis] && pad.axes[axis] != 2) {
-            report(Control{CTL_GAMEPAD_AXIS, static_cast<int>(axis), side > 0 ? AXD_POSITIVE : AXD_NEGATIVE});
-        }
-        pad.axes[axis] = side;
-    }
-    for (std::size_t hat = 0; hat < pad.hats.size(); ++hat) {
-        const unsigned short value = device->getHat(static_cast<unsigned int>(hat));
-        const unsigned short before = pad.hats[hat];
-        for (unsigned short direction : kHatDirections) {
-            if ((value & direction) != 0 && (before & direction) == 0) {
-                report(Control{CTL_GAMEPAD_HAT, static_cast<int>(hat), direction});
+    for (std::size_t group = 0; group < kind.captureGroupCount; ++group) {
+        const detail::CaptureGroup& controls = kind.captureGroups[group];
+        std::vector<unsigned short>& held = watched.held[group];
+        held.resize(controls.count(*watched.device), kHeldEveryWay);
+        for (std::size_t index = 0; index < held.size(); ++index) {
+            const unsigned short down = controls.sample(*watched.device, index, m_threshold);
+            const unsigned short pressed = down & static_cast<unsigned short>(~held[index]);
+            held[index] = down;
+            if (!reporting || any || pressed == 0) continue;
+            for (unsigned short bit = 1; bit != 0 && bit <= pressed; bit = static_cast<unsigned short>(bit << 1)) {
+                if ((pressed & bit) == 0) continue;
+                const Control control = controls.control(index, bit);
+                if (!named(control)) continue;
+                found = control;
+                any = true;
+                break;
             }
         }
-        pad.hats[hat] = value;
     }
     return any;
 }

@@ -13,29 +13,15 @@
 #include <vesk/base/string_util.h>
 
 #include "actions/controls/atomic_file.h"
+#include "actions/controls/device_kinds.h"
 #include "actions/format/binding_line.h"
 
 namespace vesk {
 namespace input {
 namespace {
 
-constexpr InputDeviceType kKinds[] = {IDT_KEYBOARD, IDT_MOUSE, IDT_JOYSTICK};
-
-using KindTexts = std::array<std::vector<std::string>, 3>;
+using KindTexts = std::map<InputDeviceType, std::vector<std::string>>;
 using Snapshot = std::map<unsigned int, KindTexts>;
-
-// What a line binds when it says that a kind has no binding at all; no control has these names,
-// so the plain loaders skip such lines.
-std::string_view noneName(InputDeviceType kind) {
-    switch (kind) {
-        case IDT_MOUSE:
-            return "mouse_none";
-        case IDT_JOYSTICK:
-            return "pad_none";
-        default:
-            return "key_none";
-    }
-}
 
 void addOnce(std::vector<std::string>& texts, const std::string& text) {
     if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
@@ -57,7 +43,9 @@ Snapshot snapshot(const ActionMap& map) {
 const std::vector<std::string>& textsOf(const Snapshot& snapshot, unsigned int action, InputDeviceType kind) {
     static const std::vector<std::string> none;
     const auto found = snapshot.find(action);
-    return found == snapshot.end() ? none : found->second[kind];
+    if (found == snapshot.end()) return none;
+    const auto texts = found->second.find(kind);
+    return texts == found->second.end() ? none : texts->second;
 }
 
 // One action and kind as read from a file: the texts to remember and the conditions to bind.
@@ -88,9 +76,9 @@ bool clearsDeviceKind(const BindingLineExplanation& line, InputDeviceType& kind)
     if (line.outcome != BLO_UNKNOWN_KEY && line.outcome != BLO_UNKNOWN_CONTROL) return false;
     if (line.action == ACTIONID_NONE || line.fieldCut) return false;
     const std::string lower = StringUtil::toLowerCase(line.controlField);
-    for (InputDeviceType candidate : kKinds) {
-        if (lower != noneName(candidate)) continue;
-        kind = candidate;
+    for (const detail::DeviceKind* candidate : detail::kDeviceKinds) {
+        if (lower != candidate->noneName) continue;
+        kind = candidate->type;
         return true;
     }
     return false;
@@ -100,24 +88,18 @@ PlayerBindings::PlayerBindings() = default;
 
 bool PlayerBindings::kindPresent(InputDeviceType kind) const {
     if (!m_loaded) return true;
-    switch (kind) {
-        case IDT_KEYBOARD:
-            return m_devices.keyboard != nullptr;
-        case IDT_MOUSE:
-            return m_devices.mouse != nullptr;
-        case IDT_JOYSTICK:
-            return std::any_of(m_devices.gamepads.begin(), m_devices.gamepads.end(),
-                               [](const JoystickDevice* pad) { return pad != nullptr; });
-        default:
-            return false;
-    }
+    const detail::DeviceKind* row = detail::kindOfType(kind);
+    if (row == nullptr) return false;
+    for (std::size_t i = 0; i < row->deviceCount(m_devices); ++i)
+        if (row->device(m_devices, i) != nullptr) return true;
+    return false;
 }
 
 bool PlayerBindings::differs(const std::map<unsigned int, KindTexts>& current, unsigned int action,
                              InputDeviceType kind) const {
     if (kindPresent(kind)) return textsOf(current, action, kind) != textsOf(m_defaults, action, kind);
     const auto choice = m_choices.find(action);
-    return choice != m_choices.end() && choice->second[kind].has_value();
+    return choice != m_choices.end() && choice->second.count(kind) != 0;
 }
 
 void PlayerBindings::begin(const ActionMap& map, const BindingDevices& devices) {
@@ -170,11 +152,12 @@ bool PlayerBindings::save(const ActionMap& map, std::ostream& out) const {
         const ActionId id = ActionIdRegistry::getById(action);
         if (id == ACTIONID_NONE) continue;  // not registered: no line could name it
         const std::string name = id.getName();
-        for (InputDeviceType kind : kKinds) {
+        for (const detail::DeviceKind* row : detail::kDeviceKinds) {
+            const InputDeviceType kind = row->type;
             if (!differs(current, action, kind)) continue;
             const std::vector<std::string>& texts =
-                kindPresent(kind) ? textsOf(current, action, kind) : *m_choices.at(action)[kind];
-            if (texts.empty()) out << name << '=' << noneName(kind) << '\n';
+                kindPresent(kind) ? textsOf(current, action, kind) : m_choices.at(action).at(kind);
+            if (texts.empty()) out << name << '=' << row->noneName << '\n';
             for (const std::string& text : texts) out << name << '=' << text << '\n';
         }
     }
@@ -191,8 +174,8 @@ bool PlayerBindings::save(const ActionMap& map, const std::string& path) const {
 
 bool PlayerBindings::isChanged(const ActionMap& map, const ActionId& action) const {
     const Snapshot current = snapshot(map);
-    return std::any_of(std::begin(kKinds), std::end(kKinds),
-                       [&](InputDeviceType kind) { return differs(current, action.id(), kind); });
+    return std::any_of(detail::kDeviceKinds.begin(), detail::kDeviceKinds.end(),
+                       [&](const detail::DeviceKind* kind) { return differs(current, action.id(), kind->type); });
 }
 
 }  // namespace input

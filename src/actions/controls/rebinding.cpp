@@ -12,38 +12,38 @@ std::vector<SharedPtr<ActionCondition>> conditionsForControl(const Control& cont
                                                              const BindingDevices& devices) {
     std::vector<SharedPtr<ActionCondition>> made;
     if (controlName(control).empty()) return made;
-    auto make = [&](JoystickDevice* pad) {
+    detail::forEachChoice({control}, devices, [&](const detail::DeviceChoice& choice) {
         // Owned at once, so that a failing push_back cannot leak it.
-        SharedPtr<ActionCondition> condition(detail::makeControlCondition(control, mode, detail::kDefaultDeadZone,
-                                                                          devices.keyboard, devices.mouse, pad));
+        SharedPtr<ActionCondition> condition(
+            detail::makeControlCondition(control, mode, detail::kDefaultDeadZone, choice));
         if (condition) made.push_back(condition);
-    };
-    if (control.deviceType() != IDT_JOYSTICK) {
-        make(nullptr);
-        return made;
-    }
-    for (JoystickDevice* pad : devices.gamepads)
-        if (pad != nullptr) make(pad);
+    });
     return made;
 }
 
 namespace {
 
-std::string labelOf(const Control& control, const KeyLabels* layout) {
+std::string labelOf(const Control& control, const KeyLabels* layout, PadType pad) {
     if (layout != nullptr && control.kind == CTL_KEY && control.direction == 0) {
         std::string label = layout->getKeyLabel(static_cast<KeyCode>(control.index));
         if (!label.empty()) return label;
     }
-    return controlLabel(control);
+    return controlLabel(control, pad);
 }
 
 }  // namespace
 
+// A standard pad of no known make takes the common labels, which is what the call without a pad
+// type gives.
 std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout) {
+    return bindingLabel(description, layout, PT_STANDARD);
+}
+
+std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout, PadType pad) {
     std::string label;
     for (const Control& control : description.controls) {
         if (!label.empty()) label += " / ";
-        label += labelOf(control, layout);
+        label += labelOf(control, layout, pad);
     }
     return label;
 }

@@ -6,6 +6,8 @@
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
 
+#include "actions/controls/device_kinds.h"
+
 namespace vesk {
 namespace input {
 namespace detail {
@@ -15,19 +17,16 @@ namespace detail {
 void describePlainBinding(const Control& control, KeyboardActionMode mode, bool withDeadZone, float deadZone,
                           BindingDescription& out);
 
-/// A new condition, owned by the caller, on the device of the control's kind, which may be null;
-/// null only for `CTL_NONE`.
+/// A new condition, owned by the caller, on the chosen device of the control's kind, which may be
+/// null; null only for `CTL_NONE`.
 ActionCondition* newControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
-                                     KeyboardDevice* keyboard, MouseDevice* mouse, JoystickDevice* joystick);
+                                     const DeviceChoice& devices);
 
-/// Whether the device of the control's kind is there.
-bool hasDevice(const Control& control, KeyboardDevice* keyboard, MouseDevice* mouse, JoystickDevice* joystick);
-
-/// A new condition, owned by the caller, on the device of the control's kind: `keyboard`, `mouse`
-/// or `joystick`; null when that device is null or the control has no condition. The mode is
-/// ignored by mouse movement, the dead zone by digital controls.
+/// A new condition, owned by the caller, on the chosen device of the control's kind; null when
+/// that device is null or the control has no condition. The mode is ignored by mouse movement,
+/// the dead zone by digital controls.
 ActionCondition* makeControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
-                                      KeyboardDevice* keyboard, MouseDevice* mouse, JoystickDevice* joystick);
+                                      const DeviceChoice& devices);
 
 }  // namespace detail
 }  // namespace input

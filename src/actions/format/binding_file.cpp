@@ -2,7 +2,6 @@
 // Loading binding files onto every kind of device, and the calls that explain their lines.
 #include <vesk/input/binding_file.h>
 
-#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -25,15 +24,9 @@ void add(std::vector<ConditionPtr>& conditions, ConditionPtr condition) {
 std::vector<ConditionPtr> makeConditions(const BindingLineExplanation& line, const BindingDevices& devices) {
     std::vector<ConditionPtr> conditions;
     if (line.outcome != BLO_BINDS) return conditions;
-    const bool onGamepads = std::any_of(line.binding.controls.begin(), line.binding.controls.end(),
-                                        [](const Control& control) { return control.deviceType() == IDT_JOYSTICK; });
-    if (!onGamepads) {
-        add(conditions, detail::makeBindingCondition(line, devices, nullptr));
-        return conditions;
-    }
-    for (JoystickDevice* gamepad : devices.gamepads) {
-        if (gamepad != nullptr) add(conditions, detail::makeBindingCondition(line, devices, gamepad));
-    }
+    detail::forEachChoice(line.binding.controls, devices, [&](const detail::DeviceChoice& choice) {
+        add(conditions, detail::makeBindingCondition(line, choice, devices.clock));
+    });
     return conditions;
 }
 

@@ -24,13 +24,14 @@ using ConditionPtr = SharedPtr<ActionCondition>;
 // Deeper nesting than any binding needs; it keeps the recursion shallow whatever the file holds.
 constexpr int kMaxDepth = 8;
 constexpr int kMaxTapCount = 99;
+// A combo of one step is a press, and no motion a player can make has more steps than this.
+constexpr std::size_t kMinComboSteps = 2;
+constexpr std::size_t kMaxComboSteps = 16;
 
 // The devices to build on; with `explaining`, conditions are made on no device at all, only so
 // that they describe themselves.
 struct FormDevices {
-    KeyboardDevice* keyboard = nullptr;
-    MouseDevice* mouse = nullptr;
-    JoystickDevice* gamepad = nullptr;
+    DeviceChoice devices{};
     const FrameClock* clock = nullptr;
     bool explaining = true;
     bool missing = false;  // a control's device is not there: the line binds nothing
@@ -48,7 +49,11 @@ enum class FormKind {
     Invert,
     Clamp,
     DeadZone,
-    RadialDeadZone
+    RadialDeadZone,
+    Combo,
+    Curve,
+    Smooth,
+    SmoothTime
 };
 
 struct FormName {
@@ -76,6 +81,14 @@ constexpr FormName kForms[] = {
      "dead_zone takes a control and a dead zone from 0 up to 1: dead_zone(pad_left_stick_x,0.2)"},
     {"radial_dead_zone", FormKind::RadialDeadZone,
      "radial_dead_zone takes a control and a dead zone from 0 up to 1: radial_dead_zone(pad_left_stick,0.2)"},
+    {"combo", FormKind::Combo,
+     "combo takes 2 to 16 controls, then the interval in seconds within which each follows the last: "
+     "combo(key_down,key_right,key_p,0.2)"},
+    {"curve", FormKind::Curve,
+     "curve takes a control and one exponent or three (x, y, z), each from 0.1 to 10: curve(pad_left_stick,2)"},
+    {"smooth", FormKind::Smooth, "smooth takes a control and a number of frames from 1 to 64: smooth(mouse_move,4)"},
+    {"smooth_time", FormKind::SmoothTime,
+     "smooth_time takes a control and a time in seconds up to 10: smooth_time(pad_right_stick,0.1)"},
 };
 
 using Items = std::vector<std::string_view>;
@@ -177,6 +190,13 @@ private:
             case FormKind::DeadZone:
             case FormKind::RadialDeadZone:
                 return deadZone(form.kind, items, depth);
+            case FormKind::Combo:
+                return combo(items, depth);
+            case FormKind::Curve:
+                return curve(items, depth);
+            case FormKind::Smooth:
+            case FormKind::SmoothTime:
+                return smooth(form.kind, items, depth);
         }
         return ConditionPtr();
     }
@@ -248,18 +268,21 @@ private:
         return binding(items, 0, items.size() - count, KAM_CONTINUOUS, depth);
     }
 
+    // A wrapped binding followed by one number or three (x, y, z), read into `numbers` as three.
+    ConditionPtr wrappedWithOneOrThree(const Items& items, bool signedNumbers, std::vector<float>& numbers, int depth) {
+        bool three = items.size() >= 4;
+        float value = 0.0f;
+        for (std::size_t i = items.size() - 3; three && i < items.size(); ++i)
+            three = signedNumbers ? parseSignedNumber(items[i], value) : parseDecimal(items[i], value);
+        ConditionPtr inner = wrappedWithNumbers(items, three ? 3 : 1, signedNumbers, numbers, depth);
+        if (inner && numbers.size() == 1) numbers.assign(3, numbers.front());
+        return inner;
+    }
+
     ConditionPtr scale(const Items& items, int depth) {
-        const auto allNumbers = [&](std::size_t count) {
-            if (items.size() < count + 1) return false;
-            float value = 0.0f;
-            for (std::size_t i = items.size() - count; i < items.size(); ++i)
-                if (!parseSignedNumber(items[i], value)) return false;
-            return true;
-        };
         std::vector<float> factors;
-        ConditionPtr inner = wrappedWithNumbers(items, allNumbers(3) ? 3 : 1, true, factors, depth);
+        ConditionPtr inner = wrappedWithOneOrThree(items, true, factors, depth);
         if (!inner) return inner;
-        if (factors.size() == 1) factors.assign(3, factors.front());
         return ConditionPtr(new ScaleModifier(inner, vesk::math::Vector3(factors[0], factors[1], factors[2])));
     }
 
@@ -292,6 +315,55 @@ private:
             new DeadZoneModifier(inner, zone[0], kind == FormKind::RadialDeadZone ? DZS_RADIAL : DZS_AXIAL));
     }
 
+    // Steps start at each argument that is neither a mode nor a number, as a composite's parts do;
+    // the last argument is the interval.
+    ConditionPtr combo(const Items& items, int depth) {
+        double interval = 0.0;
+        if (items.size() < 2 || !parseDecimal(items.back(), interval)) return ConditionPtr();
+        std::vector<std::size_t> starts;
+        const std::size_t end = items.size() - 1;
+        for (std::size_t i = 0; i < end; ++i)
+            if (i == 0 || startsBinding(items[i])) starts.push_back(i);
+        if (starts.size() < kMinComboSteps || starts.size() > kMaxComboSteps) return ConditionPtr();
+        if (!needClock()) return ConditionPtr();
+        starts.push_back(end);
+        std::vector<ConditionPtr> steps;
+        for (std::size_t step = 0; step + 1 < starts.size(); ++step) {
+            steps.push_back(binding(items, starts[step], starts[step + 1], KAM_CONTINUOUS, depth));
+            if (!steps.back()) return ConditionPtr();
+        }
+        return ConditionPtr(new ComboInteraction(std::move(steps), m_devices.clock, interval));
+    }
+
+    // One exponent or three, each in the range the modifier uses: a file that asks for another
+    // binds nothing rather than something other than it says.
+    ConditionPtr curve(const Items& items, int depth) {
+        std::vector<float> exponents;
+        ConditionPtr inner = wrappedWithOneOrThree(items, false, exponents, depth);
+        if (!inner) return inner;
+        for (const float e : exponents)
+            if (!(e >= ResponseCurveModifier::kMinExponent && e <= ResponseCurveModifier::kMaxExponent))
+                return ConditionPtr();
+        return ConditionPtr(
+            new ResponseCurveModifier(inner, vesk::math::Vector3(exponents[0], exponents[1], exponents[2])));
+    }
+
+    ConditionPtr smooth(FormKind kind, const Items& items, int depth) {
+        double amount = 0.0;
+        if (items.size() < 2 || !parseDecimal(items.back(), amount)) return ConditionPtr();
+        if (kind == FormKind::Smooth) {
+            if (items.back().find('.') != std::string_view::npos || amount < 1 ||
+                amount > SmoothingModifier::kMaxFrames)
+                return ConditionPtr();
+        } else if (amount > SmoothingModifier::kMaxSeconds || !needClock()) {
+            return ConditionPtr();
+        }
+        ConditionPtr inner = binding(items, 0, items.size() - 1, KAM_CONTINUOUS, depth);
+        if (!inner) return inner;
+        if (kind == FormKind::Smooth) return ConditionPtr(new SmoothingModifier(inner, static_cast<int>(amount)));
+        return ConditionPtr(new SmoothingModifier(inner, m_devices.clock, amount));
+    }
+
     // One binding inside a form: a nested form alone, or "control[,mode[,dead_zone]]".
     ConditionPtr binding(const Items& items, std::size_t begin, std::size_t end, KeyboardActionMode defaultMode,
                          int depth) {
@@ -305,26 +377,24 @@ private:
         }
         const Control control = controlFromName(first);
         if (control.kind == CTL_NONE) return fail("unknown control " + quoted(first));
-        const bool analog = control.kind == CTL_GAMEPAD_AXIS || control.kind == CTL_GAMEPAD_STICK;
-        KeyboardActionMode mode = analog || control.kind == CTL_MOUSE_MOVE ? KAM_CONTINUOUS : defaultMode;
+        const ControlTraits& traits = *traitsOf(control.kind);
+        KeyboardActionMode mode = traits.analog ? KAM_CONTINUOUS : defaultMode;
         std::size_t at = begin + 1;
         if (at < end && findMode(items[at], mode)) ++at;
-        if (control.kind == CTL_MOUSE_MOVE && mode != KAM_CONTINUOUS)
-            return fail("mouse movement takes no mode but continuous");
+        if (traits.continuousOnly && mode != KAM_CONTINUOUS) return fail("mouse movement takes no mode but continuous");
         float deadZone = kDefaultDeadZone;
-        if (analog && at < end) {
+        if (traits.deadZone && at < end) {
             CutText field;
             field.text = std::string(items[at]);
             if (!parseDeadZone(field, deadZone)) return fail("bad dead zone " + quoted(items[at]));
             ++at;
         }
         if (at != end) return fail("unexpected " + quoted(items[at]) + " after " + quoted(first));
-        if (!m_devices.explaining && !hasDevice(control, m_devices.keyboard, m_devices.mouse, m_devices.gamepad)) {
+        if (!m_devices.explaining && !hasDevice(control, m_devices.devices)) {
             m_devices.missing = true;
             return ConditionPtr();
         }
-        return ConditionPtr(
-            newControlCondition(control, mode, deadZone, m_devices.keyboard, m_devices.mouse, m_devices.gamepad));
+        return ConditionPtr(newControlCondition(control, mode, deadZone, m_devices.devices));
     }
 
     FormDevices& m_devices;
@@ -354,16 +424,15 @@ void explainForm(const CutText& binding, BindingLineExplanation& out) {
     out.outcome = BLO_BINDS;
 }
 
-SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const BindingDevices& devices,
-                                                JoystickDevice* gamepad) {
+SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const DeviceChoice& devices,
+                                                const FrameClock* clock) {
     if (line.outcome != BLO_BINDS || line.binding.controls.empty()) return ConditionPtr();
     const BindingDescription& binding = line.binding;
     if (line.form.empty()) {
-        return ConditionPtr(makeControlCondition(binding.controls.front(),
-                                                 static_cast<KeyboardActionMode>(binding.mode), binding.deadZone,
-                                                 devices.keyboard, devices.mouse, gamepad));
+        return ConditionPtr(makeControlCondition(
+            binding.controls.front(), static_cast<KeyboardActionMode>(binding.mode), binding.deadZone, devices));
     }
-    FormDevices on{devices.keyboard, devices.mouse, gamepad, devices.clock, false, false};
+    FormDevices on{devices, clock, false, false};
     FormBuilder builder(on);
     ConditionPtr condition = builder.form(binding.text, 0);
     if (on.missing) return ConditionPtr();

@@ -7,6 +7,7 @@
 #include <vesk/base/shared_ptr.h>
 #include <vesk/input/binding_file.h>
 
+#include "actions/controls/device_kinds.h"
 #include "actions/format/binding_line.h"
 
 namespace vesk {
@@ -21,10 +22,10 @@ inline bool isBindingForm(std::string_view firstField) { return firstField.find(
 /// (and `problem` when it binds nothing).
 void explainForm(const CutText& binding, BindingLineExplanation& out);
 
-/// A new condition for an explained line that binds, on `devices` and, for gamepad controls, on
-/// `gamepad`; null when a device it needs (or, for a timed interaction, the clock) is missing.
-SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const BindingDevices& devices,
-                                                JoystickDevice* gamepad);
+/// A new condition for an explained line that binds, on the chosen devices and, for timed
+/// interactions, `clock`; null when a device it needs (or the clock) is missing.
+SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const DeviceChoice& devices,
+                                                const FrameClock* clock);
 
 }  // namespace detail
 }  // namespace input

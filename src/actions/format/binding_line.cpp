@@ -9,9 +9,9 @@
 
 #include <vesk/base/string_util.h>
 
+#include "actions/controls/device_kinds.h"
 #include "actions/format/binding_conditions.h"
 #include "actions/format/binding_forms.h"
-#include "actions/format/key_names.h"
 
 namespace vesk {
 namespace input {
@@ -30,27 +30,12 @@ void copyField(const CutText& field, std::string& out, bool& fieldCut) {
     fieldCut = fieldCut || field.cut || field.text.size() > BindingLineExplanation::kMaxFieldCopy;
 }
 
-bool isAnalog(ControlKind kind) {
-    return kind == CTL_MOUSE_MOVE || kind == CTL_GAMEPAD_AXIS || kind == CTL_GAMEPAD_STICK;
-}
-
 // What the control field names, or the outcome that says why it names nothing.
 BindingLineOutcome findControl(const CutText& field, Control& control) {
-    const std::string_view name = field.text;
-    if (StringUtil::startsWith(name, "key_", true)) {
-        // Lower-cased on the stack: no key name is longer than the buffer.
-        std::array<char, 32> lower{};
-        KeyCode code = KC_UNASSIGNED;
-        if (field.cut || name.size() > lower.size()) return BLO_UNKNOWN_KEY;
-        std::transform(name.begin(), name.end(), lower.begin(), StringUtil::toLower);
-        if (!findKeyCode(std::string_view(lower.data(), name.size()), code)) return BLO_UNKNOWN_KEY;
-        control = {CTL_KEY, code, 0};
-        return BLO_BINDS;
-    }
-    if (!StringUtil::startsWith(name, "mouse_", true) && !StringUtil::startsWith(name, "pad_", true))
-        return BLO_NO_KEY_PREFIX;
-    control = field.cut ? Control{} : controlFromName(name);
-    return control.kind == CTL_NONE ? BLO_UNKNOWN_CONTROL : BLO_BINDS;
+    const DeviceKind* kind = kindOfName(field.text);
+    if (kind == nullptr) return BLO_NO_KEY_PREFIX;
+    control = field.cut ? Control{} : controlOfName(*kind, field.text);
+    return control.kind == CTL_NONE ? kind->unknownName : BLO_BINDS;
 }
 
 void explainControl(const LineFields& fields, Explain how, BindingLineExplanation& out) {
@@ -62,38 +47,32 @@ void explainControl(const LineFields& fields, Explain how, BindingLineExplanatio
     Control control;
     out.outcome = findControl(fields.fields[0], control);
     if (out.outcome != BLO_BINDS) return;
-    if (!out.modeGiven) mode = isAnalog(control.kind) ? kDefaultAnalogMode : kDefaultDigitalMode;
+    const ControlTraits& traits = *traitsOf(control.kind);
+    if (!out.modeGiven) mode = traits.analog ? kDefaultAnalogMode : kDefaultDigitalMode;
 
     float deadZone = 0.0f;
-    bool withDeadZone = false;
-    switch (control.kind) {
-        case CTL_MOUSE_MOVE:
-            // Movement holds whenever the mouse moves: "continuous" is the only mode it has.
-            if (mode != KAM_CONTINUOUS) {
-                out.outcome = BLO_MODE_NOT_TAKEN;
-                return;
-            }
-            out.usedFieldCount = out.modeGiven ? 2 : 1;
-            break;
-        case CTL_GAMEPAD_AXIS:
-        case CTL_GAMEPAD_STICK:
-            withDeadZone = true;
-            deadZone = kDefaultDeadZone;
-            if (fields.commaCount >= 2 && !parseDeadZone(fields.fields[2], deadZone)) {
-                out.outcome = BLO_BAD_DEAD_ZONE;
-                return;
-            }
-            out.usedFieldCount = std::min<std::size_t>(out.fieldCount, 3);
-            break;
-        default:
-            out.usedFieldCount = std::min<std::size_t>(out.fieldCount, 2);
-            break;
+    const bool withDeadZone = traits.deadZone;
+    if (traits.continuousOnly) {
+        if (mode != KAM_CONTINUOUS) {
+            out.outcome = BLO_MODE_NOT_TAKEN;
+            return;
+        }
+        out.usedFieldCount = out.modeGiven ? 2 : 1;
+    } else if (traits.deadZone) {
+        deadZone = kDefaultDeadZone;
+        if (fields.commaCount >= 2 && !parseDeadZone(fields.fields[2], deadZone)) {
+            out.outcome = BLO_BAD_DEAD_ZONE;
+            return;
+        }
+        out.usedFieldCount = std::min<std::size_t>(out.fieldCount, 3);
+    } else {
+        out.usedFieldCount = std::min<std::size_t>(out.fieldCount, 2);
     }
     if (how == Explain::Fully) {
         describePlainBinding(control, mode, withDeadZone, deadZone, out.binding);
     } else {
         out.binding.controls.assign(1, control);
-        out.binding.mode = control.kind == CTL_MOUSE_MOVE ? -1 : mode;
+        out.binding.mode = traits.continuousOnly ? -1 : mode;
         out.binding.deadZone = deadZone;
     }
     out.bindsWithKeysOnly = control.kind == CTL_KEY;

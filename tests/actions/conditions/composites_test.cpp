@@ -11,6 +11,7 @@
 
 #include <vesk/input/action_map.h>
 #include <vesk/input/composites.h>
+#include <vesk/input/interactions.h>
 
 #include "action_recorder.h"
 #include "fake_devices.h"
@@ -287,6 +288,116 @@ TEST(Composites, ValuesReachResultSubscribers) {
         map.update();
         EXPECT_EQ(recorder.take(), frame.fired);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResponseCurveModifier, BendsEachComponentKeepingItsSign) {
+    struct Row {
+        Vector3 exponents;
+        Vector3 in;
+        Vector3 out;
+    };
+    const Row rows[] = {
+        {{2, 2, 2}, {0.5f, -0.5f, 1.0f}, {0.25f, -0.25f, 1.0f}},
+        {{1, 1, 1}, {0.3f, -0.7f, 0.0f}, {0.3f, -0.7f, 0.0f}},
+        {{3, 1, 0.5f}, {0.5f, 0.5f, 0.25f}, {0.125f, 0.5f, 0.5f}},
+        {{2, 2, 2}, {kNaN, -1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}},
+        // Exponents outside the range are clamped; NaN counts as 1.
+        {{0, 100, kNaN}, {0.5f, 0.9f, 0.5f}, {std::pow(0.5f, 0.1f), std::pow(0.9f, 10.0f), 0.5f}},
+        {{-3, kInf, 1}, {0.5f, 0.5f, 0.5f}, {std::pow(0.5f, 0.1f), std::pow(0.5f, 10.0f), 0.5f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.exponents.x << " " << row.exponents.y << " " << row.exponents.z);
+        SharedPtr<FakeCondition> inner = fake();
+        ResponseCurveModifier curve(inner, row.exponents);
+        inner->set(true, row.in);
+        const ActionCondition::Result result = curve();
+        EXPECT_TRUE(result.first);
+        expectNear(result.second, row.out);
+        inner->set(false, row.in);
+        EXPECT_FALSE(curve().first);
+    }
+}
+
+// Frames, held or not, and the value the smoothing gives; x only.
+struct SmoothFrame {
+    double time;
+    bool held;
+    float in;
+    bool holds;
+    float out;
+};
+
+void playSmoothing(SmoothingModifier& smoothing, FakeCondition& inner, FrameClock& clock,
+                   const std::vector<SmoothFrame>& frames) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "frame " << i);
+        clock.set(frames[i].time);
+        inner.set(frames[i].held, {frames[i].in, 0.0f, 0.0f});
+        const ActionCondition::Result result = smoothing();
+        EXPECT_EQ(result.first, frames[i].holds);
+        if (frames[i].holds) {
+            EXPECT_NEAR(result.second.x, frames[i].out, 1e-5f);
+        }
+    }
+}
+
+TEST(SmoothingModifier, AveragesTheLastFramesAndDiesAway) {
+    FrameClock clock;
+    SharedPtr<FakeCondition> inner = fake();
+    SmoothingModifier smoothing(inner, 4);
+    playSmoothing(smoothing, *inner, clock,
+                  {{0, true, 4, true, 1},
+                   {0, true, 4, true, 2},
+                   {0, true, 8, true, 4},
+                   {0, true, 4, true, 5},
+                   {0, false, 0, true, 4},
+                   {0, false, 0, true, 3},
+                   {0, false, 0, true, 1},
+                   {0, false, 0, false, 0}});
+    // A start forgets the history.
+    smoothing.onStartConditionProcessing();
+    playSmoothing(smoothing, *inner, clock, {{0, true, 4, true, 1}});
+    EXPECT_EQ(SmoothingModifier(inner, 0).getFrames(), 1);
+    EXPECT_EQ(SmoothingModifier(inner, 1000).getFrames(), SmoothingModifier::kMaxFrames);
+}
+
+TEST(SmoothingModifier, FollowsTheValueOverTheGamesClock) {
+    FrameClock clock;
+    SharedPtr<FakeCondition> inner = fake();
+    SmoothingModifier smoothing(inner, &clock, 0.1);
+    const float k = 1.0f - std::exp(-1.0f);  // the share of the way covered in 0.1 s
+    playSmoothing(smoothing, *inner, clock,
+                  {{0.0, true, 0, true, 0},
+                   {0.1, true, 1, true, k},
+                   {0.1, true, 1, true, k},
+                   {0.2, true, 1, true, k + (1 - k) * k},
+                   {0.15, true, 1, true, k + (1 - k) * k},
+                   {5.0, false, 0, false, 0}});
+    // The same frames give the same values: a replay is exact.
+    SmoothingModifier again(inner, &clock, 0.1);
+    playSmoothing(again, *inner, clock, {{0.0, true, 0, true, 0}, {0.1, true, 1, true, k}});
+    EXPECT_EQ(SmoothingModifier(inner, &clock, kNaN).getSeconds(), 0.0);
+    EXPECT_EQ(SmoothingModifier(inner, &clock, -1.0).getSeconds(), 0.0);
+    EXPECT_EQ(SmoothingModifier(inner, &clock, 1e9).getSeconds(), SmoothingModifier::kMaxSeconds);
+}
+
+TEST(SmoothingModifier, DescribesItselfAsAFileWritesIt) {
+    FakeKeyboard keyboard;
+    FrameClock clock;
+    SharedPtr<ActionCondition> key(new KeyboardActionCondition(&keyboard, KC_W, KAM_CONTINUOUS));
+    BindingDescription out;
+    ASSERT_TRUE(SmoothingModifier(key, 4).describe(out));
+    EXPECT_EQ(out.text, "smooth(key_w,continuous,4)");
+    ASSERT_TRUE(SmoothingModifier(key, &clock, 0.25).describe(out));
+    EXPECT_EQ(out.text, "smooth_time(key_w,continuous,0.25)");
+    ASSERT_TRUE(ResponseCurveModifier(key, {2, 2, 2}).describe(out));
+    EXPECT_EQ(out.text, "curve(key_w,continuous,2)");
+    ASSERT_TRUE(ResponseCurveModifier(key, {2, 1, 1}).describe(out));
+    EXPECT_EQ(out.text, "curve(key_w,continuous,2,1,1)");
 }
 
 }  // namespace

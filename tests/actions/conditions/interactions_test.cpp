@@ -347,3 +347,129 @@ TEST_F(Interactions, FireThroughAnActionMapWithTheWrappedValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// One combo frame: the clock's time, which steps' conditions hold (a letter per step, "ab" for
+// the first two), and whether the combo holds, with the steps done after it.
+struct ComboFrame {
+    double time;
+    const char* held;
+    bool fires;
+    std::size_t done;
+};
+
+struct ComboCase {
+    const char* name;
+    std::size_t stepCount;
+    double interval;
+    std::vector<ComboFrame> frames;
+};
+
+TEST(ComboInteraction, FollowsItsStepsFrameByFrame) {
+    const ComboCase cases[] = {
+        {"in order, each in time",
+         3,
+         0.2,
+         {{0.0, "", false, 0}, {0.1, "a", false, 1}, {0.2, "b", false, 2}, {0.3, "c", true, 0}, {0.4, "c", false, 0}}},
+        {"a step held on counts once", 2, 0.2, {{0.0, "a", false, 1}, {0.1, "ab", true, 0}, {0.2, "ab", false, 0}}},
+        {"too late ends the series",
+         2,
+         0.2,
+         {{0.0, "a", false, 1}, {0.1, "", false, 1}, {0.35, "", false, 0}, {0.4, "b", false, 0}}},
+        {"exactly the interval is in time", 2, 0.25, {{0.0, "a", false, 1}, {0.25, "b", true, 0}}},
+        {"a wrong step ends it",
+         3,
+         1.0,
+         {{0.0, "a", false, 1}, {0.1, "", false, 1}, {0.2, "c", false, 0}, {0.3, "b", false, 0}}},
+        {"the first step again begins anew",
+         3,
+         1.0,
+         {{0.0, "a", false, 1},
+          {0.1, "b", false, 2},
+          {0.2, "", false, 2},
+          {0.3, "a", false, 1},
+          {0.4, "b", false, 2},
+          {0.5, "c", true, 0}}},
+        {"late first step begins the next",
+         2,
+         0.2,
+         {{0.0, "a", false, 1}, {0.1, "", false, 1}, {0.5, "a", false, 1}, {0.6, "b", true, 0}}},
+        {"clock going back counts as none", 2, 0.2, {{1.0, "a", false, 1}, {0.5, "", false, 1}, {0.6, "b", true, 0}}},
+        {"zero interval: one frame only", 2, 0.0, {{0.0, "a", false, 1}, {0.0, "", false, 1}, {0.1, "b", false, 0}}},
+        {"NaN interval counts as zero", 2, kNaN, {{0.0, "a", false, 1}, {0.1, "b", false, 0}}},
+        {"infinite interval waits forever", 2, kInf, {{0.0, "a", false, 1}, {1e9, "b", true, 0}}},
+        {"one step is a press",
+         1,
+         0.2,
+         {{0.0, "a", true, 0}, {0.1, "a", false, 0}, {0.2, "", false, 0}, {0.3, "a", true, 0}}},
+    };
+    for (const ComboCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameClock clock;
+        std::vector<SharedPtr<FakeCondition>> fakes;
+        std::vector<SharedPtr<ActionCondition>> steps;
+        for (std::size_t i = 0; i < c.stepCount; ++i) {
+            fakes.emplace_back(new FakeCondition(false, Vector3(static_cast<float>(i + 1), 0.0f, 0.0f)));
+            steps.push_back(fakes.back());
+        }
+        ComboInteraction combo(steps, &clock, c.interval);
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            const ComboFrame& frame = c.frames[f];
+            SCOPED_TRACE(::testing::Message() << "frame " << f << " at " << frame.time << " s");
+            clock.set(frame.time);
+            for (std::size_t i = 0; i < c.stepCount; ++i)
+                fakes[i]->result.first = std::string(frame.held).find(static_cast<char>('a' + i)) != std::string::npos;
+            const ActionCondition::Result result = combo();
+            EXPECT_EQ(result.first, frame.fires);
+            if (frame.fires) {
+                EXPECT_EQ(result.second.x, static_cast<float>(c.stepCount));
+            }
+            EXPECT_EQ(combo.getStepsDone(), frame.done);
+        }
+    }
+}
+
+// "up up down down": steps that share a control go down together; the expected one wins.
+TEST(ComboInteraction, StepsOnOneKeyFollowEachOther) {
+    FakeKeyboard keyboard;
+    FrameClock clock;
+    const auto held = [&](KeyCode key) {
+        return SharedPtr<ActionCondition>(new KeyboardActionCondition(&keyboard, key, KAM_CONTINUOUS));
+    };
+    ComboInteraction combo({held(KC_UP), held(KC_UP), held(KC_DOWN), held(KC_DOWN)}, &clock, 0.3);
+    const KeyCode presses[] = {KC_UP, KC_UP, KC_DOWN, KC_DOWN};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        clock.advance(0.1);
+        keyboard.press(presses[i]);
+        EXPECT_EQ(combo().first, i == 3);
+        clock.advance(0.1);
+        keyboard.release(presses[i]);
+        EXPECT_FALSE(combo().first);
+    }
+    BindingDescription out;
+    ASSERT_TRUE(combo.describe(out));
+    EXPECT_EQ(out.text, "combo(key_up,continuous,key_up,continuous,key_down,continuous,key_down,continuous,0.3)");
+    EXPECT_EQ(out.controls.size(), 4u);
+}
+
+// Starting again forgets a series under way, and what each step held.
+TEST(ComboInteraction, StartForgetsTheSeriesAndReachesEveryStep) {
+    FrameClock clock;
+    SharedPtr<FakeCondition> a(new FakeCondition), b(new FakeCondition);
+    ComboInteraction combo({a, b}, &clock, 1.0);
+    a->set(true);
+    combo();
+    EXPECT_EQ(combo.getStepsDone(), 1u);
+    combo.onStartConditionProcessing();
+    EXPECT_EQ(combo.getStepsDone(), 0u);
+    EXPECT_EQ(a->starts, 1);
+    EXPECT_EQ(b->starts, 1);
+    combo();  // a, held across the start, goes down anew
+    EXPECT_EQ(combo.getStepsDone(), 1u);
+    combo.onStopConditionProcessing();
+    EXPECT_EQ(a->stops + b->stops, 2);
+}
+
+}  // namespace

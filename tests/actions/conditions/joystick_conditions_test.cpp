@@ -3,6 +3,7 @@
 // indices beyond the device, disconnection and return, copies.
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <vesk/input/action_conditions.h>
+#include <vesk/input/action_map.h>
 #include <vesk/input/gamepad.h>
 
 #include "fake_devices.h"
@@ -176,6 +178,92 @@ TEST_F(JoystickConditions, IndicesBeyondTheDeviceNeverHoldAndAreNeverAsked) {
     stick.setAxes(0, 1);
     EXPECT_TRUE(button().first) << "a setter makes the next look check the new index";
     EXPECT_TRUE(stick().first);
+}
+
+// A back end hands the device object to other hardware (its change count moves); every kind of
+// condition then reads the counts again, even on a quiet frame: a control the new hardware has
+// beyond the old count works, and one it lacks is no longer asked.
+TEST_F(JoystickConditions, OtherHardwareBehindTheJoystickIsCountedAgain) {
+    using Make = std::function<std::unique_ptr<ActionCondition>(FakeJoystick&)>;
+    const struct {
+        const char* what;
+        Make make;
+        std::array<unsigned int, 3> counts;         // buttons, axes, hats of the new hardware
+        std::function<void(FakeJoystick&)> engage;  // empty where the new hardware lacks the control
+        const int FakeJoystick::*queriesOfItsKind;
+    } rows[] = {
+        {"button 20 on a pad grown to 24 buttons",
+         [](FakeJoystick& j) { return std::make_unique<JoystickButtonActionCondition>(&j, 20, KAM_PRESSED); },
+         {24, GPA_COUNT, 1},
+         [](FakeJoystick& j) { j.press(20); },
+         &FakeJoystick::buttonQueries},
+        {"axis 8 on a pad grown to 10 axes",
+         [](FakeJoystick& j) { return std::make_unique<JoystickAxisActionCondition>(&j, 8, AXD_POSITIVE, 0.2f); },
+         {GPB_COUNT, 10, 1},
+         [](FakeJoystick& j) { j.setAxis(8, 1.0f); },
+         &FakeJoystick::axisQueries},
+        {"stick on axes 6 and 7 of a pad grown to 8 axes",
+         [](FakeJoystick& j) { return std::make_unique<JoystickStickActionCondition>(&j, 6, 7, 0.2f); },
+         {GPB_COUNT, 8, 1},
+         [](FakeJoystick& j) { j.setAxis(7, -1.0f); },
+         &FakeJoystick::axisQueries},
+        {"hat 1 on a pad grown to 2 hats",
+         [](FakeJoystick& j) { return std::make_unique<JoystickHatActionCondition>(&j, 1, kUp, KAM_PRESSED); },
+         {GPB_COUNT, GPA_COUNT, 2},
+         [](FakeJoystick& j) { j.setHat(1, kUp); },
+         &FakeJoystick::hatQueries},
+        {"button 10 on a pad of 8 buttons",
+         [](FakeJoystick& j) { return std::make_unique<JoystickButtonActionCondition>(&j, 10, KAM_CONTINUOUS); },
+         {8, GPA_COUNT, 1},
+         nullptr,
+         &FakeJoystick::buttonQueries},
+        {"axis 4 on a pad of 2 axes",
+         [](FakeJoystick& j) { return std::make_unique<JoystickAxisActionCondition>(&j, 4, AXD_ANY, 0.0f); },
+         {GPB_COUNT, 2, 1},
+         nullptr,
+         &FakeJoystick::axisQueries},
+        {"hat 0 on a pad without hats",
+         [](FakeJoystick& j) { return std::make_unique<JoystickHatActionCondition>(&j, 0, kUp, KAM_CONTINUOUS); },
+         {GPB_COUNT, GPA_COUNT, 0},
+         nullptr,
+         &FakeJoystick::hatQueries},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FakeJoystick joystick{GPB_COUNT, GPA_COUNT, 1};
+        const auto condition = row.make(joystick);
+        condition->onStartConditionProcessing();
+        EXPECT_FALSE((*condition)().first);
+        joystick.replaceHardware(row.counts[0], row.counts[1], row.counts[2]);
+        EXPECT_FALSE((*condition)().first) << "the new hardware at rest";
+        if (row.engage) {
+            row.engage(joystick);
+            EXPECT_TRUE((*condition)().first);
+            continue;
+        }
+        const int asked = joystick.*row.queriesOfItsKind;
+        for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE((*condition)().first);
+        EXPECT_EQ(joystick.*row.queriesOfItsKind, asked) << "a control the new hardware lacks is not asked";
+    }
+}
+
+// The change happens between two updates: the map never evaluates a disconnected frame.
+TEST_F(JoystickConditions, AMapStartedBeforeTheHardwareChangedFiresItsNewButtons) {
+    ActionMap map;
+    map.reg(ACTIONID_FIRE1, new JoystickButtonActionCondition(&pad, 20, KAM_PRESSED));
+    map.reg(ACTIONID_FIRE2, new JoystickButtonActionCondition(&pad, GPB_A, KAM_PRESSED));
+    std::vector<ActionId> fired;
+    for (const ActionId& id : {ACTIONID_FIRE1, ACTIONID_FIRE2})
+        map.subscribeToActionIdV(id, [&fired, id] { fired.push_back(id); });
+    map.start();
+    map.update();
+    pad.replaceHardware(24, GPA_COUNT, 1);
+    pad.press(GPB_A);  // held as the new pad arrives: no press
+    map.update();
+    EXPECT_TRUE(fired.empty());
+    pad.press(20);
+    map.update();
+    EXPECT_EQ(fired, std::vector<ActionId>{ACTIONID_FIRE1});
 }
 
 TEST_F(JoystickConditions, CopiesKeepTheRememberedState) {

@@ -64,6 +64,27 @@ TEST(ControlCapture, ReportsEachKindOfControlAtTheFrameItGoesDown) {
     }
 }
 
+TEST(ControlCapture, FromTheBindingContextWatchesItsDevicesInItsOrder) {
+    FakeKeyboard keyboard;
+    FakeMouse mouse{5};
+    FakeJoystick pad{16, 6, 1};
+    const BindingDevices devices{&keyboard, &mouse, {nullptr, &pad}, nullptr};
+    ControlCapture capture(devices);
+
+    capture.start();
+    pad.press(GPB_A);
+    mouse.press(MB_BUTTON1);
+    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.control(), (Control{CTL_MOUSE_BUTTON, MB_BUTTON1, 0}));
+    EXPECT_EQ(capture.gamepad(), -1);
+
+    capture.start();
+    pad.press(GPB_B);
+    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_BUTTON, GPB_B, 0}));
+    EXPECT_EQ(capture.gamepad(), 1);  // its place in the list, the null entry counted
+}
+
 TEST_F(ControlCaptureTest, IgnoresWhatWasHeldAtTheStartUntilPressedAgain) {
     keyboard.press(KC_W);
     mouse.press(MB_BUTTON0);

@@ -7,6 +7,7 @@
 
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/controls.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/gamepad.h>
 
 namespace {
@@ -185,6 +186,58 @@ TEST(ControlNames, EveryListedNameRoundTrips) {
     }
     EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("key_", 0) == 0; }),
               132);
+}
+
+// What a prompt shows for one control on each family of pads: the pad's own names where its
+// layout differs by position (Nintendo's A is east), the common ones elsewhere.
+TEST(ControlLabelsByPad, FollowThePadsLayout) {
+    const Control south{CTL_GAMEPAD_BUTTON, GPB_A, 0}, east{CTL_GAMEPAD_BUTTON, GPB_B, 0};
+    const Control west{CTL_GAMEPAD_BUTTON, GPB_X, 0}, north{CTL_GAMEPAD_BUTTON, GPB_Y, 0};
+    const Control start{CTL_GAMEPAD_BUTTON, GPB_START, 0}, back{CTL_GAMEPAD_BUTTON, GPB_BACK, 0};
+    const Control trigger{CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE};
+    const struct {
+        PadType pad;
+        const char *south, *east, *west, *north, *start, *back, *trigger;
+    } rows[] = {
+        {PT_PS5, "Cross", "Circle", "Square", "Triangle", "Options", "Create", "R2"},
+        {PT_PS4, "Cross", "Circle", "Square", "Triangle", "Options", "Share", "R2"},
+        {PT_PS3, "Cross", "Circle", "Square", "Triangle", "Start", "Select", "R2"},
+        {PT_SWITCH_PRO, "B button", "A button", "Y button", "X button", "Plus", "Minus", "ZR"},
+        {PT_JOYCON_PAIR, "B button", "A button", "Y button", "X button", "Plus", "Minus", "ZR"},
+        {PT_XBOX_ONE, "A button", "B button", "X button", "Y button", "Start", "Back", "Right trigger"},
+        {PT_STANDARD, "A button", "B button", "X button", "Y button", "Start", "Back", "Right trigger"},
+        {PT_JOYCON_LEFT, "A button", "B button", "X button", "Y button", "Start", "Back", "Right trigger"},
+        {PT_NOT_STANDARD, "A button", "B button", "X button", "Y button", "Start", "Back", "Right trigger"},
+        {static_cast<PadType>(99), "A button", "B button", "X button", "Y button", "Start", "Back", "Right trigger"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(padTypeName(row.pad));
+        EXPECT_EQ(controlLabel(south, row.pad), row.south);
+        EXPECT_EQ(controlLabel(east, row.pad), row.east);
+        EXPECT_EQ(controlLabel(west, row.pad), row.west);
+        EXPECT_EQ(controlLabel(north, row.pad), row.north);
+        EXPECT_EQ(controlLabel(start, row.pad), row.start);
+        EXPECT_EQ(controlLabel(back, row.pad), row.back);
+        EXPECT_EQ(controlLabel(trigger, row.pad), row.trigger);
+    }
+}
+
+TEST(ControlLabelsByPad, LeaveOtherControlsAsTheyAre) {
+    const Control others[] = {
+        {CTL_KEY, KC_W, 0},
+        {CTL_MOUSE_BUTTON, MB_BUTTON0, 0},
+        {CTL_GAMEPAD_BUTTON, GPB_DPAD_UP, 0},
+        {CTL_GAMEPAD_BUTTON, 20, 0},
+        {CTL_GAMEPAD_AXIS, GPA_LEFT_X, AXD_ANY},
+        {CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_ANY},  // the whole axis, not the trigger's pull
+        {CTL_GAMEPAD_STICK, GPA_LEFT_X, GPA_LEFT_Y},
+        {CTL_KEY, GPB_A, 0},  // a key whose code is a pad button's index
+        Control{},
+    };
+    for (const Control& control : others) {
+        SCOPED_TRACE(controlName(control));
+        for (PadType pad : {PT_PS5, PT_SWITCH_PRO}) EXPECT_EQ(controlLabel(control, pad), controlLabel(control));
+    }
 }
 
 TEST(KeyNamesPublic, NamesAndCodesBothWays) {

@@ -95,6 +95,15 @@ TEST(BindingLabel, TakesTheLayoutsLabelForKeysWhereItGivesOne) {
     EXPECT_EQ(bindingLabel(description, &layout), "Z / Q / S / Left mouse button");
 }
 
+TEST(BindingLabel, LabelsPadControlsForThePadsType) {
+    const AzertyLabels layout;
+    BindingDescription description;
+    description.controls = {{CTL_GAMEPAD_BUTTON, GPB_A, 0}, {CTL_KEY, KC_W, 0}};
+    EXPECT_EQ(bindingLabel(description, &layout, PT_PS4), "Cross / Z");
+    EXPECT_EQ(bindingLabel(description, nullptr, PT_SWITCH_PRO), "B button / W");
+    EXPECT_EQ(bindingLabel(description, nullptr, PT_STANDARD), bindingLabel(description));
+}
+
 }  // namespace
 }  // namespace input
 }  // namespace vesk

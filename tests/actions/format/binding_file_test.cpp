@@ -111,6 +111,34 @@ TEST_F(BindingFile, BindsEveryLineOnItsDeviceAndGamepadLinesOnEveryPad) {
     EXPECT_EQ(made, expected);
 }
 
+// A motion read from a file fires its action once, at its last step, when played in time; the
+// same frames played again fire at the same frame.
+TEST_F(BindingFile, AComboFromAFileFiresAtItsLastStep) {
+    ASSERT_EQ(load("fire1=combo(key_down,key_right,key_p,0.2)\n").size(), 1u);
+    std::vector<int> fired;
+    int frame = 0;
+    map.subscribeToActionIdV(ACTIONID_FIRE1, [&] { fired.push_back(frame); });
+    const KeyCode presses[] = {KC_DOWN, KC_RIGHT, KC_P};
+    for (int round = 0; round < 2; ++round) {
+        for (const KeyCode key : presses) {
+            keyboard.press(key);
+            clock.advance(0.1);
+            map.update();
+            ++frame;
+            keyboard.release(key);
+            clock.advance(0.05);
+            map.update();
+            ++frame;
+        }
+        clock.advance(1.0);
+        map.update();
+        ++frame;
+    }
+    EXPECT_EQ(fired, (std::vector<int>{4, 11}));
+    devices.clock = nullptr;
+    EXPECT_TRUE(load("fire1=combo(key_down,key_right,key_p,0.2)\nfire2=smooth_time(key_a,0.1)\n").empty());
+}
+
 // A missing device, or a missing clock for a timed form, makes its lines bind nothing.
 TEST_F(BindingFile, LinesWithoutTheirDeviceBindNothing) {
     const std::string file = "forward=key_w\nfire1=mouse_left\nuse=pad_a\nfire2=hold(key_e,1)\nup=chord(key_s,pad_a)\n";
@@ -269,6 +297,11 @@ TEST_F(BindingFile, DescriptionsReadBackToTheSameBinding) {
     add(new DeadZoneModifier(stick, 0.3f, DZS_RADIAL));
     add(new TapInteraction(SharedPtr<ActionCondition>(new ScaleModifier(axis, vesk::math::Vector3(3, 3, 3))), &clock,
                            1e-6));
+    add(new ComboInteraction({key, ctrl, trigger}, &clock, 0.2));
+    add(new ResponseCurveModifier(stick, vesk::math::Vector3(2.0f, 1.5f, 1.0f)));
+    add(new ResponseCurveModifier(trigger, vesk::math::Vector3(3.0f, 3.0f, 3.0f)));
+    add(new SmoothingModifier(look, 8));
+    add(new SmoothingModifier(SharedPtr<ActionCondition>(new ResponseCurveModifier(stick, {2, 2, 2})), &clock, 0.125));
 
     for (const SharedPtr<ActionCondition>& condition : conditions) {
         BindingDescription first;

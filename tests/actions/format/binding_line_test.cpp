@@ -190,6 +190,62 @@ TEST(BindingLine, DecidesCompositeAndInteractionLines) {
     EXPECT_EQ(explainBindingLine("use=hold(" + std::string(5000, 'k') + ")").outcome, BLO_BINDING_TOO_LONG);
 }
 
+// Combos, response curves and smoothing: what binds, and every bad number or size binds nothing
+// with the reason the checker prints.
+TEST(BindingLine, DecidesComboCurveAndSmoothingLines) {
+    const LineRow rows[] = {
+        {"fire1=combo(key_down,key_right,key_p,0.2)", BLO_BINDS, 14,
+         "combo(key_down,continuous,key_right,continuous,key_p,continuous,0.2)"},
+        {"fire1=combo(pad_hat_0_down,pad_left_stick_right,continuous,0.5,pad_x,pressed,.25)", BLO_BINDS, 14,
+         "combo(pad_hat_0_down,continuous,pad_left_stick_right,continuous,0.5,pad_x,pressed,0.25)"},
+        {"fire1=combo(key_up,key_up,0)", BLO_BINDS, 14, "combo(key_up,continuous,key_up,continuous,0)"},
+        {"forward=curve(pad_left_stick,2)", BLO_BINDS, 1, "curve(pad_left_stick,continuous,0.2,2)"},
+        {"forward=curve(pad_left_stick,continuous,0.1,2,3,1)", BLO_BINDS, 1,
+         "curve(pad_left_stick,continuous,0.1,2,3,1)"},
+        {"forward=curve(mouse_move,0.1)", BLO_BINDS, 1, "curve(mouse_move,0.1)"},
+        {"forward=smooth(mouse_move,4)", BLO_BINDS, 1, "smooth(mouse_move,4)"},
+        {"forward=smooth(mouse_move,64)", BLO_BINDS, 1, "smooth(mouse_move,64)"},
+        {"forward=smooth_time(pad_right_stick,0.1)", BLO_BINDS, 1, "smooth_time(pad_right_stick,continuous,0.2,0.1)"},
+        {"forward=smooth_time(curve(pad_right_stick,2),0)", BLO_BINDS, 1,
+         "smooth_time(curve(pad_right_stick,continuous,0.2,2),0)"},
+        // Bad numbers and sizes.
+        {"fire1=combo(key_p,0.2)", BLO_BAD_ARGUMENTS, 14, ""},
+        {"fire1=combo(key_a,key_b)", BLO_BAD_ARGUMENTS, 14, ""},
+        {"fire1=combo(key_a,key_b,-0.2)", BLO_BAD_ARGUMENTS, 14, ""},
+        {"fire1=combo(key_a,key_b,nan)", BLO_BAD_ARGUMENTS, 14, ""},
+        {"forward=curve(pad_left_stick,0)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=curve(pad_left_stick,11)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=curve(pad_left_stick,1e30)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=curve(pad_left_stick,-2)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=curve(pad_left_stick,nan)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=curve(pad_left_stick,2,2)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=smooth(mouse_move,0)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=smooth(mouse_move,65)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=smooth(mouse_move,2.5)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=smooth_time(mouse_move,11)", BLO_BAD_ARGUMENTS, 1, ""},
+        {"forward=smooth_time(mouse_move,-1)", BLO_BAD_ARGUMENTS, 1, ""},
+    };
+    expectRows(std::begin(rows), std::end(rows));
+
+    std::string steps17 = "fire1=combo(";
+    for (int i = 0; i < 17; ++i) steps17 += "key_a,";
+    const BindingLineExplanation tooMany = explainBindingLine(steps17 + "0.2)");
+    EXPECT_EQ(tooMany.outcome, BLO_BAD_ARGUMENTS);
+    EXPECT_EQ(tooMany.problem,
+              "combo takes 2 to 16 controls, then the interval in seconds within which each follows the last: "
+              "combo(key_down,key_right,key_p,0.2)");
+    std::string steps10000 = "fire1=combo(";
+    for (int i = 0; i < 10000; ++i) steps10000 += "key_a,";
+    EXPECT_EQ(explainBindingLine(steps10000 + "0.2)").outcome, BLO_BINDING_TOO_LONG);
+    EXPECT_EQ(
+        explainBindingLine("forward=curve(pad_left_stick,11)").problem,
+        "curve takes a control and one exponent or three (x, y, z), each from 0.1 to 10: curve(pad_left_stick,2)");
+    EXPECT_EQ(explainBindingLine("forward=smooth(mouse_move,65)").problem,
+              "smooth takes a control and a number of frames from 1 to 64: smooth(mouse_move,4)");
+    EXPECT_EQ(explainBindingLine("forward=smooth_time(mouse_move,11)").problem,
+              "smooth_time takes a control and a time in seconds up to 10: smooth_time(pad_right_stick,0.1)");
+}
+
 // Only key lines bind through ActionMap::loadFromFile; the fields it reads and ignores are counted.
 TEST(BindingLine, ReportsTheFieldsItDecidedOn) {
     const BindingLineExplanation line = explainBindingLine("  fire1=x=KEY_Space,Pressed,extra=  ");

@@ -1,5 +1,7 @@
-// vesk/input/replay.h
-// Device traces and the "replay" input system, which plays one back frame by frame.
+/// @file vesk/input/replay.h
+/// Device traces and the "replay" input system, which plays one back frame by frame.
+///
+/// Threads: a replay input system belongs to the thread that updates it.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +16,6 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
-
-// The library is single-threaded: a replay input system belongs to the thread that updates it.
 
 namespace vesk {
 namespace input {
@@ -140,6 +140,11 @@ public:
     /// Opens one keyboard, one mouse (five buttons, range 0 to 800 by 0 to 600), one character
     /// device and one gamepad, always connected, with the standard gamepad's 16 buttons, 6 axes
     /// and one hat, or more where the trace names more. Always true; again after it, nothing changes.
+    /// The gamepad offers `PadInfo` (a `PT_STANDARD` pad named "replay gamepad") and
+    /// `PadPlayerIndex` (-1 until the game sets one), as device features
+    /// (vesk/input/device_features.h).
+    /// A trace set after it that names more controls grows the gamepad in place, and moves its
+    /// change count (`HardwareChanges`), so that conditions made before read the new counts.
     bool initialise() override;
     /// Plays the next frame on the devices; does nothing before `initialise` or after `shutdown`.
     void update() override;

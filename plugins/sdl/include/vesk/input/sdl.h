@@ -1,20 +1,22 @@
-// vesk/input/sdl.h
-// The "sdl" input system: keyboard, mouse, text input and joysticks through SDL2.
+/// @file vesk/input/sdl.h
+/// The "sdl" input system: keyboard, mouse, text input and joysticks through SDL2.
+///
+/// Threads: every call of the SDL input system and of its devices comes
+/// from the game's thread, the one that runs SDL's event loop, as SDL requires. Only the event
+/// watch that the system adds to SDL may be called from another thread (SDL calls watches from
+/// whichever thread pushes an event); it only queues a copy of the event under a lock, and
+/// `update()` takes the queue on the game's thread, so nothing the devices report is shared.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <vesk/input/device_changes.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
-
-// The library is single-threaded: every call of the SDL input system and of its devices comes
-// from the game's thread, the one that runs SDL's event loop, as SDL requires. Only the event
-// watch that the system adds to SDL may be called from another thread (SDL calls watches from
-// whichever thread pushes an event); it only queues a copy of the event under a lock, and
-// `update()` takes the queue on the game's thread, so nothing the devices report is shared.
 
 struct SDL_Window;
 
@@ -38,9 +40,27 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// indices of vesk/input/gamepad.h, sticks from -1 to 1 with y positive downwards, triggers from
 /// 0 to 1, no hats (the d-pad is four buttons); `isStandardGamepad` tells it from the other
 /// devices, which stay raw joysticks (SDL's numbering, axes from -1 to 1, hats as `HAT_*`
-/// values). A joystick that is unplugged stays, reporting `isConnected()` false and nothing held,
-/// so that pointers to it stay valid; one plugged in is added. The keyboard also offers the keys'
-/// labels under the current layout (`findKeyLabels`, vesk/input/key_labels.h).
+/// values). Face buttons are reported by position on every pad: unless the game sets SDL's
+/// `SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS` itself, the system sets it to "0" from `initialise`
+/// to `shutdown`, so that a Nintendo pad's A button, on the east, is `GPB_B` (its label is "A
+/// button" for that pad type: `controlLabel(control, pad)`). The keyboard also offers the keys'
+/// labels under the current layout (`findKeyLabels`, vesk/input/key_labels.h). Every joystick
+/// offers, as device features (vesk/input/device_features.h), what SDL tells of it (`PadInfo`:
+/// SDL's controller type, the vendor and product numbers and the GUID), SDL's player index
+/// (`PadPlayerIndex`) and the pad's light (`PadLight`).
+///
+/// A pad that comes back is the same device. A joystick that is unplugged stays, reporting
+/// `isConnected()` false and nothing held, so that pointers to it stay valid. A joystick plugged
+/// in goes back to the device of the same pad, if one is unplugged (the same GUID, and the same
+/// serial number where SDL knows one, else the same device path), failing that to the first
+/// unplugged device of its kind (the same GUID, opened the same way: gamepad or raw), and only
+/// failing both is it added as a new device at the next index. So a pad pulled out and plugged
+/// back is counted once, however often, and conditions and bindings made on it work again; a pad
+/// of another kind takes a new place. A pad that returns holds nothing that was held when it
+/// left: its state is read afresh, and conditions read its counts and sample their controls again
+/// (its change count, `HardwareChanges`, moves at the departure and at the return); the player
+/// index the game gave it is given again. What arrived, left and came back at each update is
+/// listed by `getDeviceChanges` (vesk/input/device_changes.h).
 ///
 /// Devices change only inside `update()` (and the mouse by `setPosition`), never between two
 /// updates, and report only what happens in the system's own window: with two systems on two
@@ -68,7 +88,7 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// `update()` pumps SDL's events. With its own window it also empties SDL's event queue and
 /// notes a request to quit; with the game's window it leaves the queue to the game's loop and
 /// sees the events it needs through an event watch.
-class VESK_INPUT_API SdlInputSystem : public IInputSystem {
+class VESK_INPUT_API SdlInputSystem : public IInputSystem, public DeviceChangeLog {
 public:
     /// A system that is not initialised yet: no SDL call is made until `initialise`.
     SdlInputSystem();
@@ -123,6 +143,11 @@ public:
     /// become invalid. Does nothing when not initialised.
     void shutdown() override;
 
+    /// The joysticks that arrived, left and came back during the last update (the ones opened by
+    /// `initialise`, until the first update after it). Keyboard, mouse and text input never
+    /// change. @since 0.2
+    const std::vector<DeviceChange>& getDeviceChanges() const override;
+
     /// Why the last failed `initialise` or `addGamepadMappings` failed (SDL's error, or the file
     /// that could not be read); empty before any failure.
     std::string getError() const;
@@ -137,7 +162,8 @@ VESK_INPUT_API KeyCode keyCodeFromScancode(int scancode);
 /// The SDL scancode for a key code; 0 (SDL_SCANCODE_UNKNOWN) for codes without a key.
 VESK_INPUT_API int scancodeFromKeyCode(KeyCode key);
 /// True for a joystick of an SDL input system that opened as a standard gamepad; false for raw
-/// joysticks, for devices of other kinds or back ends, and for null.
+/// joysticks, for devices of other kinds or back ends, and for null. The core's
+/// `vesk::input::isStandardGamepad` answers the same for SDL's devices, and for every back end.
 VESK_INPUT_API bool isStandardGamepad(const InputDevice* device);
 /// A `JoystickDevice::HAT_*` value for an SDL hat position.
 VESK_INPUT_API unsigned short hatFromSdl(unsigned char sdlHat);

@@ -1,0 +1,175 @@
+/// @file vesk/input/device_features.h
+/// Optional features of devices, found from the device: what a pad is, its player index, its light.
+///
+/// Threads: features are asked for and used on the game's thread, like
+/// every query of a device.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <vesk/input/export.h>
+#include <vesk/input/input_devices.h>
+
+namespace vesk {
+namespace input {
+
+/// The base of every optional device feature (`KeyLabels`, `PadInfo`, `PadPlayerIndex`,
+/// `PadLight`, ...).
+///
+/// A feature is an interface with no data, which a back end implements beside its device class
+/// (`class MyPad : public JoystickDevice, public PadInfo`); `findDeviceFeature` finds it from the
+/// device. A back end that cannot offer a feature does not implement it, and the answer is null;
+/// one whose devices differ (a pad with a light, one without) implements it and says so through
+/// the feature's own "has" or "can" call. The device interfaces themselves never change: a new
+/// feature is a new interface here, not a virtual function on a device.
+///
+/// Finding a feature is a cast: do it once, when the device arrives, and keep the pointer, which
+/// stays valid as long as the device does. A feature that is never asked for costs nothing.
+/// Copying it copies nothing: the interface has no data.
+class VESK_INPUT_API DeviceFeature {
+public:
+    /// @cond
+    DeviceFeature(const DeviceFeature&) = default;
+    DeviceFeature& operator=(const DeviceFeature&) = default;
+    /// @endcond
+    virtual ~DeviceFeature();
+
+protected:
+    DeviceFeature() = default;
+};
+
+/// The feature `Feature` (a class derived from `DeviceFeature`) of `device`; null for a null
+/// device or one that does not offer it. The device keeps ownership; the answer lives as long
+/// as the device.
+/// @since 0.2
+template <typename Feature>
+const Feature* findDeviceFeature(const InputDevice* device) {
+    static_assert(std::is_base_of_v<DeviceFeature, Feature>, "device features derive from DeviceFeature");
+    return dynamic_cast<const Feature*>(device);
+}
+
+/// `findDeviceFeature` for features whose calls act on the device (a light, a player index).
+/// @since 0.2
+template <typename Feature>
+Feature* findDeviceFeature(InputDevice* device) {
+    static_assert(std::is_base_of_v<DeviceFeature, Feature>, "device features derive from DeviceFeature");
+    return dynamic_cast<Feature*>(device);
+}
+
+/// What kind of pad a joystick device is, as the back end recognises it.
+/// @since 0.2
+enum PadType : int {
+    PT_NOT_STANDARD = 0,  ///< a joystick without the standard layout: raw buttons, axes and hats
+    PT_STANDARD = 1,      ///< a standard gamepad of no better known make
+    PT_XBOX_360 = 2,      ///< an Xbox 360 controller, or one made like it
+    PT_XBOX_ONE = 3,      ///< an Xbox One or Series controller, or one made like it
+    PT_PS3 = 4,           ///< a PlayStation 3 controller (DualShock 3)
+    PT_PS4 = 5,           ///< a PlayStation 4 controller (DualShock 4)
+    PT_PS5 = 6,           ///< a PlayStation 5 controller (DualSense)
+    PT_SWITCH_PRO = 7,    ///< a Nintendo Switch Pro controller
+    PT_JOYCON_LEFT = 8,   ///< a left Joy-Con held on its own
+    PT_JOYCON_RIGHT = 9,  ///< a right Joy-Con held on its own
+    PT_JOYCON_PAIR = 10,  ///< two Joy-Cons used as one pad
+    PT_COUNT = 11,        ///< the number of pad types
+};
+
+/// The name of a pad type in traces and the tool's output ("ps4", "switch_pro", "standard");
+/// empty for a value that is no `PadType`. The view stays valid for the life of the library.
+/// @since 0.2
+VESK_INPUT_API std::string_view padTypeName(PadType type);
+/// The pad type that `name` names (as `padTypeName` writes it, case-insensitively), in `type`;
+/// false, with `type` untouched, when it names none.
+/// @since 0.2
+VESK_INPUT_API bool padTypeFromName(std::string_view name, PadType& type);
+
+/// What a back end knows of a pad.
+/// @since 0.2
+struct VESK_INPUT_API PadDetails {
+    PadType type = PT_NOT_STANDARD;  ///< what kind of pad it is
+    std::string name;                ///< the product name the system reports (UTF-8)
+    unsigned short vendor = 0;       ///< the USB vendor number; 0 where unknown
+    unsigned short product = 0;      ///< the USB product number; 0 where unknown
+    /// SDL's GUID of the device, as 32 lower-case hexadecimal digits; empty where unknown.
+    std::string guid;
+};
+
+/// What pad a joystick device is. A back end implements it beside `JoystickDevice`;
+/// `findDeviceFeature<PadInfo>` finds it.
+/// @since 0.2
+/// Copying it copies nothing: the interface has no data.
+class VESK_INPUT_API PadInfo : public DeviceFeature {
+public:
+    PadInfo() = default;
+    /// @cond
+    PadInfo(const PadInfo&) = default;
+    PadInfo& operator=(const PadInfo&) = default;
+    /// @endcond
+    ~PadInfo() override;
+
+    /// The pad's details, fixed when it opened; they stay after the pad has left. The reference
+    /// lives as long as the device.
+    /// @since 0.2
+    virtual const PadDetails& getPadDetails() const = 0;
+};
+
+/// The player index of a pad: the number that SDL and the pads that show one (with lights or a
+/// number) give it, from 0; -1 for none. A back end implements it beside `JoystickDevice`;
+/// `findDeviceFeature<PadPlayerIndex>` finds it.
+/// @since 0.2
+/// Copying it copies nothing: the interface has no data.
+class VESK_INPUT_API PadPlayerIndex : public DeviceFeature {
+public:
+    PadPlayerIndex() = default;
+    /// @cond
+    PadPlayerIndex(const PadPlayerIndex&) = default;
+    PadPlayerIndex& operator=(const PadPlayerIndex&) = default;
+    /// @endcond
+    ~PadPlayerIndex() override;
+
+    /// The pad's player index; -1 when it has none, and once the pad has left.
+    /// @since 0.2
+    virtual int getPlayerIndex() const = 0;
+    /// Gives the pad a player index (-1 takes it away). False, changing nothing, for an index
+    /// below -1 or a pad that has left.
+    /// @since 0.2
+    virtual bool setPlayerIndex(int index) = 0;
+};
+
+/// The light of a pad (the light bar of PlayStation pads), by colour. A back end implements it
+/// beside `JoystickDevice`; `findDeviceFeature<PadLight>` finds it.
+/// @since 0.2
+/// Copying it copies nothing: the interface has no data.
+class VESK_INPUT_API PadLight : public DeviceFeature {
+public:
+    PadLight() = default;
+    /// @cond
+    PadLight(const PadLight&) = default;
+    PadLight& operator=(const PadLight&) = default;
+    /// @endcond
+    ~PadLight() override;
+
+    /// True when the pad has a light whose colour can be set; false once it has left.
+    /// @since 0.2
+    virtual bool hasLight() const = 0;
+    /// Sets the light's colour (0 to 255 each). False when the pad has no light, has left, or
+    /// the system refused.
+    /// @since 0.2
+    virtual bool setLight(unsigned char red, unsigned char green, unsigned char blue) = 0;
+};
+
+/// The type of the pad that `device` is, from its `PadInfo`; `PT_NOT_STANDARD` for a device
+/// that offers none, and for null.
+/// @since 0.2
+VESK_INPUT_API PadType padTypeOf(const InputDevice* device);
+
+/// True for a joystick device that its back end recognises as a standard gamepad (the indices
+/// of vesk/input/gamepad.h): one that offers `PadInfo` with a type other than
+/// `PT_NOT_STANDARD`. False for raw joysticks, devices of other kinds, devices that offer no
+/// `PadInfo`, and null.
+/// @since 0.2
+VESK_INPUT_API bool isStandardGamepad(const InputDevice* device);
+
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,94 @@
+// src/actions/conditions/combo_interaction.cpp
+// The combo: steps that go down one after the other, each within an interval of the one before.
+#include <vesk/input/interactions.h>
+
+#include <algorithm>
+#include <string>
+
+#include "actions/conditions/condition_results.h"
+#include "actions/conditions/description_text.h"
+#include "actions/conditions/part_evaluation.h"
+
+namespace vesk {
+namespace input {
+
+ComboInteraction::ComboInteraction(std::vector<SharedPtr<ActionCondition>> steps, const FrameClock* clock,
+                                   double interval)
+    : m_steps(std::move(steps)),
+      m_kinds(m_steps.size()),
+      m_held(m_steps.size(), 0),
+      m_clock(clock),
+      m_interval(interval > 0.0 ? interval : 0.0),
+      m_done(0),
+      m_lastAt(0.0) {
+    for (std::size_t i = 0; i < m_steps.size(); ++i) m_kinds[i] = detail::partKindOf(m_steps[i].get());
+}
+
+ComboInteraction::~ComboInteraction() = default;
+
+SharedPtr<ActionCondition> ComboInteraction::getStep(std::size_t index) const {
+    return index < m_steps.size() ? m_steps[index] : SharedPtr<ActionCondition>();
+}
+
+ActionCondition::Result ComboInteraction::operator()() {
+    const double now = m_clock != nullptr ? m_clock->now() : 0.0;
+    // Every step is evaluated, so that each one's edge state follows its device.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t expectedDown = kNone, otherDown = kNone;
+    bool firstDown = false;
+    vesk::math::Vector3 expectedValue;
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        vesk::math::Vector3 value;
+        const bool held = detail::evaluatePart(m_steps[i].get(), m_kinds[i], value);
+        const bool wentDown = held && m_held[i] == 0;
+        m_held[i] = held ? 1 : 0;
+        if (!wentDown) continue;
+        if (i == 0) firstDown = true;
+        if (i == m_done) {
+            expectedDown = i;
+            expectedValue = value;
+        } else if (otherDown == kNone) {
+            otherDown = i;
+        }
+    }
+    if (m_steps.empty()) return detail::kFalseResult;
+    if (now < m_lastAt) m_lastAt = now;  // time gone back counts as none
+    const bool late = m_done > 0 && now - m_lastAt > m_interval + 1e-6;
+    // A step that shares its control with the expected one goes down with it: the expected one wins.
+    if (!late && expectedDown != kNone) {
+        m_lastAt = now;
+        if (++m_done < m_steps.size()) return detail::kFalseResult;
+        m_done = 0;
+        return {true, expectedValue};
+    }
+    if (late || otherDown != kNone) m_done = 0;
+    // The step that broke the series may begin the next (a combo of one step never gets here).
+    if (m_done == 0 && firstDown && (late || otherDown != kNone)) {
+        m_done = 1;
+        m_lastAt = now;
+    }
+    return detail::kFalseResult;
+}
+
+void ComboInteraction::onStopConditionProcessing() {
+    for (const SharedPtr<ActionCondition>& step : m_steps)
+        if (step) step->onStopConditionProcessing();
+}
+
+void ComboInteraction::onStartConditionProcessing() {
+    for (const SharedPtr<ActionCondition>& step : m_steps)
+        if (step) step->onStartConditionProcessing();
+    std::fill(m_held.begin(), m_held.end(), 0);
+    m_done = 0;
+}
+
+bool ComboInteraction::describe(BindingDescription& out) const {
+    // An infinite interval has no text, and a combo without one would read back as another.
+    const std::string interval = detail::numberText(m_interval);
+    if (!detail::describeParts(m_steps.data(), m_steps.size(), "combo", interval, out)) return false;
+    if (interval.empty()) out.text.clear();
+    return true;
+}
+
+}  // namespace input
+}  // namespace vesk

@@ -1,0 +1,103 @@
+// src/actions/controls/device_kinds.cpp
+// Finding the row of a kind of device, by type, control or name prefix; the devices of a system by kind.
+#include "actions/controls/device_kinds.h"
+
+#include <algorithm>
+#include <array>
+
+#include <vesk/base/string_util.h>
+#include <vesk/input/input_system.h>
+
+namespace vesk {
+namespace input {
+namespace detail {
+
+const DeviceKind* kindOfType(InputDeviceType type) {
+    for (const DeviceKind* kind : kDeviceKinds)
+        if (kind->type == type) return kind;
+    return nullptr;
+}
+
+const ControlTraits* traitsOf(ControlKind kind) {
+    for (const DeviceKind* device : kDeviceKinds)
+        for (std::size_t i = 0; i < device->controlCount; ++i)
+            if (device->controls[i].kind == kind) return &device->controls[i];
+    return nullptr;
+}
+
+const DeviceKind* kindOfControl(ControlKind kind) {
+    for (const DeviceKind* device : kDeviceKinds)
+        for (std::size_t i = 0; i < device->controlCount; ++i)
+            if (device->controls[i].kind == kind) return device;
+    return nullptr;
+}
+
+const DeviceKind* kindOfName(std::string_view name) {
+    for (const DeviceKind* kind : kDeviceKinds)
+        if (StringUtil::startsWith(name, kind->prefix, true)) return kind;
+    return nullptr;
+}
+
+std::size_t position(const DeviceKind& kind) {
+    for (std::size_t at = 0; at < kDeviceKindCount; ++at)
+        if (kDeviceKinds[at] == &kind) return at;
+    return kDeviceKindCount;
+}
+
+bool hasDevice(const Control& control, const DeviceChoice& devices) {
+    const DeviceKind* kind = kindOfControl(control.kind);
+    return kind != nullptr && devices[position(*kind)] != nullptr;
+}
+
+namespace {
+
+const NamedControl* findNamed(const DeviceKind& kind, const Control& control) {
+    for (std::size_t i = 0; i < kind.namedCount; ++i) {
+        const NamedControl& row = kind.named[i];
+        if (row.kind == control.kind && row.index == control.index && row.direction == control.direction) return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Control controlOfName(const DeviceKind& kind, std::string_view name) {
+    // Lower-cased on the stack: no name is longer than the buffer.
+    std::array<char, kMaxControlNameLength> buffer{};
+    if (name.size() > buffer.size()) return {};
+    std::transform(name.begin(), name.end(), buffer.begin(), StringUtil::toLower);
+    const std::string_view lower(buffer.data(), name.size());
+    for (std::size_t i = 0; i < kind.namedCount; ++i)
+        if (lower == kind.named[i].name) return {kind.named[i].kind, kind.named[i].index, kind.named[i].direction};
+    return kind.fromOtherName != nullptr ? kind.fromOtherName(lower) : Control{};
+}
+
+std::string nameOf(const DeviceKind& kind, const Control& control) {
+    if (const NamedControl* row = findNamed(kind, control)) return row->name;
+    return kind.otherName != nullptr ? kind.otherName(control) : std::string();
+}
+
+std::string labelOf(const DeviceKind& kind, const Control& control) {
+    if (const NamedControl* row = findNamed(kind, control)) return row->label;
+    return kind.otherLabel != nullptr ? kind.otherLabel(control) : std::string();
+}
+
+void appendNames(const DeviceKind& kind, std::vector<std::string>& names) {
+    if (kind.appendOtherNames != nullptr) kind.appendOtherNames(names);
+    for (std::size_t i = 0; i < kind.namedCount; ++i) names.emplace_back(kind.named[i].name);
+}
+
+}  // namespace detail
+
+BindingDevices bindingDevicesOf(IInputSystem& system, const FrameClock* clock) {
+    BindingDevices devices;
+    devices.clock = clock;
+    for (const detail::DeviceKind* kind : detail::kDeviceKinds) {
+        const std::size_t count = kind->many ? system.getNumDevices(kind->type) : 1;
+        for (std::size_t i = 0; i < count; ++i) kind->addDevice(devices, system.getDevice(kind->type, i));
+    }
+    return devices;
+}
+
+}  // namespace input
+}  // namespace vesk

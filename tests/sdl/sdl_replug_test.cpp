@@ -1,0 +1,210 @@
+// tests/sdl/sdl_replug_test.cpp
+// SDL's virtual joysticks pulled out and plugged back: the same pad, or one of its kind, comes
+// back to the same device, counted once, holding nothing; the changes of each update are listed.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <vesk/input/input.h>
+#include <vesk/input/sdl.h>
+
+#include "x11_support.h"
+
+namespace {
+
+using namespace vesk::input;
+using namespace vesk::input::testing;
+
+// One virtual joystick: a standard gamepad, or a raw joystick with some buttons.
+struct VirtualPad {
+    Uint16 vendor = 0x1234;
+    Uint16 product = 0x5678;
+    bool gamepad = true;
+    int buttons = SDL_CONTROLLER_BUTTON_MISC1 + 1;
+    int index = -1;
+
+    bool plugIn() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = gamepad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_ARCADE_STICK;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = static_cast<Uint16>(buttons);
+        desc.vendor_id = vendor;
+        desc.product_id = product;
+        desc.name = "vesk replug pad";
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        return index >= 0;
+    }
+    void press(int button, bool down = true) {
+        SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+        SDL_JoystickSetVirtualButton(joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    void unplug() {
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        index = -1;
+    }
+};
+
+class SdlReplug : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VESK_REQUIRE_DISPLAY();
+        ASSERT_TRUE(window.open("vesk-input replug", 0, 0, 160, 120));
+    }
+    void TearDown() override {
+        for (VirtualPad* pad : {&first, &second}) pad->unplug();
+        window.system->shutdown();
+    }
+
+    std::size_t pads() const { return window.system->getNumDevices(IDT_JOYSTICK); }
+    JoystickDevice* pad(std::size_t index) const {
+        return static_cast<JoystickDevice*>(window.system->getDevice(IDT_JOYSTICK, index));
+    }
+    const std::vector<DeviceChange>& changes() const { return window.system->getDeviceChanges(); }
+    // Updates until the device at `index` reads `connected`, keeping every change seen on the way.
+    bool settleOn(std::size_t index, bool connected, std::vector<DeviceChange>* seen = nullptr) {
+        return window.settle([&] { return index < pads() && pad(index)->isConnected() == connected; },
+                             [&] {
+                                 if (seen) seen->insert(seen->end(), changes().begin(), changes().end());
+                             });
+    }
+
+    SdlWindowSystem window;
+    VirtualPad first;
+    VirtualPad second;
+};
+
+TEST_F(SdlReplug, ThePadThatComesBackIsTheSameDeviceAndItsBindingsFireAgain) {
+    ASSERT_TRUE(first.plugIn()) << SDL_GetError();
+    std::vector<DeviceChange> seen;
+    ASSERT_TRUE(settleOn(0, true, &seen));
+    JoystickDevice* device = pad(0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, DCK_ARRIVED);
+    EXPECT_EQ(seen[0].device, device);
+    EXPECT_EQ(findDeviceChangeLog(window.system.get()), window.system.get());
+
+    ActionMap map;
+    map.reg(ACTIONID_FIRE1, new JoystickButtonActionCondition(device, GPB_A, KAM_PRESSED));
+    map.reg(ACTIONID_FIRE2, new JoystickButtonActionCondition(device, GPB_B, KAM_RELEASED));
+    std::vector<std::string> fired;
+    for (const ActionId& id : {ACTIONID_FIRE1, ACTIONID_FIRE2})
+        map.subscribeToActionIdV(id, [&fired, id] { fired.push_back(id.getName()); });
+    map.start();
+    PadPlayerIndex* player = findDeviceFeature<PadPlayerIndex>(device);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->setPlayerIndex(2));
+    first.press(SDL_CONTROLLER_BUTTON_B);
+    window.system->update();
+    map.update();
+    ASSERT_TRUE(device->isButtonDown(GPB_B));
+
+    first.unplug();
+    seen.clear();
+    ASSERT_TRUE(settleOn(0, false, &seen));
+    map.update();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, DCK_LEFT);
+    EXPECT_FALSE(device->isButtonDown(GPB_B)) << "what was held is let go";
+
+    ASSERT_TRUE(first.plugIn());
+    seen.clear();
+    ASSERT_TRUE(settleOn(0, true, &seen));
+    first.press(SDL_CONTROLLER_BUTTON_A);  // held when the map first sees it back: no press
+    window.system->update();
+    EXPECT_EQ(pads(), 1u) << "one pad, counted once";
+    EXPECT_EQ(pad(0), device);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, DCK_RETURNED);
+    EXPECT_EQ(seen[0].index, 0u);
+    EXPECT_EQ(player->getPlayerIndex(), 2) << "the player index it was given comes back with it";
+    map.update();
+    EXPECT_TRUE(fired.empty()) << "no press for what is held at the return, no release for what was let go";
+    first.press(SDL_CONTROLLER_BUTTON_A, false);
+    window.system->update();
+    map.update();
+    first.press(SDL_CONTROLLER_BUTTON_A);
+    window.system->update();
+    map.update();
+    EXPECT_EQ(fired, std::vector<std::string>{"fire1"});
+}
+
+TEST_F(SdlReplug, APadOfAnotherKindTakesANewPlaceAndOneOfTheSameKindAFreeOne) {
+    ASSERT_TRUE(first.plugIn()) << SDL_GetError();
+    ASSERT_TRUE(settleOn(0, true));
+    first.unplug();
+    ASSERT_TRUE(settleOn(0, false));
+    second.product = 0x9999;
+    ASSERT_TRUE(second.plugIn());
+    ASSERT_TRUE(settleOn(1, true));
+    EXPECT_FALSE(pad(0)->isConnected()) << "another kind leaves the unplugged pad's place alone";
+    second.unplug();
+    second.product = first.product;
+    ASSERT_TRUE(second.plugIn());  // the first pad's kind
+    ASSERT_TRUE(settleOn(0, true));
+    EXPECT_EQ(pads(), 2u);
+}
+
+// A raw joystick replaced by one of its kind with more buttons, between two updates: a map
+// started before fires the new buttons, and the device is counted once.
+TEST_F(SdlReplug, ConditionsReadTheCountsOfThePadThatTakesTheirDevice) {
+    first.gamepad = false;
+    first.buttons = 16;
+    ASSERT_TRUE(first.plugIn()) << SDL_GetError();
+    ASSERT_TRUE(settleOn(0, true));
+    JoystickDevice* device = pad(0);
+    ASSERT_EQ(device->getNumButtons(), 16u);
+    ActionMap map;
+    int fired = 0;
+    map.reg(ACTIONID_FIRE1, new JoystickButtonActionCondition(device, 20, KAM_PRESSED));
+    map.subscribeToActionIdV(ACTIONID_FIRE1, [&fired] { ++fired; });
+    map.start();
+    map.update();
+
+    first.unplug();
+    first.buttons = 24;
+    ASSERT_TRUE(first.plugIn());
+    ASSERT_TRUE(window.settle([&] { return device->getNumButtons() == 24u; }));
+    EXPECT_EQ(pads(), 1u);
+    map.update();
+    first.press(20);
+    window.system->update();
+    map.update();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(SdlReplug, APadFlappingAThousandTimesStaysOneDeviceHoldingNothing) {
+    ASSERT_TRUE(first.plugIn()) << SDL_GetError();
+    ASSERT_TRUE(settleOn(0, true));
+    JoystickDevice* device = pad(0);
+    ActionMap map;
+    int fired = 0;
+    map.reg(ACTIONID_FIRE1, new JoystickButtonActionCondition(device, GPB_A, KAM_PRESSED_RELEASED));
+    map.subscribeToActionIdV(ACTIONID_FIRE1, [&fired] { ++fired; });
+    first.press(SDL_CONTROLLER_BUTTON_A);
+    window.system->update();
+    map.start();
+    for (int flap = 0; flap < 1000; ++flap) {
+        first.unplug();
+        ASSERT_TRUE(first.plugIn()) << flap;
+        window.system->update();
+        first.press(SDL_CONTROLLER_BUTTON_A);
+        window.system->update();
+        map.update();
+    }
+    ASSERT_TRUE(settleOn(0, true));
+    map.update();
+    EXPECT_EQ(pads(), 1u);
+    EXPECT_EQ(pad(0), device);
+    EXPECT_TRUE(device->isButtonDown(GPB_A));
+    EXPECT_EQ(fired, 0) << "no phantom press or release";
+    first.press(SDL_CONTROLLER_BUTTON_A, false);
+    window.system->update();
+    map.update();
+    EXPECT_EQ(fired, 1) << "the release of the button still held";
+}
+
+}  // namespace
