@@ -5,8 +5,11 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <ios>
 #include <memory>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <vesk/input/input.h>
@@ -256,6 +259,20 @@ public:
     std::function<void()> onStart;
     std::function<void()> onStop;
     bool* destroyed = nullptr;  ///< set to true by the destructor when not null
+};
+
+/// A stream buffer that hands out some text and then fails, as a disk with a bad sector does.
+class BrokenBuffer : public std::streambuf {
+public:
+    explicit BrokenBuffer(std::string text) : m_text(std::move(text)) {
+        setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+private:
+    std::string m_text;
 };
 
 }  // namespace testing

@@ -25,6 +25,8 @@
 namespace vesk {
 namespace input {
 
+struct LoadReport;
+
 /// What one line of a binding file does, in the order in which the rule decides it. The first
 /// nine are the outcomes of key lines, decided as `ActionMap::loadFromFile` has always decided
 /// them; the others concern the mouse, gamepads and the composite and interaction forms.
@@ -44,6 +46,12 @@ enum BindingLineOutcome : int {
     BLO_UNKNOWN_FORM = 12,      ///< "name(...)" with a name that is no composite or interaction
     BLO_BAD_ARGUMENTS = 13,     ///< a composite or interaction with wrong arguments (see `problem`)
     BLO_BINDING_TOO_LONG = 14,  ///< a composite or interaction longer than `kMaxBindingFormLength`
+    /// binds a control on a kind of device that was not given (no keyboard, no mouse, no gamepad);
+    /// only a loader or `explainBindingLine` given devices says so. @since 0.2
+    BLO_NO_DEVICE = 15,
+    /// a timed interaction (hold, tap, multi_tap) without the frame clock; only a loader or
+    /// `explainBindingLine` given devices says so. @since 0.2
+    BLO_NO_CLOCK = 16,
 };
 
 /// The longest composite or interaction binding (the text after the last "=") that a line may
@@ -60,14 +68,15 @@ struct VESK_INPUT_API BindingLineExplanation {
     ActionId action = ACTIONID_NONE;         ///< the action, once found
     /// What the line binds: its controls (a composite or interaction lists each), its mode
     /// (-1 where none applies), its dead zone and the canonical text a file holds for it.
-    /// Filled only when the line binds.
+    /// Filled only when the line binds, or would but for a device or the clock not given.
     BindingDescription binding;
     /// The composite or interaction form ("vector", "hold", ...); empty for a plain control.
     std::string form;
     /// Whether `ActionMap::loadFromFile`, which knows keys only, binds the line too.
     bool bindsWithKeysOnly = false;
     /// Why a composite or interaction line binds nothing, in a few words ("hold takes a control
-    /// and a duration"); empty otherwise.
+    /// and a duration"), or which device or the clock it lacks ("needs a gamepad, and none was
+    /// given"); empty otherwise.
     std::string problem;
 
     std::string actionField;         ///< before the first "="
@@ -84,6 +93,14 @@ struct VESK_INPUT_API BindingLineExplanation {
 /// Applies the binding-file rule to one line, exactly as `loadBindings` does, without binding
 /// anything and without any device. Never fails: every line is an outcome.
 VESK_INPUT_API BindingLineExplanation explainBindingLine(std::string_view line);
+
+/// Applies the binding-file rule to one line as a loader given `devices` does: as the version
+/// without devices, except that a line that binds on a kind of device not given, or a timed
+/// interaction without the clock, binds nothing (`BLO_NO_DEVICE`, `BLO_NO_CLOCK`), with `binding`
+/// still saying what it would bind and `problem` what it lacks. A report of a load given the same
+/// devices holds this very verdict for each line.
+/// @since 0.2
+VESK_INPUT_API BindingLineExplanation explainBindingLine(std::string_view line, const BindingDevices& devices);
 
 /// The conditions that one line makes, not yet bound to any map.
 struct VESK_INPUT_API LineConditions {
@@ -112,6 +129,21 @@ VESK_INPUT_API bool loadBindings(ActionMap& map, const std::string& fileName, co
 
 /// The same as the file version, from a stream read to its end; false on a read error.
 VESK_INPUT_API bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices,
+                                 const boost::function<void(const ConditionConnection&)>& callback = {});
+
+/// Loads as the version without a report does and fills `report` from scratch with what each
+/// line did (see `LoadReport`). Unlike that version, a directory or a device (such as /dev/zero,
+/// which never ends) is not read: the report's status says so and the result is false, as it is
+/// for a file that cannot be opened or a read error.
+/// @since 0.2
+VESK_INPUT_API bool loadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices,
+                                 LoadReport& report,
+                                 const boost::function<void(const ConditionConnection&)>& callback = {});
+
+/// The same from a stream read to its end; false, with the report's status `BFS_READ_ERROR`, on a
+/// read error.
+/// @since 0.2
+VESK_INPUT_API bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report,
                                  const boost::function<void(const ConditionConnection&)>& callback = {});
 
 /// Explains every line of `in` in file order, calling `onLine(explanation, lineNumber)` with

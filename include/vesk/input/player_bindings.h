@@ -15,6 +15,7 @@
 #include <vesk/input/binding_file.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
+#include <vesk/input/load_report.h>
 
 namespace vesk {
 namespace input {
@@ -69,6 +70,17 @@ public:
     /// The same from a stream read to its end. False, applying nothing, on a read error.
     bool load(ActionMap& map, std::istream& in, const BindingDevices& devices);
 
+    /// Loads as the version without a report does and fills `report` from scratch with what each
+    /// line did: a line that empties a kind (`jump=key_none`) is marked `clears`; a line whose
+    /// kind has no device is `BLO_NO_DEVICE` (its choice is kept for `save` all the same). A
+    /// directory or a device (such as /dev/zero) is not read: `PFR_UNREADABLE`, with the report's
+    /// status saying why. When nothing is applied, no line of the report counts as bound.
+    /// @since 0.2
+    PlayerFileRead load(ActionMap& map, const std::string& path, const BindingDevices& devices, LoadReport& report);
+    /// The same from a stream read to its end. False, applying nothing, on a read error.
+    /// @since 0.2
+    bool load(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report);
+
     /// Writes the player's file for what `map` holds now to `out`: a comment line, then one line
     /// per binding of every changed action and kind, in action order, keyboard then mouse then
     /// gamepad. False when the stream reports a failure (what reached it may be incomplete).
@@ -90,6 +102,8 @@ private:
 
     // Takes what `map` holds as the defaults and forgets the choices of an earlier load.
     void begin(const ActionMap& map, const BindingDevices& devices);
+    // The result of a file that was not opened: a first start when it is `missing`.
+    PlayerFileRead notOpened(ActionMap& map, const std::string& path, const BindingDevices& devices, bool missing);
     bool kindPresent(InputDeviceType kind) const;
     bool differs(const std::map<unsigned int, KindTexts>& current, unsigned int action, InputDeviceType kind) const;
 

@@ -15,6 +15,7 @@
 #include "actions/controls/atomic_file.h"
 #include "actions/controls/device_kinds.h"
 #include "actions/format/binding_line.h"
+#include "actions/format/reported_load.h"
 
 namespace vesk {
 namespace input {
@@ -55,19 +56,35 @@ struct ReadChoice {
 };
 
 using ReadChoices = std::map<std::pair<unsigned int, InputDeviceType>, ReadChoice>;
+// What a player's file said per action and kind, as `PlayerBindings` remembers it.
+using Choices = std::map<unsigned int, std::map<InputDeviceType, std::vector<std::string>>>;
 
-void readLine(std::string_view line, const BindingDevices& devices, ReadChoices& read) {
-    LineConditions made = conditionsFromLine(line, devices);
-    const BindingLineExplanation& explained = made.explanation;
-    if (explained.action == ACTIONID_NONE) return;
+// Rebinds every action and kind the file chose, and remembers the choices.
+void apply(ActionMap& map, ReadChoices& read, Choices& choices) {
+    for (auto& [key, choice] : read) {
+        const auto [action, kind] = key;
+        map.rebind(ActionIdRegistry::getById(action), kind, choice.conditions);
+        choices[action][kind] = std::move(choice.texts);
+    }
+}
+
+// Records what one explained line chooses; true when it empties a kind of device. A line that
+// would bind but for its device or the clock still names its kind, so that its choice is kept.
+bool readLine(const BindingLineExplanation& explained, std::vector<SharedPtr<ActionCondition>>& conditions,
+              ReadChoices& read) {
+    if (explained.action == ACTIONID_NONE) return false;
     InputDeviceType kind = IDT_KEYBOARD;
-    if (explained.outcome == BLO_BINDS && !explained.binding.controls.empty()) {
+    const bool binds =
+        explained.outcome == BLO_BINDS || explained.outcome == BLO_NO_DEVICE || explained.outcome == BLO_NO_CLOCK;
+    if (binds && !explained.binding.controls.empty()) {
         ReadChoice& choice = read[{explained.action.id(), explained.binding.controls.front().deviceType()}];
         addOnce(choice.texts, explained.binding.text);
-        for (auto& condition : made.conditions) choice.conditions.push_back(std::move(condition));
+        for (auto& condition : conditions) choice.conditions.push_back(std::move(condition));
     } else if (clearsDeviceKind(explained, kind)) {
         read[{explained.action.id(), kind}];  // named, with nothing bound
+        return true;
     }
+    return false;
 }
 
 }  // namespace
@@ -112,30 +129,57 @@ void PlayerBindings::begin(const ActionMap& map, const BindingDevices& devices) 
 bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices& devices) {
     begin(map, devices);
     ReadChoices read;
-    const bool complete =
-        detail::forEachLine(in, [&](std::string_view line, std::size_t) { readLine(line, devices, read); });
+    const bool complete = detail::forEachLine(in, [&](std::string_view line, std::size_t) {
+        LineConditions made = conditionsFromLine(line, devices);
+        readLine(made.explanation, made.conditions, read);
+    });
     // A file cut short by a read error may hold half of an action's choices: better the defaults.
     if (!complete) return false;
-    for (auto& [key, choice] : read) {
-        const auto [action, kind] = key;
-        map.rebind(ActionIdRegistry::getById(action), kind, choice.conditions);
-        m_choices[action][kind] = std::move(choice.texts);
-    }
+    apply(map, read, m_choices);
     return true;
+}
+
+bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {
+    begin(map, devices);
+    ReadChoices read;
+    const bool complete = detail::readReported(
+        in, devices, report, [&](const BindingLineExplanation& line, std::vector<SharedPtr<ActionCondition>>& made) {
+            return readLine(line, made, read);
+        });
+    if (!complete) {
+        detail::unbindReport(report);
+        return false;
+    }
+    apply(map, read, m_choices);
+    return true;
+}
+
+// Only a file that is not there is a first start; one that is there but cannot be opened must
+// not be replaced by a save.
+PlayerFileRead PlayerBindings::notOpened(ActionMap& map, const std::string& path, const BindingDevices& devices,
+                                         bool missing) {
+    begin(map, devices);
+    m_unreadablePath = missing ? std::string() : path;
+    return missing ? PFR_MISSING : PFR_UNREADABLE;
 }
 
 PlayerFileRead PlayerBindings::load(ActionMap& map, const std::string& path, const BindingDevices& devices) {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
-        // Only a file that is not there is a first start; one that is there but cannot be
-        // opened must not be replaced by a save.
         std::error_code ignored;
         const bool missing = std::filesystem::status(path, ignored).type() == std::filesystem::file_type::not_found;
-        begin(map, devices);
-        m_unreadablePath = missing ? std::string() : path;
-        return missing ? PFR_MISSING : PFR_UNREADABLE;
+        return notOpened(map, path, devices, missing);
     }
     const bool read = load(map, in, devices);
+    m_unreadablePath = read ? std::string() : path;
+    return read ? PFR_LOADED : PFR_UNREADABLE;
+}
+
+PlayerFileRead PlayerBindings::load(ActionMap& map, const std::string& path, const BindingDevices& devices,
+                                    LoadReport& report) {
+    std::ifstream in;
+    if (!detail::openReported(path, in, report)) return notOpened(map, path, devices, report.status == BFS_MISSING);
+    const bool read = load(map, in, devices, report);
     m_unreadablePath = read ? std::string() : path;
     return read ? PFR_LOADED : PFR_UNREADABLE;
 }

@@ -2,13 +2,19 @@
 // Loading binding files onto every kind of device, and the calls that explain their lines.
 #include <vesk/input/binding_file.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include <vesk/input/load_report.h>
+
+#include "actions/controls/device_kinds.h"
 #include "actions/format/action_map_file.h"
 #include "actions/format/binding_conditions.h"
 #include "actions/format/binding_forms.h"
 #include "actions/format/binding_line.h"
+#include "actions/format/reported_load.h"
 
 namespace vesk {
 namespace input {
@@ -30,6 +36,77 @@ std::vector<ConditionPtr> makeConditions(const BindingLineExplanation& line, con
     return conditions;
 }
 
+bool anyDevice(const detail::DeviceKind& kind, const BindingDevices& devices) {
+    for (std::size_t i = 0; i < kind.deviceCount(devices); ++i)
+        if (kind.device(devices, i) != nullptr) return true;
+    return false;
+}
+
+std::string deviceNoun(InputDeviceType type) {
+    switch (type) {
+        case IDT_KEYBOARD:
+            return "a keyboard";
+        case IDT_MOUSE:
+            return "a mouse";
+        case IDT_JOYSTICK:
+            return "a gamepad";
+        case IDT_CHARACTER:
+            break;
+    }
+    return "a device";
+}
+
+// What a line that binds lacks on `devices`, if anything: a device of one of its controls' kinds
+// (checked first, in the order of its controls), or the clock of a timed interaction.
+BindingLineOutcome lacking(const BindingLineExplanation& line, const BindingDevices& devices, std::string& problem) {
+    for (const Control& control : line.binding.controls) {
+        const detail::DeviceKind* kind = detail::kindOfControl(control.kind);
+        if (kind == nullptr || anyDevice(*kind, devices)) continue;
+        problem = "needs " + deviceNoun(kind->type) + ", and none was given";
+        return BLO_NO_DEVICE;
+    }
+    if (devices.clock == nullptr && detail::formNeedsClock(line)) {
+        problem = "a timed interaction needs the frame clock, and none was given";
+        return BLO_NO_CLOCK;
+    }
+    return BLO_BINDS;
+}
+
+void explainOnDevices(BindingLineExplanation& line, const BindingDevices& devices) {
+    if (line.outcome != BLO_BINDS) return;
+    std::string problem;
+    const BindingLineOutcome outcome = lacking(line, devices, problem);
+    if (outcome == BLO_BINDS) return;
+    line.outcome = outcome;
+    line.problem = std::move(problem);
+}
+
+void countLine(LoadReport& report, const BindingLineExplanation& line, std::size_t number, std::size_t bindings,
+               bool clears) {
+    ++report.linesRead;
+    if (line.outcome == BLO_BLANK || line.outcome == BLO_COMMENT) {
+        ++report.linesSkipped;
+        return;
+    }
+    report.bindings += bindings;
+    if (bindings > 0 || clears) {
+        ++report.linesBound;
+    } else {
+        ++report.linesUnbound;
+        ++report.outcomes[line.outcome];
+    }
+    if (report.lines.size() == LoadReport::kMaxLines) {
+        ++report.linesOmitted;
+        return;
+    }
+    LoadReportLine entry;
+    entry.number = number;
+    entry.explanation = line;
+    entry.bindings = bindings;
+    entry.clears = clears;
+    report.lines.push_back(std::move(entry));
+}
+
 bool bindLines(ActionMap& map, std::istream& in, const BindingDevices& devices,
                const boost::function<void(const ConditionConnection&)>& callback) {
     return detail::explainLines(in, detail::Explain::ForBinding, [&](const BindingLineExplanation& line) {
@@ -41,6 +118,83 @@ bool bindLines(ActionMap& map, std::istream& in, const BindingDevices& devices,
 }
 
 }  // namespace
+
+namespace detail {
+
+bool openReported(const std::string& path, std::ifstream& in, LoadReport& report) {
+    report = LoadReport();
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::not_found) {
+        report.status = BFS_MISSING;
+        return false;
+    }
+    if (type == std::filesystem::file_type::directory) {
+        report.status = BFS_DIRECTORY;
+        return false;
+    }
+    if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::block) {
+        report.status = BFS_DEVICE;
+        return false;
+    }
+    in.open(path, std::ios::in | std::ios::binary);
+    if (in.is_open()) return true;
+    report.status = BFS_CANNOT_OPEN;
+    return false;
+}
+
+bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& report, const ReportedLineUse& use) {
+    report = LoadReport();
+    std::size_t number = 0;
+    const bool read = explainLines(in, Explain::Fully, [&](const BindingLineExplanation& explained) {
+        ++number;
+        BindingLineExplanation line = explained;
+        explainOnDevices(line, devices);
+        std::vector<ConditionPtr> conditions = makeConditions(line, devices);
+        const std::size_t made = conditions.size();
+        const bool clears = line.outcome != BLO_BLANK && line.outcome != BLO_COMMENT && use(line, conditions);
+        countLine(report, line, number, made, clears);
+    });
+    if (!read) report.status = BFS_READ_ERROR;
+    return read;
+}
+
+void unbindReport(LoadReport& report) {
+    report.linesUnbound += report.linesBound;
+    report.linesBound = 0;
+    report.bindings = 0;
+    for (LoadReportLine& line : report.lines) {
+        line.bindings = 0;
+        line.clears = false;
+    }
+}
+
+}  // namespace detail
+
+BindingLineExplanation explainBindingLine(std::string_view line, const BindingDevices& devices) {
+    BindingLineExplanation explained = explainBindingLine(line);
+    explainOnDevices(explained, devices);
+    return explained;
+}
+
+bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report,
+                  const boost::function<void(const ConditionConnection&)>& callback) {
+    return detail::readReported(in, devices, report,
+                                [&](const BindingLineExplanation& line, std::vector<ConditionPtr>& conditions) {
+                                    for (const ConditionPtr& condition : conditions) {
+                                        const ConditionConnection connection = map.reg(line.action, condition);
+                                        if (callback) callback(connection);
+                                    }
+                                    return false;
+                                });
+}
+
+bool loadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices, LoadReport& report,
+                  const boost::function<void(const ConditionConnection&)>& callback) {
+    std::ifstream in;
+    if (!detail::openReported(fileName, in, report)) return false;
+    return loadBindings(map, in, devices, report, callback);
+}
 
 LineConditions conditionsFromLine(std::string_view line, const BindingDevices& devices) {
     LineConditions result;

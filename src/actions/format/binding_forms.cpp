@@ -34,7 +34,8 @@ struct FormDevices {
     DeviceChoice devices{};
     const FrameClock* clock = nullptr;
     bool explaining = true;
-    bool missing = false;  // a control's device is not there: the line binds nothing
+    bool missing = false;     // a control's device is not there: the line binds nothing
+    bool needsClock = false;  // a timed interaction is among the parts
 };
 
 enum class FormKind {
@@ -158,6 +159,7 @@ public:
 private:
     // Timed interactions without the game's clock would never complete: such lines bind nothing.
     bool needClock() {
+        m_devices.needsClock = true;
         if (m_devices.explaining || m_devices.clock != nullptr) return true;
         m_devices.missing = true;
         return false;
@@ -422,6 +424,14 @@ void explainForm(const CutText& binding, BindingLineExplanation& out) {
         return;
     }
     out.outcome = BLO_BINDS;
+}
+
+bool formNeedsClock(const BindingLineExplanation& line) {
+    if (line.outcome != BLO_BINDS || line.form.empty()) return false;
+    FormDevices none;
+    FormBuilder builder(none);
+    builder.form(line.binding.text, 0);
+    return none.needsClock;
 }
 
 SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const DeviceChoice& devices,

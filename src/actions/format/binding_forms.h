@@ -22,6 +22,9 @@ inline bool isBindingForm(std::string_view firstField) { return firstField.find(
 /// (and `problem` when it binds nothing).
 void explainForm(const CutText& binding, BindingLineExplanation& out);
 
+/// Whether an explained line that binds is a form with a timed interaction among its parts.
+bool formNeedsClock(const BindingLineExplanation& line);
+
 /// A new condition for an explained line that binds, on the chosen devices and, for timed
 /// interactions, `clock`; null when a device it needs (or the clock) is missing.
 SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const DeviceChoice& devices,

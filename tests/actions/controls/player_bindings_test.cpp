@@ -21,6 +21,7 @@ namespace vesk {
 namespace input {
 namespace {
 
+using testing::BrokenBuffer;
 using testing::FakeJoystick;
 using testing::FakeKeyboard;
 using testing::FakeMouse;
@@ -200,20 +201,6 @@ protected:
 
 private:
     std::size_t m_room;
-};
-
-// A stream buffer that hands out some text and then fails, as a disk with a bad sector does.
-class BrokenBuffer : public std::streambuf {
-public:
-    explicit BrokenBuffer(std::string text) : m_text(std::move(text)) {
-        setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
-    }
-
-protected:
-    int_type underflow() override { throw std::ios_base::failure("read error"); }
-
-private:
-    std::string m_text;
 };
 
 TEST_F(PlayerBindingsTest, AStreamThatFailsMakesTheWriteFalse) {
