@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
     std::printf("press a key for jump (Escape cancels)\n");
     for (KeyCode pressed : {KC_UNASSIGNED, KC_E}) {  // one idle frame, then the player presses E
         keyboard.keys[pressed] = pressed != KC_UNASSIGNED;
-        if (capture.update() != CAPTURE_LISTENING) break;
+        if (capture.update() != CPS_LISTENING) break;
     }
-    if (capture.state() != CAPTURE_CAPTURED) return 1;
+    if (capture.state() != CPS_CAPTURED) return 1;
     const Control key = capture.control();
     std::printf("  captured %s\n", controlLabel(key).c_str());
     for (const ActionId& other : map.actionsBoundTo(key))

@@ -1,6 +1,6 @@
 // src/devices/key_labels.cpp
 // The key-label interface's out-of-line parts, so that its type is one across modules.
-#include <vesk/input/key_labels.h>
+#include <vesk/input/labels.h>
 
 namespace vesk {
 namespace input {

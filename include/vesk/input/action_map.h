@@ -133,8 +133,10 @@ public:
         std::vector<BindingInfo> bindings;
     };
 
-    /// What `loadFromFile` calls with each binding it makes.
-    using Callback = boost::function<void(const ConditionConnection&)>;
+    /// The type of what `loadFromFile` calls with each binding it makes; no call takes it by this
+    /// name, which stays only so that code naming it still builds.
+    using Callback [[deprecated("name boost::function<void(const ConditionConnection&)> instead")]] =
+        boost::function<void(const ConditionConnection&)>;
 
     /// An empty map, stopped.
     ActionMap();

@@ -17,10 +17,15 @@ namespace input {
 
 /// Where a `ControlCapture` stands.
 enum CaptureState : int {
-    CAPTURE_IDLE = 0,       ///< never started
-    CAPTURE_LISTENING = 1,  ///< started, waiting for a control to go down
-    CAPTURE_CAPTURED = 2,   ///< a control went down; `control()` tells which
-    CAPTURE_CANCELLED = 3,  ///< the cancel control went down, or `cancel()` was called
+    CPS_IDLE = 0,       ///< never started (@since 0.2)
+    CPS_LISTENING = 1,  ///< started, waiting for a control to go down (@since 0.2)
+    CPS_CAPTURED = 2,   ///< a control went down; `control()` tells which (@since 0.2)
+    CPS_CANCELLED = 3,  ///< the cancel control went down, or `cancel()` was called (@since 0.2)
+
+    CAPTURE_IDLE [[deprecated("use CPS_IDLE")]] = CPS_IDLE,                 ///< the old name of `CPS_IDLE`
+    CAPTURE_LISTENING [[deprecated("use CPS_LISTENING")]] = CPS_LISTENING,  ///< the old name of `CPS_LISTENING`
+    CAPTURE_CAPTURED [[deprecated("use CPS_CAPTURED")]] = CPS_CAPTURED,     ///< the old name of `CPS_CAPTURED`
+    CAPTURE_CANCELLED [[deprecated("use CPS_CANCELLED")]] = CPS_CANCELLED,  ///< the old name of `CPS_CANCELLED`
 };
 
 /// Waits for the first control that goes down after `start()`, on a keyboard, a mouse and any
@@ -48,7 +53,7 @@ public:
     /// The threshold past which an axis counts as down unless `setAxisThreshold` says otherwise.
     static constexpr float kDefaultAxisThreshold = 0.5f;
 
-    /// Remembers the devices; asks none of them until `start()`. The state is `CAPTURE_IDLE`.
+    /// Remembers the devices; asks none of them until `start()`. The state is `CPS_IDLE`.
     ControlCapture(KeyboardDevice* keyboard, MouseDevice* mouse, std::vector<JoystickDevice*> gamepads = {});
     /// The same with the devices that bindings are made on (the clock is not used): the keyboard,
     /// the mouse and the gamepads of `devices`, in its order.
@@ -74,7 +79,7 @@ public:
     void start();
 
     /// Polls the devices once, when listening, and returns the state it leaves. Outside
-    /// `CAPTURE_LISTENING` it asks no device and returns the state unchanged.
+    /// `CPS_LISTENING` it asks no device and returns the state unchanged.
     CaptureState update();
 
     /// Ends a capture that is listening, as the cancel control would (for a menu's own button or a
@@ -83,7 +88,7 @@ public:
 
     /// Where the capture stands: idle, listening, captured or cancelled.
     CaptureState state() const { return m_state; }
-    /// The captured control once the state is `CAPTURE_CAPTURED`; `CTL_NONE` otherwise.
+    /// The captured control once the state is `CPS_CAPTURED`; `CTL_NONE` otherwise.
     const Control& control() const { return m_control; }
     /// The position in the constructor's gamepad list of the pad the captured control belongs
     /// to; -1 when nothing was captured or the control is not a gamepad's.
@@ -108,7 +113,7 @@ private:
     Control m_cancel;
     float m_threshold = kDefaultAxisThreshold;
 
-    CaptureState m_state = CAPTURE_IDLE;
+    CaptureState m_state = CPS_IDLE;
     Control m_control;
     int m_gamepad = -1;
 };

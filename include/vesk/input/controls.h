@@ -1,5 +1,6 @@
 /// @file vesk/input/controls.h
-/// Controls by kind and index, their binding-file names and labels, and descriptions of bindings.
+/// Controls by kind and index, their binding-file names, and descriptions of bindings (their labels are in
+/// vesk/input/labels.h, which this includes).
 ///
 /// Threads: the name tables are filled on first use, which must not race.
 #pragma once
@@ -11,6 +12,7 @@
 #include <vesk/input/device_features.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
+#include <vesk/input/labels.h>
 
 namespace vesk {
 namespace input {
@@ -76,19 +78,6 @@ struct VESK_INPUT_API BindingDescription {
 VESK_INPUT_API std::string controlName(const Control& control);
 /// The control that a binding-file name names, case-insensitively; `CTL_NONE` when it names none.
 VESK_INPUT_API Control controlFromName(std::string_view name);
-/// A readable label for menus and prompts ("W", "Left mouse button", "A button"); empty for
-/// `CTL_NONE`. Keys are labelled by their place on a US keyboard; see `KeyLabels` for the layout's.
-VESK_INPUT_API std::string controlLabel(const Control& control);
-/// The label of a control on a pad of that type, for prompts that show the pad the player
-/// holds (or last used). Face buttons are named by position (vesk/input/gamepad.h), so the
-/// labels follow the pad's layout: on PlayStation pads "Cross", "Circle", "Square" and
-/// "Triangle" for `GPB_A`, `GPB_B`, `GPB_X` and `GPB_Y`, "L1", "R2", "PS button", and "Options"
-/// and "Share" (PS4) or "Create" (PS5), "Start" and "Select" on a PS3; on a Switch Pro
-/// controller and a pair of Joy-Cons Nintendo's layout, with the "A button" east (`GPB_B`) and
-/// the "B button" south (`GPB_A`), "Plus", "Minus", "ZL" and "ZR". Every other pad type, and
-/// every control those labels do not cover, takes `controlLabel(control)`.
-/// @since 0.2
-VESK_INPUT_API std::string controlLabel(const Control& control, PadType pad);
 
 /// Every fixed control name a binding file accepts: the key names in byte order, then those of
 /// the mouse and the standard gamepad. The numbered names (`pad_button_N`, `pad_axis_N_positive`,

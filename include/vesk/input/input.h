@@ -6,9 +6,11 @@
 #include <vesk/input/action_id.h>
 #include <vesk/input/action_map.h>
 #include <vesk/input/action_map_layers.h>
+#include <vesk/input/binding_devices.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/composites.h>
 #include <vesk/input/control_capture.h>
+#include <vesk/input/control_conditions.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/device_changes.h>
 #include <vesk/input/device_features.h>
@@ -18,8 +20,7 @@
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
 #include <vesk/input/interactions.h>
-#include <vesk/input/key_labels.h>
+#include <vesk/input/labels.h>
 #include <vesk/input/player_bindings.h>
-#include <vesk/input/rebinding.h>
 #include <vesk/input/signals.h>
 #include <vesk/input/version.h>

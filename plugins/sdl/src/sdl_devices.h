@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include <vesk/input/input_devices.h>
-#include <vesk/input/key_labels.h>
+#include <vesk/input/labels.h>
 
 #include "press_latch.h"
 

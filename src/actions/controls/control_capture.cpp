@@ -57,7 +57,7 @@ void ControlCapture::setAxisThreshold(float threshold) {
 // Polling a device that has just come (back) takes its state as held and reports nothing, so
 // starting is a poll whose findings are dropped.
 void ControlCapture::start() {
-    m_state = CAPTURE_LISTENING;
+    m_state = CPS_LISTENING;
     m_control = Control{};
     m_gamepad = -1;
     Control ignored;
@@ -70,7 +70,7 @@ void ControlCapture::start() {
 // The devices are asked in the order of their kinds, then of their lists, and the first that
 // reports ends the poll: the keyboard wins over the mouse, the mouse over the gamepads.
 CaptureState ControlCapture::update() {
-    if (m_state != CAPTURE_LISTENING) return m_state;
+    if (m_state != CPS_LISTENING) return m_state;
     Control found;
     for (Watched& watched : m_watched) {
         if (poll(watched, found)) {
@@ -82,15 +82,15 @@ CaptureState ControlCapture::update() {
 }
 
 void ControlCapture::cancel() {
-    if (m_state == CAPTURE_LISTENING) m_state = CAPTURE_CANCELLED;
+    if (m_state == CPS_LISTENING) m_state = CPS_CANCELLED;
 }
 
 void ControlCapture::finish(const Control& found, int position) {
     if (m_cancel.kind != CTL_NONE && found == m_cancel) {
-        m_state = CAPTURE_CANCELLED;
+        m_state = CPS_CANCELLED;
         return;
     }
-    m_state = CAPTURE_CAPTURED;
+    m_state = CPS_CAPTURED;
     m_control = found;
     m_gamepad = found.deviceType() == IDT_JOYSTICK ? position : -1;
 }

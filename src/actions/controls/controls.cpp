@@ -1,5 +1,5 @@
 // src/actions/controls/controls.cpp
-// Controls as values: their device kind, binding-file names and labels, through the table of kinds.
+// Controls as values: their device kind and binding-file names, through the table of kinds.
 #include <vesk/input/controls.h>
 
 #include <string>
@@ -39,16 +39,6 @@ std::string controlName(const Control& control) {
 Control controlFromName(std::string_view name) {
     const detail::DeviceKind* kind = detail::kindOfName(name);
     return kind != nullptr ? detail::controlOfName(*kind, name) : Control{};
-}
-
-std::string controlLabel(const Control& control) {
-    const detail::DeviceKind* kind = detail::kindOfControl(control.kind);
-    return kind != nullptr ? detail::labelOf(*kind, control) : std::string();
-}
-
-std::string controlLabel(const Control& control, PadType pad) {
-    if (const char* own = detail::padTypeLabelOf(control, pad)) return own;
-    return controlLabel(control);
 }
 
 std::vector<std::string> controlNames() {

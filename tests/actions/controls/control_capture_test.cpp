@@ -56,9 +56,9 @@ TEST(ControlCapture, ReportsEachKindOfControlAtTheFrameItGoesDown) {
         SCOPED_TRACE(row.what);
         Rig fresh;
         fresh.capture.start();
-        EXPECT_EQ(fresh.capture.update(), CAPTURE_LISTENING);
+        EXPECT_EQ(fresh.capture.update(), CPS_LISTENING);
         row.act(fresh);
-        EXPECT_EQ(fresh.capture.update(), CAPTURE_CAPTURED);
+        EXPECT_EQ(fresh.capture.update(), CPS_CAPTURED);
         EXPECT_EQ(fresh.capture.control(), row.expected);
         EXPECT_EQ(fresh.capture.gamepad(), row.gamepad);
     }
@@ -74,13 +74,13 @@ TEST(ControlCapture, FromTheBindingContextWatchesItsDevicesInItsOrder) {
     capture.start();
     pad.press(GPB_A);
     mouse.press(MB_BUTTON1);
-    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
     EXPECT_EQ(capture.control(), (Control{CTL_MOUSE_BUTTON, MB_BUTTON1, 0}));
     EXPECT_EQ(capture.gamepad(), -1);
 
     capture.start();
     pad.press(GPB_B);
-    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
     EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_BUTTON, GPB_B, 0}));
     EXPECT_EQ(capture.gamepad(), 1);  // its place in the list, the null entry counted
 }
@@ -92,13 +92,13 @@ TEST_F(ControlCaptureTest, IgnoresWhatWasHeldAtTheStartUntilPressedAgain) {
     pad0.setAxis(GPA_LEFT_TRIGGER, -1.0f);  // some pads rest their triggers at -1
     pad0.setHat(0, JoystickDevice::HAT_UP);
     capture.start();
-    EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
-    EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(capture.update(), CPS_LISTENING);
+    EXPECT_EQ(capture.update(), CPS_LISTENING);
 
     keyboard.release(KC_W);
-    EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(capture.update(), CPS_LISTENING);
     keyboard.press(KC_W);
-    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
     EXPECT_EQ(capture.control(), (Control{CTL_KEY, KC_W, 0}));
 }
 
@@ -106,7 +106,7 @@ TEST_F(ControlCaptureTest, AHatRolledToADiagonalReportsTheNewDirectionOnly) {
     pad0.setHat(0, JoystickDevice::HAT_UP);
     capture.start();
     pad0.setHat(0, JoystickDevice::HAT_RIGHTUP);
-    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
     EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_HAT, 0, JoystickDevice::HAT_RIGHT}));
 }
 
@@ -114,9 +114,9 @@ TEST_F(ControlCaptureTest, AnAxisCountsOnlyStrictlyPastTheThreshold) {
     capture.setAxisThreshold(0.6f);
     capture.start();
     pad0.setAxis(GPA_LEFT_X, 0.6f);
-    EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(capture.update(), CPS_LISTENING);
     pad0.setAxis(GPA_LEFT_X, 0.61f);
-    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
 
     capture.setAxisThreshold(7.0f);  // clamped to 1: a full push never counts
     EXPECT_EQ(capture.axisThreshold(), 1.0f);
@@ -130,13 +130,13 @@ TEST_F(ControlCaptureTest, SeveralControlsInOneFrameGiveTheKeyboardFirstThenLowe
     mouse.press(MB_BUTTON1);
     keyboard.press(KC_Z);
     keyboard.press(KC_E);
-    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
     EXPECT_EQ(capture.control(), (Control{CTL_KEY, KC_E, 0}));
 
     capture.start();
     pad1.press(GPB_B);
     pad0.press(GPB_X);
-    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
     EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_BUTTON, GPB_X, 0}));
     EXPECT_EQ(capture.gamepad(), 0);
 }
@@ -151,9 +151,9 @@ TEST(ControlCapture, ControlsThatABindingFileCannotNameAreIgnored) {
     keyboard.press(KC_UNASSIGNED);
     mouse.press(6);  // past mouse_x2
     pad.press(256);  // past pad_button_255
-    EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(capture.update(), CPS_LISTENING);
     pad.press(255);
-    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
     EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_BUTTON, 255, 0}));
 }
 
@@ -161,45 +161,45 @@ TEST_F(ControlCaptureTest, TheCancelControlCancelsAndCapturesNothing) {
     capture.setCancelControl({CTL_KEY, KC_ESCAPE, 0});
     capture.start();
     keyboard.press(KC_ESCAPE);
-    EXPECT_EQ(capture.update(), CAPTURE_CANCELLED);
+    EXPECT_EQ(capture.update(), CPS_CANCELLED);
     EXPECT_EQ(capture.control(), Control{});
     EXPECT_EQ(capture.gamepad(), -1);
 
     // Held at the start, the cancel key cancels only once pressed again.
     capture.start();
-    EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(capture.update(), CPS_LISTENING);
     capture.setCancelControl({CTL_GAMEPAD_BUTTON, GPB_B, 0});
     pad1.press(GPB_B);
-    EXPECT_EQ(capture.update(), CAPTURE_CANCELLED);
+    EXPECT_EQ(capture.update(), CPS_CANCELLED);
 }
 
 TEST_F(ControlCaptureTest, AnEndedCaptureAsksNoDeviceUntilStartedAgain) {
-    EXPECT_EQ(capture.update(), CAPTURE_IDLE);
+    EXPECT_EQ(capture.update(), CPS_IDLE);
     EXPECT_EQ(keyboard.queries, 0);
 
     capture.start();
     keyboard.press(KC_Q);
-    ASSERT_EQ(capture.update(), CAPTURE_CAPTURED);
+    ASSERT_EQ(capture.update(), CPS_CAPTURED);
     const int queries = keyboard.queries;
     keyboard.press(KC_R);
-    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
     EXPECT_EQ(capture.control(), (Control{CTL_KEY, KC_Q, 0}));
     EXPECT_EQ(keyboard.queries, queries);
 
     capture.cancel();  // only a listening capture can be cancelled
-    EXPECT_EQ(capture.state(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.state(), CPS_CAPTURED);
     capture.start();
     EXPECT_EQ(capture.control(), Control{});
     capture.cancel();
-    EXPECT_EQ(capture.update(), CAPTURE_CANCELLED);
+    EXPECT_EQ(capture.update(), CPS_CANCELLED);
 }
 
 TEST(ControlCapture, WithoutDevicesListensUntilCancelled) {
     ControlCapture capture(nullptr, nullptr, {nullptr});
     capture.start();
-    EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(capture.update(), CPS_LISTENING);
     capture.cancel();
-    EXPECT_EQ(capture.update(), CAPTURE_CANCELLED);
+    EXPECT_EQ(capture.update(), CPS_CANCELLED);
 }
 
 TEST_F(ControlCaptureTest, ADisconnectedDeviceCapturesNothingAndItsReturnCountsAsHeld) {
@@ -209,16 +209,16 @@ TEST_F(ControlCaptureTest, ADisconnectedDeviceCapturesNothingAndItsReturnCountsA
     pad0.press(GPB_A);  // what a gone device would answer must not matter
     keyboard.connected = false;
     keyboard.press(KC_F);
-    EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(capture.update(), CPS_LISTENING);
     EXPECT_EQ(pad0.queries, queriesAtStart);
 
     pad0.connected = true;  // back, with A held: taken as held
     keyboard.connected = true;
-    EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(capture.update(), CPS_LISTENING);
     pad0.release(GPB_A);
-    EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(capture.update(), CPS_LISTENING);
     pad0.press(GPB_A);
-    EXPECT_EQ(capture.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
     EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_BUTTON, GPB_A, 0}));
 }
 
@@ -227,11 +227,11 @@ TEST(ControlCapture, ControlsAPadGainsWhileListeningCountOnlyOncePressedAfterwar
     ControlCapture onSmall(nullptr, nullptr, {&small});
     onSmall.start();
     small.buttons = {false, false, true};  // a third button appears, already down
-    EXPECT_EQ(onSmall.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(onSmall.update(), CPS_LISTENING);
     small.buttons[2] = false;
-    EXPECT_EQ(onSmall.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(onSmall.update(), CPS_LISTENING);
     small.buttons[2] = true;
-    EXPECT_EQ(onSmall.update(), CAPTURE_CAPTURED);
+    EXPECT_EQ(onSmall.update(), CPS_CAPTURED);
     EXPECT_EQ(onSmall.control(), (Control{CTL_GAMEPAD_BUTTON, 2, 0}));
 }
 
@@ -245,7 +245,7 @@ TEST_F(ControlCaptureTest, AMapRestartedAfterTheCaptureDoesNotTakeTheHeldKeyAsAP
     map.start();
     capture.start();
     keyboard.press(KC_E);
-    ASSERT_EQ(capture.update(), CAPTURE_CAPTURED);
+    ASSERT_EQ(capture.update(), CPS_CAPTURED);
     map.stop();
     map.start();
     map.update();
@@ -260,7 +260,7 @@ TEST_F(ControlCaptureTest, AMapRestartedAfterTheCaptureDoesNotTakeTheHeldKeyAsAP
 TEST_F(ControlCaptureTest, MouseMovementNeverEndsIt) {
     capture.start();
     mouse.moveBy(300.0f, -200.0f, 120.0f);
-    EXPECT_EQ(capture.update(), CAPTURE_LISTENING);
+    EXPECT_EQ(capture.update(), CPS_LISTENING);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// `SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS` itself, the system sets it to "0" from `initialise`
 /// to `shutdown`, so that a Nintendo pad's A button, on the east, is `GPB_B` (its label is "A
 /// button" for that pad type: `controlLabel(control, pad)`). The keyboard also offers the keys'
-/// labels under the current layout (`findKeyLabels`, vesk/input/key_labels.h). Every joystick
+/// labels under the current layout (`findKeyLabels`, vesk/input/labels.h). Every joystick
 /// offers, as device features (vesk/input/device_features.h), what SDL tells of it (`PadInfo`:
 /// SDL's controller type, the vendor and product numbers and the GUID), SDL's player index
 /// (`PadPlayerIndex`) and the pad's light (`PadLight`).
