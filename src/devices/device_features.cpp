@@ -3,7 +3,9 @@
 // type names.
 #include <vesk/input/device_features.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <vesk/base/string_util.h>
 
@@ -23,6 +25,7 @@ DeviceFeature::~DeviceFeature() = default;
 PadInfo::~PadInfo() = default;
 PadPlayerIndex::~PadPlayerIndex() = default;
 PadLight::~PadLight() = default;
+PadRumble::~PadRumble() = default;
 
 std::string_view padTypeName(PadType type) {
     if (type < 0 || type >= PT_COUNT) return {};
@@ -36,6 +39,11 @@ bool padTypeFromName(std::string_view name, PadType& type) {
         return true;
     }
     return false;
+}
+
+float rumbleStrength(float strength) {
+    if (std::isnan(strength)) return 0.0f;
+    return std::clamp(strength, 0.0f, 1.0f);
 }
 
 PadType padTypeOf(const InputDevice* device) {

@@ -1,5 +1,6 @@
 // tests/plugins/replay_input_system_test.cpp
 // The replay plug-in: traces read and written, and the input system that plays them.
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace {
 
 using namespace vesk::input;
+using replay::PadRequest;
 using replay::ReplayInputSystem;
 using replay::Trace;
 using replay::TraceFrame;
@@ -308,6 +310,55 @@ TEST(ReplayInputSystem, ItsGamepadIsAStandardPadWithAPlayerIndex) {
     EXPECT_FALSE(player->setPlayerIndex(-5));
     EXPECT_EQ(player->getPlayerIndex(), 3);
     EXPECT_FALSE(isStandardGamepad(system.getDevice(IDT_KEYBOARD, 0)));
+}
+
+// What a game asks of the pad's outputs is kept frame by frame, as a test would check it.
+TEST(ReplayInputSystem, KeepsWhatTheGameAskedOfThePadPerFrame) {
+    ReplayInputSystem system;
+    system.setTrace(parse("idle frames=3\n"));
+    ASSERT_TRUE(system.initialise());
+    InputDevice* pad = system.getDevice(IDT_JOYSTICK, 0);
+    PadRumble* motors = findDeviceFeature<PadRumble>(pad);
+    PadLight* light = findDeviceFeature<PadLight>(pad);
+    PadPlayerIndex* player = findDeviceFeature<PadPlayerIndex>(pad);
+    ASSERT_TRUE(motors != nullptr && light != nullptr && player != nullptr);
+    EXPECT_TRUE(motors->canRumble() && motors->canRumbleTriggers() && light->hasLight());
+
+    system.update();
+    EXPECT_TRUE(motors->rumble(0.5f, 2.0f, 200));
+    EXPECT_TRUE(light->setLight(255, 0, 64));
+    system.update();
+    EXPECT_TRUE(motors->rumbleTriggers(std::numeric_limits<float>::quiet_NaN(), 0.25f, 100));
+    EXPECT_TRUE(player->setPlayerIndex(1));
+    std::vector<std::string> lines;
+    for (const PadRequest& request : system.takePadRequests()) lines.push_back(replay::formatPadRequest(request));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "frame 1 pad 0: rumble 0.5 1 for 200 ms",
+                         "frame 1 pad 0: light 255 0 64",
+                         "frame 2 pad 0: trigger rumble 0 0.25 for 100 ms",
+                         "frame 2 pad 0: player index 1",
+                     }));
+    EXPECT_TRUE(system.takePadRequests().empty()) << "taken once";
+
+    system.update();
+    system.shutdown();
+    lines.clear();
+    for (const PadRequest& request : system.takePadRequests()) lines.push_back(replay::formatPadRequest(request));
+    EXPECT_EQ(lines, (std::vector<std::string>{"frame 3 pad 0: rumble 0 0 for 0 ms",
+                                               "frame 3 pad 0: trigger rumble 0 0 for 0 ms"}))
+        << "no rumble is left running after shutdown";
+}
+
+TEST(ReplayInputSystem, StopsAtShutdownOnlyWhatStillRuns) {
+    ReplayInputSystem system;
+    ASSERT_TRUE(system.initialise());
+    auto* motors = findDeviceFeature<PadRumble>(system.getDevice(IDT_JOYSTICK, 0));
+    ASSERT_NE(motors, nullptr);
+    motors->rumble(1.0f, 1.0f, 100);
+    motors->rumble(0.0f, 0.0f, 100);
+    system.takePadRequests();
+    system.shutdown();
+    EXPECT_TRUE(system.takePadRequests().empty());
 }
 
 // The frame clock's step comes from the trace, so that a replay times interactions alike at any speed.

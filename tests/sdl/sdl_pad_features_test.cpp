@@ -3,6 +3,7 @@
 // of each through the device features, and that the game's requests reach the pad.
 #include <SDL.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ using namespace vesk::input::testing;
 // What the virtual pad's driver was asked, through SDL, by the system's devices.
 struct PadRequests {
     std::vector<int> playerIndices;
-    std::vector<std::vector<int>> lights;  // red, green, blue
+    std::vector<std::vector<int>> lights;          // red, green, blue
+    std::vector<std::vector<int>> rumbles;         // low, high
+    std::vector<std::vector<int>> triggerRumbles;  // left, right
 };
 
 struct VirtualPadModel {
@@ -49,8 +52,8 @@ protected:
     }
 
     // Plugs in a virtual pad of that model, with the standard layout, and waits until the system
-    // has opened it.
-    JoystickDevice* plugIn(const VirtualPadModel& model) {
+    // has opened it. Without outputs, it has no light and no motors.
+    JoystickDevice* plugIn(const VirtualPadModel& model, bool outputs = true) {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = static_cast<Uint16>(model.type);
@@ -63,10 +66,20 @@ protected:
         desc.SetPlayerIndex = [](void* data, int index) {
             static_cast<PadRequests*>(data)->playerIndices.push_back(index);
         };
-        desc.SetLED = [](void* data, Uint8 red, Uint8 green, Uint8 blue) {
-            static_cast<PadRequests*>(data)->lights.push_back({red, green, blue});
-            return 0;
-        };
+        if (outputs) {
+            desc.SetLED = [](void* data, Uint8 red, Uint8 green, Uint8 blue) {
+                static_cast<PadRequests*>(data)->lights.push_back({red, green, blue});
+                return 0;
+            };
+            desc.Rumble = [](void* data, Uint16 low, Uint16 high) {
+                static_cast<PadRequests*>(data)->rumbles.push_back({low, high});
+                return 0;
+            };
+            desc.RumbleTriggers = [](void* data, Uint16 left, Uint16 right) {
+                static_cast<PadRequests*>(data)->triggerRumbles.push_back({left, right});
+                return 0;
+            };
+        }
         const std::size_t before = window.system->getNumDevices(IDT_JOYSTICK);
         m_index = SDL_JoystickAttachVirtualEx(&desc);
         if (m_index < 0) return nullptr;
@@ -190,6 +203,63 @@ TEST_F(SdlPadFeatures, AsksSdlForButtonPositionsOnlyWhileInitialisedAndUnlessThe
     system.shutdown();
     EXPECT_STREQ(SDL_GetHint(hint), "1");
     SDL_ResetHint(hint);
+}
+
+using Requests = std::vector<std::vector<int>>;
+
+TEST_F(SdlPadFeatures, RumbleReachesThePadAndStopsAtShutdown) {
+    JoystickDevice* pad = plugIn(kDualShock4);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    PadRumble* motors = findDeviceFeature<PadRumble>(pad);
+    ASSERT_NE(motors, nullptr);
+    requests = {};
+    EXPECT_TRUE(motors->canRumble());
+    EXPECT_TRUE(motors->canRumbleTriggers());
+    EXPECT_TRUE(motors->rumble(0.5f, 1.0f, 10000));
+    EXPECT_TRUE(motors->rumble(-3.0f, std::numeric_limits<float>::quiet_NaN(), 10000)) << "clamped, NaN as 0";
+    EXPECT_TRUE(motors->rumble(2.0f, 0.25f, 10000));
+    EXPECT_TRUE(motors->rumbleTriggers(1.0f, 0.0f, 10000));
+    EXPECT_EQ(requests.rumbles, (Requests{{32768, 65535}, {0, 0}, {65535, 16384}}));
+    EXPECT_TRUE(motors->rumble(1.0f, 1.0f, 0));
+    EXPECT_EQ(requests.rumbles.back(), (std::vector<int>{0, 0})) << "no time is a stop, not a rumble without end";
+    EXPECT_TRUE(motors->rumble(0.5f, 1.0f, 10000));
+    EXPECT_EQ(requests.triggerRumbles, (Requests{{65535, 0}}));
+    window.system->update();
+    EXPECT_EQ(requests.rumbles.size(), 5u) << "a rumble runs on while its time lasts";
+
+    window.system->shutdown();
+    ASSERT_FALSE(requests.rumbles.empty());
+    EXPECT_EQ(requests.rumbles.back(), (std::vector<int>{0, 0})) << "no rumble is left running";
+    ASSERT_FALSE(requests.triggerRumbles.empty());
+    EXPECT_EQ(requests.triggerRumbles.back(), (std::vector<int>{0, 0}));
+}
+
+TEST_F(SdlPadFeatures, PadsWithoutMotorsOrLightAndPadsThatLeftSayNo) {
+    JoystickDevice* plain = plugIn(kUnknownPad, false);
+    ASSERT_NE(plain, nullptr) << SDL_GetError();
+    PadRumble* motors = findDeviceFeature<PadRumble>(plain);
+    PadLight* light = findDeviceFeature<PadLight>(plain);
+    ASSERT_NE(motors, nullptr);
+    ASSERT_NE(light, nullptr);
+    EXPECT_FALSE(motors->canRumble());
+    EXPECT_FALSE(motors->canRumbleTriggers());
+    EXPECT_FALSE(motors->rumble(1.0f, 1.0f, 100));
+    EXPECT_FALSE(motors->rumbleTriggers(1.0f, 1.0f, 100));
+    EXPECT_FALSE(light->hasLight());
+    EXPECT_FALSE(light->setLight(1, 2, 3));
+    unplug();
+
+    JoystickDevice* gone = plugIn(kDualShock4);
+    ASSERT_NE(gone, nullptr) << SDL_GetError();
+    motors = findDeviceFeature<PadRumble>(gone);
+    ASSERT_TRUE(motors->rumble(1.0f, 1.0f, 10000));
+    unplug();
+    requests = {};
+    EXPECT_FALSE(motors->canRumble());
+    EXPECT_FALSE(motors->rumble(1.0f, 1.0f, 100));
+    EXPECT_FALSE(motors->rumbleTriggers(1.0f, 1.0f, 100));
+    window.system->shutdown();
+    EXPECT_TRUE(requests.rumbles.empty()) << "nothing is asked of a pad that has gone";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 /// @file vesk/input/device_features.h
-/// Optional features of devices, found from the device: what a pad is, its player index, its light.
+/// Optional features of devices, found from the device: what a pad is, its player index, its
+/// light, its rumble.
 ///
 /// Threads: features are asked for and used on the game's thread, like
 /// every query of a device.
@@ -16,7 +17,7 @@ namespace vesk {
 namespace input {
 
 /// The base of every optional device feature (`KeyLabels`, `PadInfo`, `PadPlayerIndex`,
-/// `PadLight`, ...).
+/// `PadLight`, `PadRumble`, ...).
 ///
 /// A feature is an interface with no data, which a back end implements beside its device class
 /// (`class MyPad : public JoystickDevice, public PadInfo`); `findDeviceFeature` finds it from the
@@ -158,6 +159,43 @@ public:
     /// @since 0.2
     virtual bool setLight(unsigned char red, unsigned char green, unsigned char blue) = 0;
 };
+
+/// The rumble motors of a pad: the low-frequency (heavy, usually left) and high-frequency (light,
+/// usually right) motors, and on pads that have them the motors in the triggers. A back end
+/// implements it beside `JoystickDevice`; `findDeviceFeature<PadRumble>` finds it.
+///
+/// Strengths run from 0 (off) to 1 (full); values outside are clamped and NaN counts as 0. A
+/// request replaces the one before and lasts `milliseconds` (0 stops the motors at once; SDL
+/// keeps a rumble for at most 65535 milliseconds). The
+/// back end stops what it started when the pad leaves and when its system shuts down, so that no
+/// rumble is left running.
+/// @since 0.2
+class VESK_INPUT_API PadRumble : public DeviceFeature {
+public:
+    PadRumble() = default;
+    PadRumble(const PadRumble&) = default;             ///< Copies nothing: the interface has no data.
+    PadRumble& operator=(const PadRumble&) = default;  ///< Copies nothing: the interface has no data.
+    ~PadRumble() override;
+
+    /// True when the pad has rumble motors; false once it has left.
+    /// @since 0.2
+    virtual bool canRumble() const = 0;
+    /// True when the pad has motors in its triggers; false once it has left.
+    /// @since 0.2
+    virtual bool canRumbleTriggers() const = 0;
+    /// Runs the motors at those strengths for `milliseconds`. False when the pad cannot rumble,
+    /// has left, or the system refused.
+    /// @since 0.2
+    virtual bool rumble(float low, float high, unsigned int milliseconds) = 0;
+    /// Runs the trigger motors at those strengths for `milliseconds`. False when the pad has no
+    /// trigger motors, has left, or the system refused.
+    /// @since 0.2
+    virtual bool rumbleTriggers(float left, float right, unsigned int milliseconds) = 0;
+};
+
+/// A rumble strength as the features take it: clamped to 0 to 1, NaN as 0.
+/// @since 0.2
+VESK_INPUT_API float rumbleStrength(float strength);
 
 /// The type of the pad that `device` is, from its `PadInfo`; `PT_NOT_STANDARD` for a device
 /// that offers none, and for null.

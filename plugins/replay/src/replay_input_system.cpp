@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -68,9 +69,16 @@ public:
 // A standard gamepad, or more where the trace names more controls; the counts only grow, and the
 // change count moves when they do, so that conditions read them again. Its player index is the
 // game's to set, as on a real pad.
-class ReplayGamepad : public JoystickDevice, public PadInfo, public PadPlayerIndex, public HardwareChanges {
+class ReplayGamepad : public JoystickDevice,
+                      public PadInfo,
+                      public PadPlayerIndex,
+                      public PadRumble,
+                      public PadLight,
+                      public HardwareChanges {
 public:
-    ReplayGamepad() : buttons(GPB_COUNT, false), axes(GPA_COUNT, 0.0f), hats(1, HAT_CENTERED) {
+    // Requests go to `log`, marked with the frames played so far.
+    ReplayGamepad(std::vector<PadRequest>& log, const std::size_t& played)
+        : buttons(GPB_COUNT, false), axes(GPA_COUNT, 0.0f), hats(1, HAT_CENTERED), m_log(log), m_played(played) {
         details.type = PT_STANDARD;
         details.name = "replay gamepad";
     }
@@ -87,7 +95,31 @@ public:
     bool setPlayerIndex(int index) override {
         if (index < -1) return false;
         playerIndex = index;
+        request(PRQ_PLAYER_INDEX).playerIndex = index;
         return true;
+    }
+    bool canRumble() const override { return true; }
+    bool canRumbleTriggers() const override { return true; }
+    bool rumble(float low, float high, unsigned int milliseconds) override {
+        rumbling = ask(PRQ_RUMBLE, low, high, milliseconds);
+        return true;
+    }
+    bool rumbleTriggers(float left, float right, unsigned int milliseconds) override {
+        triggersRumbling = ask(PRQ_TRIGGER_RUMBLE, left, right, milliseconds);
+        return true;
+    }
+    bool hasLight() const override { return true; }
+    bool setLight(unsigned char red, unsigned char green, unsigned char blue) override {
+        PadRequest& made = request(PRQ_LIGHT);
+        made.red = red;
+        made.green = green;
+        made.blue = blue;
+        return true;
+    }
+    // At shutdown: the motors still asked to run are stopped, as a back end with hardware does.
+    void stopRumble() {
+        if (rumbling) rumble(0.0f, 0.0f, 0);
+        if (triggersRumbling) rumbleTriggers(0.0f, 0.0f, 0);
     }
     const std::uint32_t& getHardwareChanges() const override { return changes; }
 
@@ -120,8 +152,29 @@ public:
     PadDetails details;
     int playerIndex = -1;
     std::uint32_t changes = 0;
+    bool rumbling = false;
+    bool triggersRumbling = false;
 
 private:
+    PadRequest& request(PadRequestKind kind) {
+        PadRequest made;
+        made.frame = m_played;
+        made.kind = kind;
+        m_log.push_back(made);
+        return m_log.back();
+    }
+    // Whether the motors run after the request.
+    bool ask(PadRequestKind kind, float low, float high, unsigned int milliseconds) {
+        PadRequest& made = request(kind);
+        made.low = milliseconds == 0 ? 0.0f : rumbleStrength(low);
+        made.high = milliseconds == 0 ? 0.0f : rumbleStrength(high);
+        made.milliseconds = milliseconds;
+        return made.low > 0.0f || made.high > 0.0f;
+    }
+
+    std::vector<PadRequest>& m_log;
+    const std::size_t& m_played;
+
     template <typename T, typename V>
     static bool grow(std::vector<T>& items, std::size_t size, V rest) {
         if (items.size() >= size) return false;
@@ -141,6 +194,8 @@ const InputSystemRegistration registration(kInputSystemName, vesk::SharedPtr<Cre
 }  // namespace
 
 struct ReplayInputSystem::Devices {
+    Devices(std::vector<PadRequest>& log, const std::size_t& played) : gamepad(log, played) {}
+
     ReplayKeyboard keyboard;
     ReplayMouse mouse;
     ReplayText text;
@@ -169,7 +224,7 @@ bool ReplayInputSystem::finished() const { return m_line >= m_trace.frames.size(
 
 bool ReplayInputSystem::initialise() {
     if (m_devices) return true;
-    m_devices = std::make_unique<Devices>();
+    m_devices = std::make_unique<Devices>(m_requests, m_played);
     m_devices->gamepad.fit(m_trace);
     return true;
 }
@@ -218,7 +273,42 @@ InputDevice* ReplayInputSystem::getDevice(InputDeviceType type, std::size_t inde
     }
 }
 
-void ReplayInputSystem::shutdown() { m_devices.reset(); }
+void ReplayInputSystem::shutdown() {
+    if (m_devices) m_devices->gamepad.stopRumble();
+    m_devices.reset();
+}
+
+std::vector<PadRequest> ReplayInputSystem::takePadRequests() {
+    std::vector<PadRequest> taken;
+    taken.swap(m_requests);
+    return taken;
+}
+
+bool PadRequest::operator==(const PadRequest& other) const {
+    return frame == other.frame && pad == other.pad && kind == other.kind && low == other.low && high == other.high &&
+           milliseconds == other.milliseconds && red == other.red && green == other.green && blue == other.blue &&
+           playerIndex == other.playerIndex;
+}
+
+std::string formatPadRequest(const PadRequest& request) {
+    std::ostringstream line;
+    line << "frame " << request.frame << " pad " << request.pad << ": ";
+    switch (request.kind) {
+        case PRQ_RUMBLE:
+            line << "rumble " << request.low << ' ' << request.high << " for " << request.milliseconds << " ms";
+            break;
+        case PRQ_TRIGGER_RUMBLE:
+            line << "trigger rumble " << request.low << ' ' << request.high << " for " << request.milliseconds << " ms";
+            break;
+        case PRQ_LIGHT:
+            line << "light " << int{request.red} << ' ' << int{request.green} << ' ' << int{request.blue};
+            break;
+        case PRQ_PLAYER_INDEX:
+            line << "player index " << request.playerIndex;
+            break;
+    }
+    return line.str();
+}
 
 }  // namespace replay
 }  // namespace input

@@ -21,6 +21,8 @@ float stickFromSdl(Sint16 raw) {
 // SDL's triggers run from 0 at rest to 32767 fully pulled.
 float triggerFromSdl(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, 0.0f, 1.0f); }
 
+Uint16 motorFromStrength(float strength) { return static_cast<Uint16>(rumbleStrength(strength) * 65535.0f + 0.5f); }
+
 std::size_t countOf(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
 // Makes that SDL knows no better than "a game controller" count as standard pads of no make.
@@ -136,6 +138,31 @@ bool SdlJoystick::setLight(unsigned char red, unsigned char green, unsigned char
     return hasLight() && SDL_JoystickSetLED(m_joystick, red, green, blue) == 0;
 }
 
+bool SdlJoystick::canRumble() const { return m_joystick != nullptr && SDL_JoystickHasRumble(m_joystick) == SDL_TRUE; }
+
+bool SdlJoystick::canRumbleTriggers() const {
+    return m_joystick != nullptr && SDL_JoystickHasRumbleTriggers(m_joystick) == SDL_TRUE;
+}
+
+// SDL takes a strength with no time as a rumble without end, which the header calls a stop.
+bool SdlJoystick::rumble(float low, float high, unsigned int milliseconds) {
+    if (milliseconds == 0) low = high = 0.0f;
+    if (!canRumble() ||
+        SDL_JoystickRumble(m_joystick, motorFromStrength(low), motorFromStrength(high), milliseconds) != 0)
+        return false;
+    m_rumbling = true;
+    return true;
+}
+
+bool SdlJoystick::rumbleTriggers(float left, float right, unsigned int milliseconds) {
+    if (milliseconds == 0) left = right = 0.0f;
+    if (!canRumbleTriggers() ||
+        SDL_JoystickRumbleTriggers(m_joystick, motorFromStrength(left), motorFromStrength(right), milliseconds) != 0)
+        return false;
+    m_triggersRumbling = true;
+    return true;
+}
+
 void SdlJoystick::refresh() {
     if (m_joystick == nullptr) return;
     if (m_pad != nullptr)
@@ -170,6 +197,10 @@ void SdlJoystick::refreshRaw() {
 
 void SdlJoystick::close() {
     if (m_joystick != nullptr) ++m_changes;
+    // The system's promise, whatever SDL does at close: nothing it started runs on.
+    if (m_rumbling && m_joystick != nullptr) SDL_JoystickRumble(m_joystick, 0, 0, 0);
+    if (m_triggersRumbling && m_joystick != nullptr) SDL_JoystickRumbleTriggers(m_joystick, 0, 0, 0);
+    m_rumbling = m_triggersRumbling = false;
     if (m_pad != nullptr)
         SDL_GameControllerClose(m_pad);  // closes its joystick too
     else if (m_joystick != nullptr)

@@ -29,6 +29,7 @@ class SdlJoystick : public JoystickDevice,
                     public PadInfo,
                     public PadPlayerIndex,
                     public PadLight,
+                    public PadRumble,
                     public HardwareChanges {
 public:
     /// What SDL tells of one pad: its kind (GUID, and whether it opens as a gamepad) and, where
@@ -65,6 +66,10 @@ public:
     bool setPlayerIndex(int index) override;
     bool hasLight() const override;
     bool setLight(unsigned char red, unsigned char green, unsigned char blue) override;
+    bool canRumble() const override;
+    bool canRumbleTriggers() const override;
+    bool rumble(float low, float high, unsigned int milliseconds) override;
+    bool rumbleTriggers(float left, float right, unsigned int milliseconds) override;
 
     const std::uint32_t& getHardwareChanges() const override { return m_changes; }
 
@@ -77,7 +82,8 @@ public:
     void takeOver(SdlJoystick& other);
     /// At an update: copies SDL's current state.
     void refresh();
-    /// Unplugged: closes SDL's joystick; from now on nothing is held and every count is 0.
+    /// Unplugged, or at shutdown: stops the rumble it started and closes SDL's joystick; from now
+    /// on nothing is held and every count is 0.
     void close();
 
 private:
@@ -93,6 +99,8 @@ private:
     Identity m_identity;
     std::uint32_t m_changes = 0;
     int m_playerIndexGiven = -1;  // what the game set, given again to the pad that comes back
+    bool m_rumbling = false;      // a rumble was started that close must stop
+    bool m_triggersRumbling = false;
     std::vector<bool> m_buttons;
     std::vector<float> m_axes;
     std::vector<unsigned short> m_hats;

@@ -109,6 +109,39 @@ public:
     std::vector<TraceFrame> frames;
 };
 
+/// What a game asked of a replay pad's outputs, kept so that a test or a tool can show it.
+/// @since 0.2
+enum PadRequestKind : int {
+    PRQ_RUMBLE = 0,          ///< `PadRumble::rumble`
+    PRQ_TRIGGER_RUMBLE = 1,  ///< `PadRumble::rumbleTriggers`
+    PRQ_LIGHT = 2,           ///< `PadLight::setLight`
+    PRQ_PLAYER_INDEX = 3,    ///< `PadPlayerIndex::setPlayerIndex`
+};
+
+/// One request that a game made of a replay pad.
+/// @since 0.2
+struct VESK_INPUT_API PadRequest {
+    std::size_t frame = 0;             ///< how many frames had been played when it was asked
+    std::size_t pad = 0;               ///< the pad's index among the system's joysticks
+    PadRequestKind kind = PRQ_RUMBLE;  ///< what was asked
+    float low = 0.0f;                  ///< rumble: the low-frequency strength; trigger rumble: the left's (0 to 1)
+    float high = 0.0f;                 ///< rumble: the high-frequency strength; trigger rumble: the right's (0 to 1)
+    unsigned int milliseconds = 0;     ///< how long a rumble lasts (0 stops it)
+    unsigned char red = 0;             ///< the light's red, 0 to 255
+    unsigned char green = 0;           ///< the light's green
+    unsigned char blue = 0;            ///< the light's blue
+    int playerIndex = -1;              ///< the player index given
+
+    /// True when every field is equal.
+    bool operator==(const PadRequest& other) const;
+};
+
+/// One request as a line of text, such as `frame 3 pad 0: rumble 0.5 1 for 200 ms`,
+/// `frame 4 pad 0: trigger rumble 1 0 for 100 ms`, `frame 5 pad 0: light 255 0 64` or
+/// `frame 6 pad 0: player index 2`.
+/// @since 0.2
+VESK_INPUT_API std::string formatPadRequest(const PadRequest& request);
+
 /// An input system whose keyboard, mouse, character device and gamepad play a trace: each
 /// `update()` moves to the next frame. Past the last frame nothing is held and nothing is typed;
 /// the mouse stays.
@@ -140,9 +173,10 @@ public:
     /// Opens one keyboard, one mouse (five buttons, range 0 to 800 by 0 to 600), one character
     /// device and one gamepad, always connected, with the standard gamepad's 16 buttons, 6 axes
     /// and one hat, or more where the trace names more. Always true; again after it, nothing changes.
-    /// The gamepad offers `PadInfo` (a `PT_STANDARD` pad named "replay gamepad") and
-    /// `PadPlayerIndex` (-1 until the game sets one), as device features
-    /// (vesk/input/device_features.h).
+    /// The gamepad offers `PadInfo` (a `PT_STANDARD` pad named "replay gamepad"),
+    /// `PadPlayerIndex` (-1 until the game sets one), `PadRumble` (both kinds) and `PadLight`, as
+    /// device features (vesk/input/device_features.h); what the game asks of them is kept, for
+    /// `takePadRequests`, and answered true.
     /// A trace set after it that names more controls grows the gamepad in place, and moves its
     /// change count (`HardwareChanges`), so that conditions made before read the new counts.
     bool initialise() override;
@@ -154,8 +188,15 @@ public:
     /// The device of that kind at index 0, owned by the system until `shutdown`; null for any other
     /// index, for another kind, and while not initialised.
     InputDevice* getDevice(InputDeviceType type, std::size_t index) override;
-    /// Closes the devices; the trace and the place in it stay, for another `initialise`.
+    /// Closes the devices; the trace and the place in it stay, for another `initialise`. A rumble
+    /// still asked for is stopped, and the stop kept as a request.
     void shutdown() override;
+
+    /// Hands over the requests made of the pad's outputs since the last call, oldest first, and
+    /// forgets them: the memory they take is what one caller's frames asked. Requests survive
+    /// `shutdown`.
+    /// @since 0.2
+    std::vector<PadRequest> takePadRequests();
 
 private:
     struct Devices;
@@ -165,6 +206,7 @@ private:
     std::size_t m_inLine = 0;  // how many of that entry's frames have been played
     std::size_t m_played = 0;
     double m_step = kDefaultFrameStep;
+    std::vector<PadRequest> m_requests;
 };
 
 }  // namespace replay
