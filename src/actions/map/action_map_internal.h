@@ -43,6 +43,8 @@ struct ActionMap::ActionMapEntry {
     std::unique_ptr<Signal<void(const ActionResult&)>> resultSignal;
     // Firings of this entry under way; a nested one fires with a result of its own.
     int firing = 0;
+    // How the values of bindings that hold together combine (an `ActionCombining`).
+    unsigned char combining = ACB_FIRST;
 };
 
 namespace detail {
@@ -72,6 +74,7 @@ struct BindingKey {
 struct PendingAction {
     Entry* entry;
     vesk::math::Vector3 value;
+    float bound;  // under ACB_SUM: the largest magnitude the sum may reach
 };
 
 /// What `ActionMap` holds behind its one pointer. The map owns it through a `SharedPtr`, of which

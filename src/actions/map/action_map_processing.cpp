@@ -2,10 +2,13 @@
 // Action map processing: start, stop, the per-frame update and the action subscriptions.
 #include <vesk/input/action_map.h>
 
-#include "actions/map/action_map_internal.h"
-#include "actions/map/action_map_snapshot.h"
+#include <algorithm>
+#include <cmath>
+
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/joystick_access.h"
+#include "actions/map/action_map_internal.h"
+#include "actions/map/action_map_snapshot.h"
 
 namespace vesk {
 namespace input {
@@ -61,17 +64,46 @@ private:
     return result.first;
 }
 
+float largestComponent(const vesk::math::Vector3& v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z), 1.0f});
+}
+
+// Folds a further binding's value into the action's under a rule other than the first's.
+// Out of line: only actions that ask for it get here.
+[[gnu::noinline]] void combine(PendingAction& action, const vesk::math::Vector3& value) {
+    if (action.entry->combining == ACB_LARGEST) {
+        if (value.length() > action.value.length()) action.value = value;
+        return;
+    }
+    const float bound = std::max(action.bound, largestComponent(value));
+    const vesk::math::Vector3 sum = action.value + value;
+    action.bound = bound;
+    action.value = {std::clamp(sum.x, -bound, bound), std::clamp(sum.y, -bound, bound),
+                    std::clamp(sum.z, -bound, bound)};
+}
+
 // Evaluates one binding and queues its action when it holds. The entry is looked up only then:
 // the snapshot does not change, and most bindings do not hold. A blocked binding is evaluated all
-// the same, so that its condition follows its device, but never holds.
+// the same, so that its condition follows its device, but never holds. Under the first-binding
+// rule the action's later bindings are skipped; under the others they are evaluated and folded in.
 // Inlined: it is the body of the walk's loop, in both of the walk's forms.
 [[gnu::always_inline]] inline bool evaluate(const SnapshotBinding& binding, const BindingSnapshot& snapshot,
                                             std::vector<PendingAction>& pending) {
     vesk::math::Vector3 value;
     const bool held = holds(detail::unblocked(binding.evaluator), binding.condition, value);
     if (__builtin_expect(!held || detail::isBlocked(binding.evaluator), 1)) return false;
-    pending.push_back(PendingAction{snapshot.entries[binding.action].get(), value});
-    return true;
+    Entry* entry = snapshot.entries[binding.action].get();
+    if (__builtin_expect(entry->combining == ACB_FIRST, 1)) {
+        pending.push_back(PendingAction{entry, value, 0.0f});
+        return true;
+    }
+    if (!pending.empty() && pending.back().entry == entry) {
+        combine(pending.back(), value);
+        return false;
+    }
+    // A value on its own lies within its own bound: nothing to clamp yet.
+    pending.push_back(PendingAction{entry, value, largestComponent(value)});
+    return false;
 }
 
 // Fires one action: its argument-less subscribers, then its result subscribers. Signals that were
@@ -135,6 +167,18 @@ void updateBlocked(ActionMapImpl& map, const SnapshotBinding* bindings) { update
 }  // namespace detail
 
 void ActionMap::update() { detail::updateOver(*m_impl, nullptr); }
+
+bool ActionMap::setCombining(const ActionId& id, ActionCombining rule) {
+    Entry* entry = m_impl->findEntry(id.id());
+    if (entry == nullptr || rule < ACB_FIRST || rule > ACB_SUM) return false;
+    entry->combining = static_cast<unsigned char>(rule);
+    return true;
+}
+
+ActionCombining ActionMap::getCombining(const ActionId& id) const {
+    const Entry* entry = m_impl->findEntry(id.id());
+    return entry != nullptr ? static_cast<ActionCombining>(entry->combining) : ACB_FIRST;
+}
 
 Connection ActionMap::subscribeToActionIdV(const ActionId& id, const Slot<void()>& slot) {
     Entry* entry = m_impl->findEntry(id.id());
