@@ -67,6 +67,45 @@ void Layers_Update(benchmark::State& state) {
                                                     static_cast<double>(state.iterations()));
 }
 
+// Three small maps, as a game's gameplay, vehicle and menu are: 16 key bindings each, nothing
+// held, the keys of their own (argument 0) or shared, so that the top map blocks the others (1).
+// Layers_Small updates them as layers, Layers_SmallApart each by itself; the ratio of the two is
+// what layering costs at the size where its own work weighs most.
+struct SmallMaps {
+    static constexpr std::size_t kSmall = 16;
+    explicit SmallMaps(bool shared) : bank(shared ? kSmall : kLayers * kSmall) {
+        for (std::size_t layer = 0; layer < kLayers; ++layer) {
+            maps.push_back(std::make_unique<ActionMap>());
+            for (std::size_t i = 0; i < kSmall; ++i) {
+                const std::size_t key = shared ? i : layer * kSmall + i;
+                maps.back()->reg(
+                    bench::actionIds(kSmall)[i],
+                    new KeyboardActionCondition(bank.keyboardOf(key), KeyboardBank::keyOf(key), KAM_PRESSED));
+            }
+            maps.back()->start();
+            layers.add(*maps.back(), static_cast<int>(10 * layer));
+        }
+    }
+    KeyboardBank bank;
+    std::vector<std::unique_ptr<ActionMap>> maps;
+    ActionMapLayers layers;
+};
+
+void Layers_Small(benchmark::State& state) {
+    SmallMaps small(state.range(0) != 0);
+    small.layers.update();
+    for (auto _ : state) small.layers.update();
+}
+
+void Layers_SmallApart(benchmark::State& state) {
+    SmallMaps small(state.range(0) != 0);
+    small.layers.update();
+    for (auto _ : state)
+        for (const auto& map : small.maps) map->update();
+}
+
 }  // namespace
 
 BENCHMARK(Layers_Update)->Arg(0)->Arg(1);
+BENCHMARK(Layers_Small)->Arg(0)->Arg(1);
+BENCHMARK(Layers_SmallApart)->Arg(0)->Arg(1);

@@ -105,6 +105,10 @@ void layerRows(Table& t, const Results& r) {
     t.row("layered update, 3 maps x 256 keys, all shared: ns over the 3 updates",
           r.counter("Layers_Update/1", "extra_ns"), 20);
     t.row("allocations per layered update (largest)", largest(r, {"Layers_Update/0", "Layers_Update/1"}, "allocs"), 0);
+    t.row("layered update, 3 maps x 16 keys, none shared, / the 3 maps' own updates",
+          r.ns("Layers_Small/0") / r.ns("Layers_SmallApart/0"), 1.05);
+    t.row("layered update, 3 maps x 16 keys, all shared, / the 3 maps' own updates",
+          r.ns("Layers_Small/1") / r.ns("Layers_SmallApart/1"), 1.05);
 }
 
 void allocationRows(Table& t, const Results& r) {

@@ -246,8 +246,9 @@ public:
     /// The action's rule; `ACB_FIRST` for an action without an entry. @since 0.2
     ActionCombining getCombining(const ActionId& id) const;
 
-    /// The actions that have a binding whose description lists `control`, in ascending action
-    /// number, each once: what a controls menu warns of before it binds a control again.
+    /// The actions that have a binding whose description lists `control` or a control that
+    /// overlaps it (`controlsOverlap`: `pad_left_stick` for `pad_left_stick_up`), in ascending
+    /// action number, each once: what a controls menu warns of before it binds a control again.
     std::vector<ActionId> actionsBoundTo(const Control& control) const;
 
     /// Reads key bindings from a text file, one "action=key_name[,mode]" per line, and binds a

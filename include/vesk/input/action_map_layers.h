@@ -24,11 +24,23 @@ struct LayersImpl;
 ///   in the order they were added. Disabled maps are not updated at all, and keep their bindings,
 ///   subscribers and started state.
 /// - A control is consumed by a layer when one of the layer's bindings describes it
-///   (`ActionCondition::describe`). A binding of a lower layer any of whose controls an enabled
-///   layer above consumes does not fire: it is still evaluated, so that its condition follows its
-///   device, but it counts as not holding (so the action's later bindings are evaluated). A
-///   binding marked with `setPassThrough` consumes nothing; a condition that cannot describe
-///   itself consumes nothing and is never blocked.
+///   (`ActionCondition::describe`), on the device that binding watches it on. A binding of a
+///   lower layer that watches, on the same device, a control that an enabled layer of higher
+///   priority consumes or one that overlaps it (`controlsOverlap`: a stick and its directions, an
+///   axis and its halves, a hat direction and its diagonals) does not fire: it is still
+///   evaluated, so that its condition follows its device, but it counts as not holding (so the
+///   action's later bindings are evaluated). So player 1's menu never takes player 2's pad.
+///   A binding marked with `setPassThrough` consumes nothing; a condition that cannot describe
+///   itself consumes nothing and is never blocked; one of the game's own kind that describes
+///   itself names no device, and its controls are consumed and blocked on every device.
+/// - Maps of equal priority consume nothing from each other (two players' gameplay maps at one
+///   priority both fire on a shared key): only layers of higher priority block a binding.
+/// - The release of a press that a layer above took is that layer's too: a binding freed (the
+///   layer above disabled, removed or rebound) does not fire at the first update that finds its
+///   controls at rest, so a "released" binding of Space fires nothing for a press the menu took.
+///   A control already held when the layer above began taking it was pressed for this binding,
+///   and its release fires as usual; a freed binding that holds while its control is held (a
+///   continuous one) holds at once.
 /// - Enabling a disabled map resynchronises its edge state: the map is stopped (if started) and
 ///   started, so every condition samples its device, and a key held across the switch fires no
 ///   "pressed" in the newly enabled layer.
@@ -36,10 +48,13 @@ struct LayersImpl;
 ///   when layers are added, removed, enabled or disabled, or on `refresh()`; a condition changed in
 ///   place (`KeyboardActionCondition::setKey`) is seen after one of these.
 /// - Calls made from inside `update()` (a subscriber that closes the menu) take effect when it
-///   returns, except that a removed map is not updated any further; an `update()` of the layers
-///   from inside their own update does nothing. A map must be removed before it is destroyed, and
-///   the layers must not be destroyed from inside their own update; destroying them leaves every
-///   map as it is.
+///   returns, except that a removed map is not updated any further; when a subscriber throws out
+///   of `update()`, they take effect at the start of the next one. An `update()` of the layers
+///   from inside their own update does nothing.
+/// - A map destroyed while it is a layer leaves the layers (from inside their update too, where
+///   it is not updated any further), as a connection lets go of a map that died. The layers
+///   must not be destroyed from inside their own update; destroying them leaves every map as it
+///   is.
 class VESK_INPUT_API ActionMapLayers {
 public:
     /// No layers.
@@ -67,7 +82,8 @@ public:
 
     /// Updates the enabled maps from the highest priority down, each as `ActionMap::update` does,
     /// with the bindings on consumed controls kept from firing. Allocates only when the layers or
-    /// their bindings have changed since the last update.
+    /// their bindings have changed since the last update. What a subscriber throws reaches the
+    /// caller; the maps after it are not updated in that update.
     void update();
 
 private:

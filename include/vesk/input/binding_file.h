@@ -146,6 +146,26 @@ VESK_INPUT_API bool loadBindings(ActionMap& map, const std::string& fileName, co
 VESK_INPUT_API bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report,
                                  const boost::function<void(const ConditionConnection&)>& callback = {});
 
+/// Reloads a binding file over a running map, as when the game's files change while it plays.
+/// Reads and checks the whole file first; only then does it make the bindings that the map's
+/// described bindings (those whose condition can describe itself) become those of the file,
+/// action by action: an action whose bindings read the same keeps them untouched, with their edge
+/// and timing state; otherwise the bindings that read the same in the same places stay and the
+/// rest are replaced by the file's, in file order; an action the file no longer names loses its
+/// described bindings. Entries stay, and with them every subscriber and combining rule; nothing
+/// is bound twice, however often the same file is reloaded. Bindings that cannot describe
+/// themselves (a game's own conditions) are never touched. On a started map the removed
+/// conditions are stopped and the new ones started.
+///
+/// @return false, changing no binding, when the file cannot be opened or read to its end (the
+///         report says why and records no line as bound); true otherwise. `report` is filled
+///         from scratch as `loadBindings` fills it.
+/// @since 0.2
+VESK_INPUT_API bool reloadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices,
+                                   LoadReport& report);
+/// The same from a stream read to its end. @since 0.2
+VESK_INPUT_API bool reloadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report);
+
 /// Explains every line of `in` in file order, calling `onLine(explanation, lineNumber)` with
 /// lines numbered from 1, split as the loaders split them: a line ends at a line feed, a carriage
 /// return and line feed, or a lone carriage return, and a UTF-8 byte-order mark at the very start

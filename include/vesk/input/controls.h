@@ -74,6 +74,15 @@ struct VESK_INPUT_API BindingDescription {
     std::string text;
 };
 
+/// Whether one reading of a device can move both controls: equal controls, an axis and either of
+/// its halves, a stick and the axes or halves it is made of, two sticks sharing an axis, a hat
+/// direction and the diagonals that contain it, a mouse axis and its directions (`mouse_move`
+/// overlapping both of its axes). The two halves of an axis, and two hat directions neither of
+/// which contains the other, do not overlap. What layers consume and `ActionMap::actionsBoundTo`
+/// finds compare controls this way.
+/// @since 0.2
+VESK_INPUT_API bool controlsOverlap(const Control& a, const Control& b);
+
 /// The binding-file name of a control ("key_w", "mouse_left", "pad_a"); empty when it has none.
 VESK_INPUT_API std::string controlName(const Control& control);
 /// The control that a binding-file name names, case-insensitively; `CTL_NONE` when it names none.

@@ -2,6 +2,7 @@
 // What a controls menu asks of a map: the bindings with their descriptions, one binding replaced,
 // an action's bindings on one kind of device replaced, the actions a control is bound to.
 #include <vesk/input/action_map.h>
+#include <vesk/input/controls.h>
 
 #include <algorithm>
 
@@ -27,7 +28,8 @@ bool watchesDevice(const ActionCondition& condition, InputDeviceType deviceType)
 bool watchesControl(const ActionCondition& condition, const Control& control) {
     BindingDescription description;
     if (!condition.describe(description)) return false;
-    return std::find(description.controls.begin(), description.controls.end(), control) != description.controls.end();
+    return std::any_of(description.controls.begin(), description.controls.end(),
+                       [&](const Control& watched) { return controlsOverlap(watched, control); });
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <string>
 
 #include <vesk/base/string_util.h>
+#include <vesk/input/action_conditions.h>
 
+#include "actions/controls/control_overlap.h"
 #include "actions/controls/device_kinds.h"
 #include "actions/format/key_names.h"
 
@@ -17,6 +19,67 @@ namespace {
 constexpr std::size_t kMaxNameLength = detail::kMaxControlNameLength;
 
 }  // namespace
+
+namespace detail {
+
+namespace {
+
+// The halves of an axis that a direction covers; an unknown direction counts as both.
+unsigned halvesOf(int direction) {
+    constexpr unsigned kPositive = 1u;
+    constexpr unsigned kNegative = 2u;
+    if (direction == AXD_POSITIVE) return kPositive;
+    if (direction == AXD_NEGATIVE) return kNegative;
+    return kPositive | kNegative;
+}
+
+}  // namespace
+
+ControlSpans spansOf(const Control& control) {
+    ControlSpans spans;
+    switch (control.kind) {
+        case CTL_NONE:
+            break;
+        case CTL_GAMEPAD_AXIS:
+            spans.push_back({CTL_GAMEPAD_AXIS, control.index, halvesOf(control.direction)});
+            break;
+        case CTL_GAMEPAD_STICK:
+            spans.push_back({CTL_GAMEPAD_AXIS, control.index, halvesOf(AXD_ANY)});
+            if (control.direction != control.index)
+                spans.push_back({CTL_GAMEPAD_AXIS, control.direction, halvesOf(AXD_ANY)});
+            break;
+        case CTL_GAMEPAD_HAT:
+            spans.push_back({CTL_GAMEPAD_HAT, control.index, static_cast<unsigned>(control.direction)});
+            break;
+        case CTL_MOUSE_MOVE: {
+            // MouseMoveDirection has the values of AxisDirection.
+            const unsigned halves = control.index == MMA_XYZ ? halvesOf(AXD_ANY) : halvesOf(control.direction);
+            const bool x = control.index == MMA_X || control.index == MMA_XY || control.index == MMA_XYZ;
+            const bool y = control.index == MMA_Y || control.index == MMA_XY || control.index == MMA_XYZ;
+            const bool z = control.index == MMA_Z || control.index == MMA_XYZ;
+            if (x) spans.push_back({CTL_MOUSE_MOVE, MMA_X, halves});
+            if (y) spans.push_back({CTL_MOUSE_MOVE, MMA_Y, halves});
+            if (z) spans.push_back({CTL_MOUSE_MOVE, MMA_Z, halves});
+            if (!x && !y && !z) spans.push_back({CTL_MOUSE_MOVE, control.index, halves});
+            break;
+        }
+        default:
+            spans.push_back({control.kind, control.index, 1u});
+            break;
+    }
+    return spans;
+}
+
+}  // namespace detail
+
+bool controlsOverlap(const Control& a, const Control& b) {
+    const detail::ControlSpans first = detail::spansOf(a);
+    const detail::ControlSpans second = detail::spansOf(b);
+    for (const detail::ControlSpan& x : first)
+        for (const detail::ControlSpan& y : second)
+            if (detail::spansOverlap(x, y)) return true;
+    return false;
+}
 
 InputDeviceType Control::deviceType() const {
     const detail::DeviceKind* device = detail::kindOfControl(kind);

@@ -7,28 +7,74 @@
 #include <cstdint>
 #include <vector>
 
+#include "actions/controls/control_overlap.h"
 #include "actions/map/action_map_internal.h"
 #include "actions/map/action_map_snapshot.h"
+#include "actions/map/binding_devices.h"
 
 namespace vesk {
 namespace input {
 namespace detail {
 
+namespace {
+
+// A part of a control that a layer takes from the layers below, on one device (null: on all).
+struct Consumed {
+    ControlSpan span;
+    const InputDevice* device;
+
+    bool operator<(const Consumed& other) const { return span < other.span; }
+};
+
+bool anyHeld(const std::vector<DeviceControl>& controls) {
+    return std::any_of(controls.begin(), controls.end(), [](const DeviceControl& c) { return isHeld(c); });
+}
+
+// Whether a control can be held down on a device the library can ask.
+bool anyHoldable(const std::vector<DeviceControl>& controls) {
+    return std::any_of(controls.begin(), controls.end(), [](const DeviceControl& c) {
+        return c.device != nullptr && c.control.kind != CTL_NONE && c.control.kind != CTL_MOUSE_MOVE;
+    });
+}
+
+}  // namespace
+
+// A binding that a layer above takes.
+struct Taken {
+    const ActionCondition* condition;  // identifies the binding from one mask to the next
+    // Whether one of its controls was held when it was first taken: that press is its own.
+    bool heldWhenTaken;
+
+    bool operator<(const Taken& other) const { return condition < other.condition; }
+};
+
+// A binding freed by the layers above, which may have taken the press of a control it watches:
+// the release is not its own. It is kept from firing at the first update that finds its controls
+// at rest.
+struct Latch {
+    std::size_t index;  // in the snapshot
+    const ActionCondition* condition;
+    std::vector<DeviceControl> controls;
+};
+
 struct Layer {
-    ActionMap* map = nullptr;
+    boost::intrusive_ptr<ActionMapImpl> map;  // kept, emptied, after the map is destroyed
     int priority = 0;
     bool enabled = true;   // as last asked
     bool active = true;    // as updates use it, once the layers have settled
     bool removed = false;  // skipped by the update under way, then dropped
-    // The snapshot whose bindings `bindings` copies, by serial; 0 for none.
-    std::uint64_t serial = 0;
-    // Those bindings, with the ones that layers above consume blocked; made only when some are.
+    // The snapshot whose bindings `bindings` copies; null for none.
+    boost::intrusive_ptr<const BindingSnapshot> snapshot;
+    // Those bindings, with the ones that layers above take blocked; walked over when `masked`.
     std::vector<SnapshotBinding> bindings;
-    bool anyBlocked = false;
+    bool masked = false;
+    std::vector<Taken> taken;           // sorted
+    std::vector<Latch> latches;         // waiting for their controls' release
+    std::vector<std::size_t> released;  // blocked for the one update that saw the release
 };
 
 struct PendingAdd {
-    ActionMap* map;
+    ActionMapImpl* map;
     int priority;
     bool enabled;
 };
@@ -37,33 +83,33 @@ struct LayersImpl {
     // Whether the masks must be made again before the next update's walks.
     bool needsRecompute() const;
     void recompute();
+    void mask(Layer& layer, const std::vector<Consumed>& consumed, std::vector<Consumed>& mine);
     bool passesThrough(const ActionCondition& condition) const;
     // Applies what was asked (adds, removals, enabling) in order; notifications made meanwhile
     // are applied in turn.
     void settle();
     Layer* find(const ActionMap& map);
-    static ActionMapImpl& mapOf(ActionMap& map) { return *map.m_impl; }
+    static ActionMapImpl* implOf(const ActionMap& map) { return map.m_impl.get(); }
+    static void release(Layer& layer);
 
     std::vector<Layer> layers;  // by priority, highest first; equal ones in the order added
     std::vector<PendingAdd> adds;
     std::vector<ConditionConnection> passThrough;
     bool stale = true;
-    bool busy = false;  // inside update() or settle(): calls are recorded, applied by settle()
+    bool busy = false;       // inside update() or settle(): calls are recorded, applied by settle()
+    bool unsettled = false;  // calls recorded and not yet applied (a subscriber threw after them)
 };
 
 Layer* LayersImpl::find(const ActionMap& map) {
     for (Layer& layer : layers)
-        if (layer.map == &map && !layer.removed) return &layer;
+        if (layer.map.get() == implOf(map) && !layer.removed) return &layer;
     return nullptr;
 }
 
 bool LayersImpl::needsRecompute() const {
     if (stale) return true;
-    for (const Layer& layer : layers) {
-        if (!layer.active) continue;
-        const ActionMapImpl& map = *layer.map->m_impl;
-        if (!map.current || map.current->serial != layer.serial) return true;
-    }
+    for (const Layer& layer : layers)
+        if (layer.active && layer.map->current != layer.snapshot) return true;
     return false;
 }
 
@@ -72,47 +118,113 @@ bool LayersImpl::passesThrough(const ActionCondition& condition) const {
                        [&](const ConditionConnection& c) { return c.connected() && c.condition() == &condition; });
 }
 
-void LayersImpl::recompute() {
-    // What the enabled layers above the current one consume, sorted.
-    std::vector<Control> consumed;
-    for (Layer& layer : layers) {
-        layer.serial = 0;
-        layer.anyBlocked = false;
-        layer.bindings.clear();
-        if (!layer.active) continue;
-        const boost::intrusive_ptr<const BindingSnapshot> snapshot = mapOf(*layer.map).snapshot();
-        layer.serial = snapshot->serial;
-        std::vector<SnapshotBinding> bindings(snapshot->bindings);
-        std::vector<Control> mine;
-        for (std::size_t i = 0; i < snapshot->count; ++i) {
-            const ActionCondition& condition = *snapshot->bindings[i].condition;
-            BindingDescription description;
-            if (!condition.describe(description)) continue;
-            const bool taken =
-                std::any_of(description.controls.begin(), description.controls.end(),
-                            [&](const Control& c) { return std::binary_search(consumed.begin(), consumed.end(), c); });
-            if (taken) bindings[i].evaluator = blocked(bindings[i].evaluator);
-            layer.anyBlocked = layer.anyBlocked || taken;
-            if (!passesThrough(condition))
-                mine.insert(mine.end(), description.controls.begin(), description.controls.end());
+void LayersImpl::mask(Layer& layer, const std::vector<Consumed>& consumed, std::vector<Consumed>& mine) {
+    const boost::intrusive_ptr<const BindingSnapshot> snapshot = layer.map->snapshot();
+    std::vector<SnapshotBinding> bindings(snapshot->bindings);
+    std::vector<Taken> taken;
+    std::vector<Latch> latches;
+    std::vector<DeviceControl> controls;
+    const auto takenBefore = [&layer](const ActionCondition* condition) -> const Taken* {
+        const auto at = std::lower_bound(layer.taken.begin(), layer.taken.end(), Taken{condition, false});
+        return at != layer.taken.end() && at->condition == condition ? &*at : nullptr;
+    };
+    for (std::size_t i = 0; i < snapshot->count; ++i) {
+        const ActionCondition* condition = bindings[i].condition;
+        if (!describeOnDevices(*condition, controls)) continue;
+        bool blocked = false;
+        for (const DeviceControl& watched : controls) {
+            for (const ControlSpan& span : spansOf(watched.control)) {
+                const auto range = std::equal_range(consumed.begin(), consumed.end(), Consumed{span, nullptr});
+                blocked = blocked || std::any_of(range.first, range.second, [&](const Consumed& c) {
+                              return spansOverlap(c.span, span) &&
+                                     (c.device == watched.device || c.device == nullptr || watched.device == nullptr);
+                          });
+            }
         }
-        if (layer.anyBlocked) layer.bindings.swap(bindings);
-        consumed.insert(consumed.end(), mine.begin(), mine.end());
-        std::sort(consumed.begin(), consumed.end());
+        const Taken* before = takenBefore(condition);
+        if (blocked) {
+            bindings[i].blocked = true;
+            taken.push_back(Taken{condition, before != nullptr ? before->heldWhenTaken : anyHeld(controls)});
+        } else if (before != nullptr && !before->heldWhenTaken && anyHoldable(controls)) {
+            // Whether its press came while it was taken is known only from its next update.
+            latches.push_back(Latch{i, condition, controls});
+        } else {
+            const auto latch = std::find_if(layer.latches.begin(), layer.latches.end(),
+                                            [&](const Latch& l) { return l.condition == condition; });
+            if (latch != layer.latches.end()) latches.push_back(Latch{i, condition, std::move(latch->controls)});
+        }
+        if (passesThrough(*condition)) continue;
+        for (const DeviceControl& watched : controls)
+            for (const ControlSpan& span : spansOf(watched.control)) mine.push_back(Consumed{span, watched.device});
+    }
+    std::sort(taken.begin(), taken.end());
+    layer.taken.swap(taken);
+    layer.latches.swap(latches);
+    layer.released.clear();
+    layer.snapshot = snapshot;
+    layer.masked = !layer.taken.empty() || !layer.latches.empty();
+    if (layer.masked) layer.bindings.swap(bindings);
+}
+
+void LayersImpl::recompute() {
+    // What the enabled layers of higher priority than the current one consume, sorted; maps of one
+    // priority take nothing from each other.
+    std::vector<Consumed> consumed;
+    std::vector<Consumed> group;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        Layer& layer = layers[i];
+        if (i > 0 && layer.priority != layers[i - 1].priority) {
+            consumed.insert(consumed.end(), group.begin(), group.end());
+            std::sort(consumed.begin(), consumed.end());
+            group.clear();
+        }
+        layer.snapshot.reset();
+        layer.bindings.clear();
+        layer.masked = false;
+        if (layer.map->detached) {
+            layer.removed = true;
+            unsettled = true;
+        }
+        if (!layer.active || layer.removed) {
+            layer.taken.clear();
+            layer.latches.clear();
+            continue;
+        }
+        mask(layer, consumed, group);
     }
     stale = false;
 }
 
+void LayersImpl::release(Layer& layer) {
+    for (const std::size_t index : layer.released) layer.bindings[index].blocked = false;
+    layer.released.clear();
+    auto& latches = layer.latches;
+    for (auto latch = latches.begin(); latch != latches.end();) {
+        if (anyHeld(latch->controls)) {
+            ++latch;
+            continue;
+        }
+        layer.bindings[latch->index].blocked = true;
+        layer.released.push_back(latch->index);
+        latch = latches.erase(latch);
+    }
+}
+
 void LayersImpl::settle() {
-    if (busy) return;
+    if (busy) {
+        unsettled = true;
+        return;
+    }
     busy = true;
     struct Settled {
         bool& busy;
         ~Settled() { busy = false; }
     } settled{busy};
     for (;;) {
-        layers.erase(std::remove_if(layers.begin(), layers.end(), [](const Layer& l) { return l.removed; }),
-                     layers.end());
+        unsettled = false;
+        layers.erase(
+            std::remove_if(layers.begin(), layers.end(), [](const Layer& l) { return l.removed || l.map->detached; }),
+            layers.end());
         std::vector<PendingAdd> added;
         added.swap(adds);
         for (const PendingAdd& add : added) {
@@ -132,9 +244,9 @@ void LayersImpl::settle() {
         stale = true;
         if (!switched->active) continue;
         // The map's conditions sample their devices anew: what is held now is no press.
-        ActionMap& map = *switched->map;
-        if (map.isStarted()) map.stop();
-        map.start();
+        const boost::intrusive_ptr<ActionMapImpl> map = switched->map;
+        stopMap(*map);
+        startMap(*map);
     }
 }
 
@@ -155,7 +267,7 @@ void ActionMapLayers::add(ActionMap& map, int priority) {
         layer->removed = true;
         layer->active = false;
     }
-    impl.adds.push_back(detail::PendingAdd{&map, priority, enabled});
+    impl.adds.push_back(detail::PendingAdd{LayersImpl::implOf(map), priority, enabled});
     impl.settle();
 }
 
@@ -166,7 +278,7 @@ void ActionMapLayers::remove(const ActionMap& map) {
         layer->active = false;
     }
     impl.adds.erase(std::remove_if(impl.adds.begin(), impl.adds.end(),
-                                   [&](const detail::PendingAdd& add) { return add.map == &map; }),
+                                   [&](const detail::PendingAdd& add) { return add.map == LayersImpl::implOf(map); }),
                     impl.adds.end());
     impl.stale = true;
     impl.settle();
@@ -175,7 +287,7 @@ void ActionMapLayers::remove(const ActionMap& map) {
 void ActionMapLayers::setEnabled(ActionMap& map, bool enabled) {
     LayersImpl& impl = *m_impl;
     for (detail::PendingAdd& add : impl.adds)
-        if (add.map == &map) add.enabled = enabled;
+        if (add.map == LayersImpl::implOf(map)) add.enabled = enabled;
     if (Layer* layer = impl.find(map)) layer->enabled = enabled;
     impl.settle();
 }
@@ -183,7 +295,7 @@ void ActionMapLayers::setEnabled(ActionMap& map, bool enabled) {
 bool ActionMapLayers::isEnabled(const ActionMap& map) const {
     LayersImpl& impl = *m_impl;
     for (auto add = impl.adds.rbegin(); add != impl.adds.rend(); ++add)
-        if (add->map == &map) return add->enabled;
+        if (add->map == LayersImpl::implOf(map)) return add->enabled;
     const Layer* layer = impl.find(map);
     return layer != nullptr && layer->enabled;
 }
@@ -206,6 +318,8 @@ void ActionMapLayers::refresh() { m_impl->stale = true; }
 void ActionMapLayers::update() {
     LayersImpl& impl = *m_impl;
     if (impl.busy) return;
+    // What a subscriber asked before it threw out of the last update.
+    if (impl.unsettled) impl.settle();
     if (impl.needsRecompute()) impl.recompute();
     {
         impl.busy = true;
@@ -216,16 +330,24 @@ void ActionMapLayers::update() {
         // While busy, layers are only marked, never added or moved: the loop may call anything.
         for (Layer& layer : impl.layers) {
             if (!layer.active || layer.removed) continue;
-            detail::ActionMapImpl& map = LayersImpl::mapOf(*layer.map);
+            detail::ActionMapImpl& map = *layer.map;
+            if (map.detached) {
+                // Destroyed since the masks were made, perhaps by a subscriber of a layer above.
+                layer.removed = true;
+                impl.stale = impl.unsettled = true;
+                continue;
+            }
             // A mask applies only to the bindings it was made for: a map changed by a layer above
             // in this very update is updated whole.
-            if (layer.anyBlocked && map.current && map.current->serial == layer.serial)
-                detail::updateBlocked(map, layer.bindings.data());
-            else
-                layer.map->update();
+            if (layer.masked && map.current == layer.snapshot) {
+                if (!layer.latches.empty() || !layer.released.empty()) LayersImpl::release(layer);
+                detail::updateOver(map, layer.bindings.data());
+            } else {
+                detail::updateOver(map, nullptr);
+            }
         }
     }
-    impl.settle();
+    if (impl.unsettled) impl.settle();
 }
 
 }  // namespace input

@@ -45,7 +45,7 @@ private:
     std::vector<PendingAction>* m_list;
 };
 
-// Evaluates a condition as `evaluator` (not a blocked one) says; `value` is set when it holds.
+// Evaluates a condition as `evaluator` says; `value` is set when it holds.
 // A plain switch, no kind marked likely: a kind laid out of line cost a third more per binding.
 [[gnu::always_inline]] inline bool holds(Evaluator evaluator, ActionCondition* condition, vesk::math::Vector3& value) {
     value = detail::kTrueResult.second;
@@ -90,8 +90,8 @@ float largestComponent(const vesk::math::Vector3& v) {
 [[gnu::always_inline]] inline bool evaluate(const SnapshotBinding& binding, const BindingSnapshot& snapshot,
                                             std::vector<PendingAction>& pending) {
     vesk::math::Vector3 value;
-    const bool held = holds(detail::unblocked(binding.evaluator), binding.condition, value);
-    if (__builtin_expect(!held || detail::isBlocked(binding.evaluator), 1)) return false;
+    const bool held = holds(binding.evaluator, binding.condition, value);
+    if (__builtin_expect(!held || binding.blocked, 1)) return false;
     Entry* entry = snapshot.entries[binding.action].get();
     if (__builtin_expect(entry->combining == ACB_FIRST, 1)) {
         pending.push_back(PendingAction{entry, value, 0.0f});
@@ -127,9 +127,15 @@ void fire(Entry& entry, const vesk::math::Vector3& value) {
 
 }  // namespace
 
-void ActionMap::start() {
-    if (m_impl->started) return;
-    BindingWalk walk(*m_impl);
+void ActionMap::start() { detail::startMap(*m_impl); }
+
+void ActionMap::stop() { detail::stopMap(*m_impl); }
+
+namespace detail {
+
+void startMap(ActionMapImpl& map) {
+    if (map.started) return;
+    BindingWalk walk(map);
     walk.run([](const SnapshotBinding& binding, const BindingSnapshot&) {
         binding.condition->onStartConditionProcessing();
         return false;
@@ -137,17 +143,15 @@ void ActionMap::start() {
     walk.map().started = true;
 }
 
-void ActionMap::stop() {
-    if (!m_impl->started) return;
-    BindingWalk walk(*m_impl);
+void stopMap(ActionMapImpl& map) {
+    if (!map.started) return;
+    BindingWalk walk(map);
     walk.run([](const SnapshotBinding& binding, const BindingSnapshot&) {
         binding.condition->onStopConditionProcessing();
         return false;
     });
     walk.map().started = false;
 }
-
-namespace detail {
 
 // The update proper, over the map's own bindings or, for a layer, over a copy with some blocked.
 void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings) {
@@ -161,8 +165,6 @@ void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings) {
     // The walk keeps every entry it met alive, whatever the subscribers do to the map.
     for (const PendingAction& action : list) fire(*action.entry, action.value);
 }
-
-void updateBlocked(ActionMapImpl& map, const SnapshotBinding* bindings) { updateOver(map, bindings); }
 
 }  // namespace detail
 

@@ -39,10 +39,12 @@ boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries
         snapshot->entries.push_back(entry);
         snapshot->conditions.emplace_back(entry->conditions);
         for (const SharedPtr<ActionCondition>& condition : conditions)
-            snapshot->bindings.push_back(SnapshotBinding{condition.get(), action, next, evaluatorOf(*condition)});
+            snapshot->bindings.push_back(
+                SnapshotBinding{condition.get(), action, next, evaluatorOf(*condition), false});
     }
     snapshot->count = bindingCount;
-    snapshot->bindings.resize(bindingCount + kPrefetchDistance, SnapshotBinding{nullptr, 0, 0, Evaluator::Virtual});
+    snapshot->bindings.resize(bindingCount + kPrefetchDistance,
+                              SnapshotBinding{nullptr, 0, 0, Evaluator::Virtual, false});
     return snapshot;
 }
 

@@ -18,15 +18,7 @@ namespace detail {
 /// How the walk evaluates a condition: the library's key, mouse-button and joystick-button
 /// conditions, whose exact type is known when the snapshot is built, without the virtual call and
 /// its in-memory result.
-/// A layer above may block a binding (one bit beside the kind): it is then evaluated as its kind
-/// says, but never holds.
 enum class Evaluator : std::uint32_t { Virtual = 0, Key = 1, MouseButton = 2, JoystickButton = 3 };
-constexpr std::uint32_t kBlockedBit = 4;
-constexpr Evaluator blocked(Evaluator e) { return static_cast<Evaluator>(static_cast<std::uint32_t>(e) | kBlockedBit); }
-constexpr Evaluator unblocked(Evaluator e) {
-    return static_cast<Evaluator>(static_cast<std::uint32_t>(e) & ~kBlockedBit);
-}
-constexpr bool isBlocked(Evaluator e) { return (static_cast<std::uint32_t>(e) & kBlockedBit) != 0; }
 
 /// How many bindings ahead of itself the walk asks for the next conditions, and from how many
 /// bindings on: below that, the conditions stay in the caches from one frame to the next.
@@ -39,6 +31,9 @@ struct SnapshotBinding {
     std::uint32_t action;      // index of its entry in the snapshot
     std::uint32_t nextAction;  // index of the first binding of the next action
     Evaluator evaluator;
+    /// Taken by a layer above in this update: evaluated as its kind says, so that its condition
+    /// follows its device, but never holds. Only the copies a layered update walks over set it.
+    bool blocked;
 };
 
 /// Every binding of a map at one moment, with shares of what they refer to: a walk that holds the
@@ -129,10 +124,13 @@ void BindingWalk::walk(Visit& visit, const SnapshotBinding* firstBindings) {
     }
 }
 
-/// Updates the map as `ActionMap::update` does, over `bindings`: a copy of those of the map's
-/// current snapshot in which some are blocked. Once the map's bindings change under the walk,
-/// it goes on over the new snapshot's own.
-void updateBlocked(ActionMapImpl& map, const SnapshotBinding* bindings);
+/// Updates the map as `ActionMap::update` does, over `bindings` when given: a copy of those of the
+/// map's current snapshot in which some are blocked. Once the map's bindings change under the
+/// walk, it goes on over the new snapshot's own.
+void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings);
+/// `ActionMap::start` and `ActionMap::stop` of the map's part.
+void startMap(ActionMapImpl& map);
+void stopMap(ActionMapImpl& map);
 
 }  // namespace detail
 }  // namespace input

@@ -1,0 +1,102 @@
+// src/actions/map/binding_devices.cpp
+// The devices behind a binding's controls, found by walking the library's own conditions.
+#include "actions/map/binding_devices.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <vesk/input/composites.h>
+#include <vesk/input/interactions.h>
+
+namespace vesk {
+namespace input {
+namespace detail {
+
+namespace {
+
+const InputDevice* deviceOf(const ActionCondition& condition) {
+    if (const auto* key = dynamic_cast<const KeyboardActionCondition*>(&condition)) return key->getKeyboard();
+    if (const auto* mouse = dynamic_cast<const MouseActionCondition*>(&condition)) return mouse->getMouse();
+    if (const auto* pad = dynamic_cast<const JoystickActionCondition*>(&condition)) return pad->getJoystick();
+    return nullptr;
+}
+
+// Appends the controls of `condition`'s parts, in the order its description lists them; false
+// when a part cannot describe itself.
+bool appendParts(const ActionCondition& condition, std::vector<DeviceControl>& out) {
+    const auto part = [&out](const SharedPtr<ActionCondition>& inner) { return inner && appendParts(*inner, out); };
+    if (const auto* chord = dynamic_cast<const ChordInteraction*>(&condition))
+        return part(chord->getInner()) && part(chord->getModifier());
+    if (const auto* wrapper = dynamic_cast<const ConditionWrapper*>(&condition)) return part(wrapper->getInner());
+    if (const auto* composite = dynamic_cast<const CompositeCondition*>(&condition)) {
+        for (std::size_t i = 0; i < composite->getPartCount(); ++i)
+            if (!part(composite->getPart(i))) return false;
+        return true;
+    }
+    BindingDescription description;
+    if (!condition.describe(description)) return false;
+    const InputDevice* device = deviceOf(condition);
+    for (const Control& control : description.controls) out.push_back({control, device, description.deadZone});
+    return true;
+}
+
+bool beyond(float value, int direction, float deadZone) {
+    if (std::isnan(value)) return false;
+    if (direction == AXD_POSITIVE) return value > deadZone;
+    if (direction == AXD_NEGATIVE) return value < -deadZone;
+    return std::fabs(value) > deadZone;
+}
+
+}  // namespace
+
+bool describeOnDevices(const ActionCondition& condition, std::vector<DeviceControl>& out) {
+    out.clear();
+    BindingDescription description;
+    if (!condition.describe(description)) return false;
+    // A condition whose parts do not add up to its description is of a kind of the game's own.
+    if (!appendParts(condition, out) || out.size() != description.controls.size() ||
+        !std::equal(out.begin(), out.end(), description.controls.begin(),
+                    [](const DeviceControl& a, const Control& b) { return a.control == b; })) {
+        out.clear();
+        for (const Control& control : description.controls) out.push_back({control, nullptr, description.deadZone});
+    }
+    return true;
+}
+
+bool isHeld(const DeviceControl& watched) {
+    const Control& control = watched.control;
+    if (watched.device == nullptr || control.index < 0) return false;
+    const auto index = static_cast<unsigned int>(control.index);
+    switch (control.kind) {
+        case CTL_KEY:
+            return static_cast<const KeyboardDevice*>(watched.device)->isKeyDown(static_cast<KeyCode>(control.index));
+        case CTL_MOUSE_BUTTON:
+            return static_cast<const MouseDevice*>(watched.device)
+                ->isButtonDown(static_cast<MouseButton>(control.index));
+        case CTL_GAMEPAD_BUTTON:
+            return static_cast<const JoystickDevice*>(watched.device)->isButtonDown(index);
+        case CTL_GAMEPAD_AXIS: {
+            const auto* pad = static_cast<const JoystickDevice*>(watched.device);
+            return index < pad->getNumAxes() && beyond(pad->getAxis(index), control.direction, watched.deadZone);
+        }
+        case CTL_GAMEPAD_STICK: {
+            const auto* pad = static_cast<const JoystickDevice*>(watched.device);
+            const auto y = static_cast<unsigned int>(control.direction);
+            const unsigned int count = pad->getNumAxes();
+            return (index < count && beyond(pad->getAxis(index), AXD_ANY, watched.deadZone)) ||
+                   (y < count && beyond(pad->getAxis(y), AXD_ANY, watched.deadZone));
+        }
+        case CTL_GAMEPAD_HAT: {
+            const auto* pad = static_cast<const JoystickDevice*>(watched.device);
+            constexpr unsigned kDirectionBits = 15u;
+            const unsigned pointing = index < pad->getNumHats() ? pad->getHat(index) & kDirectionBits : 0u;
+            return (pointing & static_cast<unsigned>(control.direction) & kDirectionBits) != 0;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace detail
+}  // namespace input
+}  // namespace vesk

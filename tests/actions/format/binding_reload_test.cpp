@@ -1,0 +1,112 @@
+// tests/actions/format/binding_reload_test.cpp
+// Reloading a binding file over a running map: only what differs changes, subscribers and the
+// game's own bindings stay, nothing doubles, and a file that cannot be read changes nothing.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <vesk/input/binding_file.h>
+#include <vesk/input/interactions.h>
+#include <vesk/input/load_report.h>
+
+#include "action_recorder.h"
+#include "fake_devices.h"
+
+namespace {
+
+using namespace vesk::input;
+using vesk::SharedPtr;
+using vesk::input::testing::ActionRecorder;
+using vesk::input::testing::BrokenBuffer;
+using vesk::input::testing::FakeCondition;
+using vesk::input::testing::FakeKeyboard;
+using Log = std::vector<std::string>;
+
+class BindingReload : public ::testing::Test {
+protected:
+    BindingReload() {
+        devices.keyboard = &keyboard;
+        devices.clock = &clock;
+    }
+
+    bool reload(const std::string& text) {
+        std::istringstream in(text);
+        return reloadBindings(map, in, devices, report);
+    }
+
+    // Every action's binding texts, "action: text text".
+    Log bindings() const {
+        Log out;
+        for (const ActionMap::ActionBindings& action : map.listBindings()) {
+            std::string line = action.id.getName() + ":";
+            for (const ActionMap::BindingInfo& info : action.bindings)
+                line += " " + (info.described ? info.description.text : std::string("?"));
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    FakeKeyboard keyboard;
+    FrameClock clock;
+    BindingDevices devices;
+    LoadReport report;
+    ActionMap map;
+};
+
+TEST_F(BindingReload, ChangesOnlyWhatDiffersAndKeepsSubscribers) {
+    ASSERT_TRUE(reload("forward=key_w,continuous\nfire1=key_space\nuse=hold(key_e,1)\n"));
+    map.reg(ACTIONID_FIRE1, new FakeCondition(false));  // the game's own, undescribed
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_FORWARD);
+    const std::vector<ActionMap::ActionBindings> first = map.listBindings();
+    const void* const forwardCondition = first[0].bindings[0].connection.condition();
+
+    // The same file again doubles nothing and keeps every condition.
+    ASSERT_TRUE(reload("forward=key_w,continuous\nfire1=key_space\nuse=hold(key_e,1)\n"));
+    EXPECT_EQ(bindings(),
+              (Log{"forward: key_w,continuous", "use: hold(key_e,continuous,1)", "fire1: key_space,pressed ?"}));
+    EXPECT_EQ(map.listBindings()[0].bindings[0].connection.condition(), forwardCondition);
+
+    // A changed line changes its action only; a line gone empties its action; a new one binds.
+    ASSERT_TRUE(reload("forward=key_w,continuous\nforward=key_up,continuous\nuse=hold(key_f,1)\nup=key_q\n"));
+    EXPECT_EQ(bindings(), (Log{"forward: key_w,continuous key_up,continuous", "up: key_q,pressed",
+                               "use: hold(key_f,continuous,1)", "fire1: ?"}));
+    EXPECT_EQ(map.listBindings()[0].bindings[0].connection.condition(), forwardCondition);
+    keyboard.press(KC_UP);
+    map.update();
+    EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(1,0,0)"}));
+    EXPECT_EQ(report.linesBound, 4u);
+}
+
+TEST_F(BindingReload, AFileThatCannotBeReadChangesNothing) {
+    ASSERT_TRUE(reload("forward=key_w,continuous\nfire1=key_space\n"));
+    const Log before = bindings();
+    BrokenBuffer buffer("forward=key_s\nup=key_q\n");
+    std::istream failing(&buffer);
+    EXPECT_FALSE(reloadBindings(map, failing, devices, report));
+    EXPECT_EQ(bindings(), before);
+    EXPECT_EQ(report.status, BFS_READ_ERROR);
+    EXPECT_EQ(report.linesBound, 0u);
+    EXPECT_FALSE(reloadBindings(map, "/nonexistent/bindings.txt", devices, report));
+    EXPECT_EQ(report.status, BFS_MISSING);
+    EXPECT_EQ(bindings(), before);
+}
+
+// On a started map, removed conditions are stopped and new ones started; kept ones are neither.
+TEST_F(BindingReload, StartsWhatItBindsOnAStartedMap) {
+    ASSERT_TRUE(reload("use=key_e\n"));
+    map.start();
+    keyboard.press(KC_E);
+    ASSERT_TRUE(reload("use=key_e\nfire1=key_e\n"));
+    ActionRecorder recorder;
+    recorder.watch(map, ACTIONID_USE);
+    recorder.watch(map, ACTIONID_FIRE1);
+    map.update();
+    // E held across the reload is a press for neither: the kept binding saw it, the new one
+    // sampled it when started.
+    EXPECT_EQ(recorder.take(), (Log{"V:use", "R:use(1,0,0)"}));
+}
+
+}  // namespace
