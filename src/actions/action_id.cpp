@@ -72,6 +72,20 @@ std::vector<ActionId> ActionIdRegistry::getAll() {
     return all;
 }
 
+ActionIdStatus ActionIdRegistry::status(const ActionId& id) {
+    const std::string name = id.getName();
+    const ActionId byName = getByName(name);
+    // A failed lookup gives "none", which is registered under 0 itself: comparing the names found
+    // tells a registered name from a missing one.
+    const bool nameRegistered = byName.getName() == name;
+    const bool numberRegistered = getById(id.id()).id() == id.id();
+    if (nameRegistered && byName.id() == id.id()) return AIS_REGISTERED;
+    if (nameRegistered && numberRegistered) return AIS_BOTH_TAKEN;
+    if (nameRegistered) return AIS_NAME_TAKEN;
+    if (numberRegistered) return AIS_NUMBER_TAKEN;
+    return AIS_NOT_REGISTERED;
+}
+
 ActionIdRegistry& ActionIdRegistry::operator=(const ActionIdRegistry&) = default;
 
 // Constructed in this order at load, each registering itself; destroyed in reverse at unload,

@@ -77,6 +77,34 @@ TEST(ActionIdRegistry, FirstRegistrationOfANameOrNumberWins) {
     EXPECT_EQ(ActionIdRegistry::getById(1).getName(), "forward");
 }
 
+// A game learns of a collision from the identifier itself; the first registration still wins.
+TEST(ActionIdRegistry, StatusTellsWhatAnEarlierIdentifierTook) {
+    const ActionId mine(700, "status_test");
+    const ActionId other(701, "status_other_test");
+    const struct {
+        ActionId id;
+        ActionIdStatus status;
+    } rows[] = {
+        {ACTIONID_FORWARD, AIS_REGISTERED},
+        {ACTIONID_NONE, AIS_REGISTERED},
+        {ACTIONID_USER, AIS_REGISTERED},
+        {mine, AIS_REGISTERED},
+        {ActionId(7, "jump_status_test"), AIS_NUMBER_TAKEN},  // 7 is "up"
+        {ActionId(0, "nothing_status_test"), AIS_NUMBER_TAKEN},
+        {ActionId(702, "forward"), AIS_NAME_TAKEN},
+        {ActionId(703, "none"), AIS_NAME_TAKEN},
+        {ActionId(700, "status_other_test"), AIS_BOTH_TAKEN},
+        {ById(704), AIS_NAME_TAKEN},  // named "none", as the protected constructor names an unknown number
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.id.id()) + " " + row.id.getName());
+        EXPECT_EQ(ActionIdRegistry::status(row.id), row.status);
+    }
+    EXPECT_EQ(ActionIdRegistry::getById(7).getName(), "up");
+    EXPECT_EQ(ActionIdRegistry::getByName("forward").id(), 1u);
+    EXPECT_EQ(ActionIdRegistry::getByName("jump_status_test"), ACTIONID_NONE);
+}
+
 TEST(ActionIdRegistry, RegistersAnEmptyNameLikeAnyOther) {
     const ActionId empty(300, "");
     EXPECT_EQ(ActionIdRegistry::getByName("").id(), 300u);

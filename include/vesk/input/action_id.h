@@ -53,6 +53,17 @@ private:
     std::string m_name;
 };
 
+/// Whether an identifier is the one registered under its name and number, and if not, what took
+/// them before it.
+/// @since 0.2
+enum ActionIdStatus : int {
+    AIS_REGISTERED = 0,      ///< its name and number are registered together: binding files can name it
+    AIS_NAME_TAKEN = 1,      ///< its name is registered with another number (`getByName` tells which)
+    AIS_NUMBER_TAKEN = 2,    ///< its number is registered with another name (`getById` tells which)
+    AIS_BOTH_TAKEN = 3,      ///< its name and its number are each registered with another partner
+    AIS_NOT_REGISTERED = 4,  ///< neither is registered (its registration ran out of memory)
+};
+
 /// The process-wide table of registered identifiers. Registration only adds; the first
 /// identifier to take a name or a number keeps it.
 class VESK_INPUT_API ActionIdRegistry {
@@ -65,6 +76,12 @@ public:
     static ActionId getById(const unsigned int& id);
     /// Every registered identifier, in ascending number: what a key-binding screen lists.
     static std::vector<ActionId> getAll();
+    /// Whether `id` is the identifier registered under its name and number, or which of them an
+    /// earlier identifier took: a game checks its own identifiers once constructed (a taken number
+    /// leaves the name unregistered, so that no binding line can name it). Registers nothing and
+    /// changes nothing: the first registration still wins.
+    /// @since 0.2
+    static ActionIdStatus status(const ActionId& id);
 
     /// Copies nothing: the registry's tables are the process's, not the object's.
     ActionIdRegistry& operator=(const ActionIdRegistry&);

@@ -1,5 +1,7 @@
 /// @file vesk/input/load_report.h
 /// What a load of a binding file did: per line what it bound or why it bound nothing, and totals.
+///
+/// Threads: a report is filled on the thread that loads.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +11,6 @@
 
 #include <vesk/input/binding_file.h>
 #include <vesk/input/export.h>
-
-// The library is single-threaded: a report is filled on the thread that loads.
 
 namespace vesk {
 namespace input {
