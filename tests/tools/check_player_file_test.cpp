@@ -59,4 +59,30 @@ TEST_F(CheckPlayerFile, EmptyingAKindIsAFindingInTheDefaultsAndAnUnreadablePlaye
     EXPECT_EQ(missing.out.find("result of"), std::string::npos);
 }
 
+// Timed interactions are bindings of the result like any other, and count in its conflicts.
+TEST_F(CheckPlayerFile, TheResultHoldsTimedBindingsAndCountsThemInConflicts) {
+    const std::string timed = dir.write("use=hold(key_e,1)\nfire2=tap(key_e,0.2)\n");
+    const Outcome run = check({"--quiet", defaults, timed});
+    EXPECT_EQ(run.out,
+              "result of " + timed + " over " + defaults + ": warning: key_e is bound to 2 actions: use, fire2\n");
+    const Outcome listed = check({defaults, timed});
+    EXPECT_NE(listed.out.find("  use = hold(key_e,continuous,1) (from " + timed + ")\n"), std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("  fire2 = tap(key_e,continuous,0.2) (from " + timed + ")\n"), std::string::npos)
+        << listed.out;
+}
+
+// One file alone lists no result, but a control it binds to several actions, in any form and on
+// any device, is warned of.
+TEST_F(CheckPlayerFile, ASingleFilesConflictsAreWarnedOf) {
+    const std::string file =
+        dir.write("forward=key_w\nuse=hold(key_w,1)\nfire1=pad_a\nfire2=chord(pad_a,pad_left_shoulder)\nup=key_u\n");
+    const Outcome run = check({"--quiet", file});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "result of " + file + ": warning: key_w is bound to 2 actions: forward, use\n" + "result of " +
+                           file + ": warning: pad_a is bound to 2 actions: fire1, fire2\n");
+    const Outcome plain = check({dir.write("forward=key_w\n")});
+    EXPECT_EQ(plain.out.find("result of"), std::string::npos) << plain.out;
+}
+
 }  // namespace

@@ -123,6 +123,31 @@ TEST(ReplayCommand, SaysWhichBindingLinesBindNothing) {
     EXPECT_EQ(run.out, "frame 1\n  action forward (1, 0, 0)\n");
 }
 
+// A replay of bindings of which no line binds shows nothing: that is a finding, not a success.
+TEST(ReplayCommand, BindingsOfWhichNoLineBindsExitWithOne) {
+    TempDir dir;
+    const std::string trace = dir.write("keys=key_w\n");
+    const struct {
+        const char* bindings;
+        int code;
+    } rows[] = {
+        {"jump=key_w\nforwrd=key_w\n", 1},
+        {"# only a comment\n\n", 1},
+        {"", 1},
+        {"jump=key_w\nforward=key_w\n", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bindings);
+        const std::string bindings = dir.write(row.bindings);
+        const Outcome run = replay({bindings, trace});
+        EXPECT_EQ(run.code, row.code) << run.err;
+        EXPECT_EQ(run.err.find("no line binds anything") != std::string::npos, row.code == 1) << run.err;
+    }
+    const Outcome directory = replay({dir.path(), trace});
+    EXPECT_EQ(directory.code, 2);
+    EXPECT_EQ(directory.err, dir.path() + ": a directory, not read\n");
+}
+
 TEST(ReplayCommand, UnreadableFilesAndUsageExitWithTwo) {
     TempDir dir;
     const std::string trace = dir.write("idle\n");

@@ -29,7 +29,8 @@ const char* const kUsage =
     "Says what every line of each binding file does, as the loader reads it: what it binds, or\n"
     "why it binds nothing. Given several files, it takes the first as a game's defaults and each\n"
     "later one as a player's file loaded over them, then prints the bindings that result per\n"
-    "action and warns of every control bound to more than one action.\n"
+    "action (timed interactions included). It warns of every control bound to more than one\n"
+    "action, over every form and device, for a single file too.\n"
     "\n"
     "  --quiet          print only the lines that bind nothing, and warnings\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
@@ -264,7 +265,8 @@ int check(const Arguments& args, std::ostream& out, std::ostream& err) {
     Counts counts;
     for (std::size_t i = 0; i < files.size(); ++i) checkFile(files[i], quiet, out, err, counts, i > 0);
     if (counts.ioError) return kUsageOrIoError;
-    if (files.size() > 1) reportPlayerOverDefaults(files, quiet, out);
+    // A single file lists no result per action, but its conflicts are warned of all the same.
+    reportPlayerOverDefaults(files, quiet || files.size() == 1, out);
     return counts.findings > 0 ? kFindings : kSuccess;
 }
 

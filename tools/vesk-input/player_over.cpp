@@ -7,6 +7,7 @@
 
 #include <vesk/input/action_map.h>
 #include <vesk/input/binding_file.h>
+#include <vesk/input/interactions.h>
 #include <vesk/input/player_bindings.h>
 
 namespace vesk_tool {
@@ -80,7 +81,13 @@ void reportPlayerOverDefaults(const std::vector<std::string>& files, bool quiet,
     IdleKeyboard keyboard;
     IdleMouse mouse;
     IdlePad pad;
-    const BindingDevices devices{&keyboard, &mouse, {&pad}, nullptr};
+    // Timed interactions bind only with a clock; this one never moves, as nothing is played.
+    const FrameClock clock;
+    BindingDevices devices;
+    devices.keyboard = &keyboard;
+    devices.mouse = &mouse;
+    devices.gamepads = {&pad};
+    devices.clock = &clock;
     ActionMap map;
     if (files.empty() || !loadBindings(map, files.front(), devices)) return;
     std::map<unsigned int, std::string> changedBy;  // the last player's file that changed an action

@@ -30,8 +30,9 @@ const char* const kUsage =
     "Lines of BINDINGS that bind nothing are reported on standard error, as \"vesk-input check\"\n"
     "reports them, and the trace plays without them.\n"
     "\n"
-    "Exit status: 0 played (even when some lines bind nothing); 2 usage error, unreadable file,\n"
-    "malformed trace or output that cannot be written.\n";
+    "Exit status: 0 played (even when some lines bind nothing); 1 played, but no line of BINDINGS\n"
+    "binds anything, so no action could fire; 2 usage error, unreadable file (a directory or a\n"
+    "device included), malformed trace or output that cannot be written.\n";
 
 // "line 3: reason" from the trace reader becomes "FILE:3: reason".
 std::string traceError(const std::string& fileName, const std::string& error) {
@@ -87,8 +88,11 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     player->setTrace(std::move(trace));
     Session session(*system, events, out);
-    if (!session.loadBindings(bindingFile)) {
-        err << bindingFile << ": cannot read the file\n";
+    LoadReport report;
+    if (!session.loadBindings(bindingFile, &report)) {
+        const bool notAFile = report.status == BFS_DIRECTORY || report.status == BFS_DEVICE;
+        err << bindingFile << ": " << (notAFile ? bindingFileStatusText(report.status) : "cannot read the file")
+            << '\n';
         return kUsageOrIoError;
     }
     reportUnbound(bindingFile, err);
@@ -101,7 +105,9 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     session.finish();
     system->shutdown();
-    return kSuccess;
+    if (report.bindings > 0) return kSuccess;
+    err << bindingFile << ": no line binds anything (" << report.summary() << ")\n";
+    return kFindings;
 }
 
 }  // namespace vesk_tool

@@ -80,10 +80,11 @@ Session::Session(IInputSystem& system, bool events, std::ostream& out) : m_syste
 
 Session::~Session() = default;
 
-bool Session::loadBindings(const std::string& fileName) {
+bool Session::loadBindings(const std::string& fileName, vesk::input::LoadReport* report) {
     std::set<unsigned int> bound;
     const BindingDevices devices = bindingDevicesOf(m_system, &m_clock);
-    if (!vesk::input::loadBindings(m_map, fileName, devices,
+    vesk::input::LoadReport local;
+    if (!vesk::input::loadBindings(m_map, fileName, devices, report != nullptr ? *report : local,
                                    [&](const ConditionConnection& c) { bound.insert(c.actionId().id()); }))
         return false;
     for (unsigned int number : bound) {

@@ -11,6 +11,7 @@
 
 #include <vesk/input/input.h>
 #include <vesk/input/interactions.h>
+#include <vesk/input/load_report.h>
 
 namespace vesk_tool {
 
@@ -22,9 +23,9 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    /// Loads the bindings onto the system's keyboard, mouse and every gamepad; false when the file
-    /// cannot be read.
-    bool loadBindings(const std::string& fileName);
+    /// Loads the bindings onto the system's keyboard, mouse and every gamepad, filling `report`
+    /// when given; false when the file cannot be read (or is a directory or a device).
+    bool loadBindings(const std::string& fileName, vesk::input::LoadReport* report = nullptr);
     /// Call after each update of the input system: moves the frame clock of the timed
     /// interactions on by `step` seconds, updates the map and the generators and records what
     /// happened in frame `frame`.
