@@ -28,5 +28,20 @@ VESK_INPUT_API std::vector<SharedPtr<ActionCondition>> conditionsForControl(cons
                                                                             KeyboardActionMode mode,
                                                                             const BindingDevices& devices);
 
+/// New conditions, not bound to any map, for a binding with one control swapped for another inside
+/// whatever form holds it: `binding` is a description (its `text`, as `listBindings` gives it,
+/// such as "hold(key_e,continuous,1)"), and every occurrence of `from` in it becomes `to`, so that
+/// the player's F takes E's place and the hold stays a hold of 1 s. Modes, numbers and the other
+/// controls stay as they are. Bind the result with `ActionMap::replace`, which keeps the binding's
+/// place among the action's others and every subscriber.
+///
+/// Made on `devices` as a binding-file line is (one per listed gamepad when the result watches a
+/// gamepad control). Empty when the text does not name `from`, `to` has no binding-file name, the
+/// text with `to` binds nothing (mouse movement pressed, say), or a device it needs is missing.
+/// @since 0.2
+VESK_INPUT_API std::vector<SharedPtr<ActionCondition>> conditionsWithControl(const BindingDescription& binding,
+                                                                             const Control& from, const Control& to,
+                                                                             const BindingDevices& devices);
+
 }  // namespace input
 }  // namespace vesk
