@@ -210,6 +210,19 @@ public:
     PadDetails details;
 };
 
+/// A standard gamepad that shows a player index, as pads with numbered lights do.
+class FakeNumberedPad : public FakePad, public PadPlayerIndex {
+public:
+    int getPlayerIndex() const override { return playerIndex; }
+    bool setPlayerIndex(int index) override {
+        if (index < -1) return false;
+        playerIndex = index;
+        return true;
+    }
+
+    int playerIndex = -1;
+};
+
 /// A condition that answers what it is told and counts how it is called. Hooks run inside the
 /// calls, so tests can make the condition act on the map that evaluates it.
 class FakeCondition : public ActionCondition {

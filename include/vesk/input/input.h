@@ -22,5 +22,6 @@
 #include <vesk/input/interactions.h>
 #include <vesk/input/labels.h>
 #include <vesk/input/player_bindings.h>
+#include <vesk/input/players.h>
 #include <vesk/input/signals.h>
 #include <vesk/input/version.h>

@@ -10,6 +10,7 @@
 #include <vesk/input/binding_file.h>
 #include <vesk/input/interactions.h>
 #include <vesk/input/load_report.h>
+#include <vesk/input/player_bindings.h>
 
 #include "action_recorder.h"
 #include "fake_devices.h"
@@ -107,6 +108,25 @@ TEST_F(BindingReload, StartsWhatItBindsOnAStartedMap) {
     // E held across the reload is a press for neither: the kept binding saw it, the new one
     // sampled it when started.
     EXPECT_EQ(recorder.take(), (Log{"V:use", "R:use(1,0,0)"}));
+}
+
+// Defaults reloaded while playing, then the player's file loaded again: the reloaded bindings are
+// the new defaults, the player's choices stay over them, and saving writes only those choices.
+TEST_F(BindingReload, PlayerBindingsTakeTheReloadedDefaults) {
+    ASSERT_TRUE(reload("forward=key_w,continuous\nfire1=key_space\n"));
+    PlayerBindings player;
+    std::istringstream choices("fire1=key_f,pressed\n");
+    ASSERT_TRUE(player.load(map, choices, devices));
+    ASSERT_TRUE(reload("forward=key_up,continuous\nfire1=key_space\nuse=key_e\n"));
+    std::istringstream again("fire1=key_f,pressed\n");
+    ASSERT_TRUE(player.load(map, again, devices));
+    EXPECT_EQ(bindings(), (Log{"forward: key_up,continuous", "use: key_e,pressed", "fire1: key_f,pressed"}));
+    EXPECT_FALSE(player.isChanged(map, ACTIONID_FORWARD));
+    EXPECT_TRUE(player.isChanged(map, ACTIONID_FIRE1));
+    std::ostringstream saved;
+    ASSERT_TRUE(player.save(map, saved));
+    EXPECT_EQ(saved.str().find("forward"), std::string::npos);
+    EXPECT_NE(saved.str().find("fire1=key_f,pressed"), std::string::npos);
 }
 
 }  // namespace

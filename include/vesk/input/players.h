@@ -1,0 +1,125 @@
+/// @file vesk/input/players.h
+/// Several players on one machine: who owns which devices, joining by a press, binding per player.
+///
+/// Threads: players are managed on the game's thread, between updates.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <vesk/input/binding_devices.h>
+#include <vesk/input/export.h>
+#include <vesk/input/input_devices.h>
+#include <vesk/input/input_system.h>
+
+namespace vesk {
+namespace input {
+
+/// The players of a local game and the devices each owns, up to a maximum. A player is a place
+/// from 0 to the maximum less one; it owns devices, and the game binds that player's maps on
+/// them with `getBindingDevices` (so that a binding file's `pad_a` means the player's own pad,
+/// and each player's file of choices loads over the same defaults onto that player's devices).
+///
+/// A pad belongs to one player at most; a keyboard or a mouse may belong to several, so that two
+/// players share one keyboard, each with a binding file of their own (WASD and the arrows). A
+/// player may own a keyboard, a mouse and pads together. A pad that is unplugged and comes back
+/// stays its player's: input systems that hand a returning pad its device again (the "sdl" one)
+/// keep it owned, with the player index given to it.
+///
+/// Joining is polled: `update` looks at the devices of an input system and lets a player join
+/// by pressing the join control (chosen by the game) on a device no player owns: a pad's join
+/// button (which then becomes the new player's pad) or the keyboard's join key (the keyboard,
+/// and the system's first mouse if no player owns one, become the new player's). A press already
+/// held when a device is first seen, or when the join control is set, is no press. A join beyond
+/// the maximum is refused and changes nothing; a device that has left (`isConnected()` false)
+/// joins nothing.
+///
+/// The pads given to a player get that player's place as their player index (the device feature
+/// `PadPlayerIndex`), which lights the number on pads that show one; a pad taken from its player
+/// gets -1.
+///
+/// Players hold plain pointers to devices, which they do not own: a device must outlive the
+/// players that own it, or be taken back first. Nothing is called back: the game reads
+/// `getJoined` after each `update`. Once as many devices have been seen as the game will use,
+/// `update` allocates nothing.
+///
+/// @since 0.2
+class VESK_INPUT_API Players {
+public:
+    /// The answer of a call that finds no player. @since 0.2
+    static constexpr std::size_t kNoPlayer = static_cast<std::size_t>(-1);
+    /// The join button of a new `Players`, `GPB_START`. @since 0.2
+    static constexpr unsigned int kDefaultJoinButton = 6;
+
+    /// No players yet, room for `maxPlayers` of them (at least one). @since 0.2
+    explicit Players(std::size_t maxPlayers = 4);
+
+    /// The most players there can be at once. @since 0.2
+    std::size_t getMaxPlayers() const { return m_players.size(); }
+    /// How many players there are. @since 0.2
+    std::size_t getNumPlayers() const;
+    /// Whether the place `player` holds a player. @since 0.2
+    bool hasPlayer(std::size_t player) const { return player < m_players.size() && m_players[player].present; }
+
+    /// Adds a player, owning nothing, at the lowest free place, and returns the place;
+    /// `kNoPlayer`, changing nothing, when all places are taken. @since 0.2
+    std::size_t addPlayer();
+    /// Removes a player and frees its devices (its pads' player index becomes -1); false for a
+    /// place that holds none. @since 0.2
+    bool removePlayer(std::size_t player);
+
+    /// Gives `device` to `player`. A pad given to a player is taken from any other one; a keyboard
+    /// or mouse stays with the players that have it too. False, changing nothing, for a null
+    /// device, a character device, or a place that holds no player; true when the player has it
+    /// already. @since 0.2
+    bool giveDevice(std::size_t player, InputDevice* device);
+    /// Takes `device` from `player`; false when the player does not have it. @since 0.2
+    bool takeDevice(std::size_t player, InputDevice* device);
+    /// The devices of `player`, in the order given; empty for a place that holds no player. The
+    /// reference is valid until the next call that changes players. @since 0.2
+    const std::vector<InputDevice*>& getDevices(std::size_t player) const;
+    /// The first player (lowest place) who owns `device`; `kNoPlayer` when none does. @since 0.2
+    std::size_t ownerOf(const InputDevice* device) const;
+    /// The player's devices as bindings are made on them: its first keyboard and first mouse, and
+    /// its pads in the order given; `clock` as the clock. Empty fields for a player without them,
+    /// or a place that holds none. @since 0.2
+    BindingDevices getBindingDevices(std::size_t player, const FrameClock* clock = nullptr) const;
+
+    /// The pad button that joins (a `GamepadButton` on a standard pad); `kDefaultJoinButton` at
+    /// first. What is held when it is set is no press. @since 0.2
+    void setJoinButton(unsigned int button);
+    /// The key that joins on a keyboard no player owns; `KC_UNASSIGNED` (the default) lets no one
+    /// join on a keyboard. @since 0.2
+    void setJoinKey(KeyCode key);
+
+    /// Looks at every keyboard and pad of `system` that no player owns and lets a player join for
+    /// each join press since the last update (see the class comment), pads in the system's order,
+    /// then the keyboard. Call it after the system's `update()`. @since 0.2
+    void update(IInputSystem& system);
+    /// The places of the players who joined at the last `update`, in the order they joined. @since 0.2
+    const std::vector<std::size_t>& getJoined() const { return m_joined; }
+
+private:
+    struct Player {
+        bool present = false;
+        std::vector<InputDevice*> devices;
+    };
+    // What a device's join control read at the last update.
+    struct Seen {
+        const InputDevice* device;
+        bool down;
+    };
+
+    bool joinPressed(const InputDevice* device, bool down);
+    void releasePad(InputDevice* device);
+    std::size_t join(InputDevice* device, MouseDevice* mouse);
+
+    std::vector<Player> m_players;
+    std::vector<Seen> m_seen;
+    std::vector<std::size_t> m_joined;
+    unsigned int m_joinButton = kDefaultJoinButton;
+    KeyCode m_joinKey = KC_UNASSIGNED;
+};
+
+}  // namespace input
+}  // namespace vesk

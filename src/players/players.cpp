@@ -1,0 +1,166 @@
+// src/players/players.cpp
+// The players of a local game: their devices, joining by a press, and their binding devices.
+#include <vesk/input/players.h>
+
+#include <algorithm>
+
+#include <vesk/input/device_features.h>
+#include <vesk/input/gamepad.h>
+
+namespace vesk {
+namespace input {
+namespace {
+
+static_assert(Players::kDefaultJoinButton == GPB_START, "players join with Start unless told otherwise");
+
+void setPlayerIndex(InputDevice* device, int index) {
+    if (auto* feature = findDeviceFeature<PadPlayerIndex>(device)) feature->setPlayerIndex(index);
+}
+
+bool isPad(const InputDevice* device) { return device->getType() == IDT_JOYSTICK; }
+
+const std::vector<InputDevice*> kNoDevices;
+
+}  // namespace
+
+Players::Players(std::size_t maxPlayers) : m_players(std::max<std::size_t>(maxPlayers, 1)) {
+    m_joined.reserve(m_players.size());
+}
+
+std::size_t Players::getNumPlayers() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_players.begin(), m_players.end(), [](const Player& p) { return p.present; }));
+}
+
+std::size_t Players::addPlayer() {
+    for (std::size_t place = 0; place < m_players.size(); ++place) {
+        if (m_players[place].present) continue;
+        m_players[place].present = true;
+        return place;
+    }
+    return kNoPlayer;
+}
+
+bool Players::removePlayer(std::size_t player) {
+    if (!hasPlayer(player)) return false;
+    Player& p = m_players[player];
+    for (InputDevice* device : p.devices)
+        if (isPad(device)) setPlayerIndex(device, -1);
+    p.devices.clear();
+    p.present = false;
+    return true;
+}
+
+void Players::releasePad(InputDevice* device) {
+    for (Player& p : m_players)
+        p.devices.erase(std::remove(p.devices.begin(), p.devices.end(), device), p.devices.end());
+}
+
+bool Players::giveDevice(std::size_t player, InputDevice* device) {
+    if (device == nullptr || !hasPlayer(player) || device->getType() == IDT_CHARACTER) return false;
+    std::vector<InputDevice*>& devices = m_players[player].devices;
+    if (std::find(devices.begin(), devices.end(), device) != devices.end()) return true;
+    if (isPad(device)) {
+        releasePad(device);
+        setPlayerIndex(device, static_cast<int>(player));
+    }
+    devices.push_back(device);
+    return true;
+}
+
+bool Players::takeDevice(std::size_t player, InputDevice* device) {
+    if (!hasPlayer(player)) return false;
+    std::vector<InputDevice*>& devices = m_players[player].devices;
+    const auto found = std::find(devices.begin(), devices.end(), device);
+    if (found == devices.end()) return false;
+    devices.erase(found);
+    if (isPad(device)) setPlayerIndex(device, -1);
+    return true;
+}
+
+const std::vector<InputDevice*>& Players::getDevices(std::size_t player) const {
+    return hasPlayer(player) ? m_players[player].devices : kNoDevices;
+}
+
+std::size_t Players::ownerOf(const InputDevice* device) const {
+    for (std::size_t place = 0; place < m_players.size(); ++place) {
+        const auto& devices = m_players[place].devices;
+        if (std::find(devices.begin(), devices.end(), device) != devices.end()) return place;
+    }
+    return kNoPlayer;
+}
+
+BindingDevices Players::getBindingDevices(std::size_t player, const FrameClock* clock) const {
+    BindingDevices bound;
+    bound.clock = clock;
+    for (InputDevice* device : getDevices(player)) {
+        switch (device->getType()) {
+            case IDT_KEYBOARD:
+                if (bound.keyboard == nullptr) bound.keyboard = static_cast<KeyboardDevice*>(device);
+                break;
+            case IDT_MOUSE:
+                if (bound.mouse == nullptr) bound.mouse = static_cast<MouseDevice*>(device);
+                break;
+            case IDT_JOYSTICK:
+                bound.gamepads.push_back(static_cast<JoystickDevice*>(device));
+                break;
+            default:
+                break;
+        }
+    }
+    return bound;
+}
+
+// Held when set is no press: every device samples its new join control afresh.
+void Players::setJoinButton(unsigned int button) {
+    m_joinButton = button;
+    m_seen.clear();
+}
+
+void Players::setJoinKey(KeyCode key) {
+    m_joinKey = key;
+    m_seen.clear();
+}
+
+// A press is down after up; the first look at a device only remembers what it reads.
+bool Players::joinPressed(const InputDevice* device, bool down) {
+    const auto seen =
+        std::find_if(m_seen.begin(), m_seen.end(), [device](const Seen& s) { return s.device == device; });
+    if (seen == m_seen.end()) {
+        m_seen.push_back({device, down});
+        return false;
+    }
+    const bool pressed = down && !seen->down;
+    seen->down = down;
+    return pressed;
+}
+
+std::size_t Players::join(InputDevice* device, MouseDevice* mouse) {
+    const std::size_t player = addPlayer();
+    if (player == kNoPlayer) return kNoPlayer;
+    giveDevice(player, device);
+    if (mouse != nullptr && ownerOf(mouse) == kNoPlayer) giveDevice(player, mouse);
+    m_joined.push_back(player);
+    return player;
+}
+
+void Players::update(IInputSystem& system) {
+    m_joined.clear();
+    const std::size_t pads = system.getNumDevices(IDT_JOYSTICK);
+    for (std::size_t i = 0; i < pads; ++i) {
+        auto* pad = static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, i));
+        if (pad == nullptr || ownerOf(pad) != kNoPlayer) continue;
+        const bool down = pad->isConnected() && pad->isButtonDown(m_joinButton);
+        if (joinPressed(pad, down)) join(pad, nullptr);
+    }
+    if (m_joinKey == KC_UNASSIGNED || system.getNumDevices(IDT_KEYBOARD) == 0) return;
+    auto* keyboard = static_cast<KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
+    if (keyboard == nullptr || ownerOf(keyboard) != kNoPlayer) return;
+    const bool down = keyboard->isConnected() && keyboard->isKeyDown(m_joinKey);
+    auto* mouse =
+        system.getNumDevices(IDT_MOUSE) > 0 ? static_cast<MouseDevice*>(system.getDevice(IDT_MOUSE, 0)) : nullptr;
+    if (joinPressed(keyboard, down)) join(keyboard, mouse);
+}
+
+}  // namespace input
+}  // namespace vesk

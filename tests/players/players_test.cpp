@@ -1,0 +1,148 @@
+// tests/players/players_test.cpp
+// Players: joining by a press on a free device, the maximum, devices given and taken, a shared
+// keyboard, player indices, and bindings made on a player's own devices.
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <vesk/input/input.h>
+
+#include "fake_devices.h"
+
+namespace {
+
+using namespace vesk::input;
+using namespace vesk::input::testing;
+
+class PlayersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        system.devices[IDT_KEYBOARD] = {&keyboard};
+        system.devices[IDT_MOUSE] = {&mouse};
+        system.devices[IDT_JOYSTICK] = {&pads[0], &pads[1], &pads[2]};
+        system.initialise();
+    }
+    // One frame: the system's devices as the test set them, then the players' look.
+    const std::vector<std::size_t>& frame() {
+        players.update(system);
+        return players.getJoined();
+    }
+
+    FakeKeyboard keyboard;
+    FakeMouse mouse;
+    FakeNumberedPad pads[3];
+    FakeInputSystem system;
+    Players players{2};
+};
+
+TEST_F(PlayersTest, APressOfTheJoinButtonOnAFreePadJoinsWithThatPad) {
+    pads[1].press(GPB_START);
+    EXPECT_TRUE(frame().empty()) << "held when first seen: no press";
+    pads[1].release(GPB_START);
+    frame();
+    pads[1].press(GPB_START);
+    EXPECT_EQ(frame(), std::vector<std::size_t>{0});
+    EXPECT_EQ(players.getDevices(0), std::vector<InputDevice*>{&pads[1]});
+    EXPECT_EQ(pads[1].playerIndex, 0) << "the pad shows its player's number";
+    EXPECT_EQ(players.ownerOf(&pads[1]), 0u);
+    pads[1].release(GPB_START);
+    frame();
+    pads[1].press(GPB_START);
+    EXPECT_TRUE(frame().empty()) << "an owned pad joins nothing";
+    EXPECT_EQ(players.getNumPlayers(), 1u);
+}
+
+TEST_F(PlayersTest, JoinsBeyondTheMaximumAreRefusedAndChangeNothing) {
+    frame();
+    for (FakeNumberedPad& pad : pads) pad.press(GPB_START);
+    EXPECT_EQ(frame(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(players.getNumPlayers(), 2u);
+    EXPECT_EQ(players.ownerOf(&pads[2]), Players::kNoPlayer);
+    EXPECT_EQ(pads[2].playerIndex, -1);
+    EXPECT_EQ(players.addPlayer(), Players::kNoPlayer);
+    for (FakeNumberedPad& pad : pads) pad.release(GPB_START);
+    frame();
+    ASSERT_TRUE(players.removePlayer(0));
+    EXPECT_EQ(pads[0].playerIndex, -1) << "a player who leaves frees their pad";
+    EXPECT_EQ(players.ownerOf(&pads[0]), Players::kNoPlayer);
+    pads[2].press(GPB_START);
+    EXPECT_EQ(frame(), std::vector<std::size_t>{0}) << "the freed place";
+    EXPECT_EQ(pads[2].playerIndex, 0);
+}
+
+TEST_F(PlayersTest, AnUnpluggedPadAndAChosenJoinControlJoinAsTheGameSays) {
+    players.setJoinButton(GPB_A);
+    players.setJoinKey(KC_RETURN);
+    frame();
+    pads[0].connected = false;
+    pads[0].press(GPB_A);
+    pads[1].press(GPB_START);
+    EXPECT_TRUE(frame().empty()) << "a pad that has left, and a button that is not the join control";
+    keyboard.press(KC_RETURN);
+    EXPECT_EQ(frame(), std::vector<std::size_t>{0});
+    EXPECT_EQ(players.getDevices(0), (std::vector<InputDevice*>{&keyboard, &mouse})) << "the keyboard brings the mouse";
+}
+
+TEST_F(PlayersTest, PadsBelongToOnePlayerAndTheKeyboardToSeveral) {
+    const std::size_t left = players.addPlayer(), right = players.addPlayer();
+    EXPECT_TRUE(players.giveDevice(left, &keyboard));
+    EXPECT_TRUE(players.giveDevice(right, &keyboard)) << "a split keyboard";
+    EXPECT_TRUE(players.giveDevice(left, &mouse));
+    EXPECT_TRUE(players.giveDevice(left, &pads[0]));
+    EXPECT_TRUE(players.giveDevice(right, &pads[0])) << "a pad given to another player moves";
+    EXPECT_EQ(players.getDevices(left), (std::vector<InputDevice*>{&keyboard, &mouse}));
+    EXPECT_EQ(players.getDevices(right), (std::vector<InputDevice*>{&keyboard, &pads[0]}));
+    EXPECT_EQ(pads[0].playerIndex, 1);
+    EXPECT_FALSE(players.giveDevice(right, nullptr));
+    EXPECT_FALSE(players.giveDevice(5, &pads[1]));
+    FakeCharacterDevice text;
+    EXPECT_FALSE(players.giveDevice(left, &text));
+    EXPECT_TRUE(players.takeDevice(right, &pads[0]));
+    EXPECT_FALSE(players.takeDevice(right, &pads[0]));
+    EXPECT_EQ(pads[0].playerIndex, -1);
+    EXPECT_TRUE(players.getDevices(7).empty());
+}
+
+// Two players on one keyboard, each with a file of their own, and a pad player whose file's
+// pad_a means that player's pad and no other.
+TEST_F(PlayersTest, EachPlayersBindingsAreMadeOnTheirOwnDevices) {
+    const std::size_t wasd = players.addPlayer(), arrows = players.addPlayer();
+    players.giveDevice(wasd, &keyboard);
+    players.giveDevice(arrows, &keyboard);
+    players.giveDevice(arrows, &pads[1]);
+    struct Seat {
+        std::size_t player;
+        const char* file;
+        ActionMap map;
+        int jumps = 0;
+    } seats[] = {{wasd, "up=key_w\n", {}}, {arrows, "up=key_up\nup=pad_a\n", {}}};
+    for (Seat& seat : seats) {
+        std::istringstream file(seat.file);
+        ASSERT_TRUE(loadBindings(seat.map, file, players.getBindingDevices(seat.player)));
+        int* jumps = &seat.jumps;
+        seat.map.subscribeToActionIdV(ACTIONID_UP, [jumps] { ++*jumps; });
+        seat.map.start();
+    }
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int wasdJumps, arrowJumps;
+    } frames[] = {
+        {"W", [&] { keyboard.press(KC_W); }, 1, 0},
+        {"the up arrow", [&] { keyboard.press(KC_UP); }, 1, 1},
+        {"A on the other player's pad", [&] { pads[0].press(GPB_A); }, 1, 1},
+        {"A on the player's own pad", [&] { pads[1].press(GPB_A); }, 1, 2},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.what);
+        f.act();
+        for (Seat& seat : seats) seat.map.update();
+        EXPECT_EQ(seats[0].jumps, f.wasdJumps);
+        EXPECT_EQ(seats[1].jumps, f.arrowJumps);
+    }
+}
+
+}  // namespace
