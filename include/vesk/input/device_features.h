@@ -169,12 +169,15 @@ public:
 /// keeps a rumble for at most 65535 milliseconds). The
 /// back end stops what it started when the pad leaves and when its system shuts down, so that no
 /// rumble is left running.
+/// Copying it copies nothing: the interface has no data.
 /// @since 0.2
 class VESK_INPUT_API PadRumble : public DeviceFeature {
 public:
     PadRumble() = default;
-    PadRumble(const PadRumble&) = default;             ///< Copies nothing: the interface has no data.
-    PadRumble& operator=(const PadRumble&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    PadRumble(const PadRumble&) = default;
+    PadRumble& operator=(const PadRumble&) = default;
+    /// @endcond
     ~PadRumble() override;
 
     /// True when the pad has rumble motors; false once it has left.
