@@ -26,6 +26,7 @@ PadInfo::~PadInfo() = default;
 PadPlayerIndex::~PadPlayerIndex() = default;
 PadLight::~PadLight() = default;
 PadRumble::~PadRumble() = default;
+PadMotion::~PadMotion() = default;
 
 std::string_view padTypeName(PadType type) {
     if (type < 0 || type >= PT_COUNT) return {};
@@ -39,6 +40,11 @@ bool padTypeFromName(std::string_view name, PadType& type) {
         return true;
     }
     return false;
+}
+
+vesk::math::Vector3 motionReading(const vesk::math::Vector3& value, float limit) {
+    const auto component = [limit](float v) { return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0f; };
+    return {component(value.x), component(value.y), component(value.z)};
 }
 
 float rumbleStrength(float strength) {

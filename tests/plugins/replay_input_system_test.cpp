@@ -361,6 +361,65 @@ TEST(ReplayInputSystem, StopsAtShutdownOnlyWhatStillRuns) {
     EXPECT_TRUE(system.takePadRequests().empty());
 }
 
+TEST(ReplayTrace, ReadsAndWritesPadTypeAndMotion) {
+    Trace trace;
+    std::istringstream bad("pad_gyro=0,1,0\npad_gyro=1,nan,0\n");
+    std::string error;
+    EXPECT_FALSE(trace.parse(bad, error)) << "NaN is no number";
+    EXPECT_EQ(error, "line 2: \"nan\" is not a number");
+    std::istringstream in("pad_type=ps5 pad_gyro=0,1.5,-0.25 pad_accel=0,9.8,0\npad_gyro=1e9,-1e9,0\n");
+    Trace read;
+    ASSERT_TRUE(read.parse(in, error)) << error;
+    ASSERT_EQ(read.frames.size(), 2u);
+    EXPECT_EQ(read.frames[0].padType, PT_PS5);
+    EXPECT_EQ(read.frames[0].padGyro, (vesk::math::Vector3{0.0f, 1.5f, -0.25f}));
+    EXPECT_EQ(read.frames[1].padGyro, (vesk::math::Vector3{PadMotion::kMaxAngularRate, -PadMotion::kMaxAngularRate, 0}))
+        << "huge rates are clamped to the sensor's range";
+    std::ostringstream out;
+    read.write(out);
+    std::istringstream back(out.str());
+    Trace again;
+    ASSERT_TRUE(again.parse(back, error)) << error;
+    EXPECT_EQ(again.frames, read.frames);
+}
+
+TEST(ReplayTrace, AnUnknownPadTypeIsToldAndThePadKeepsItsType) {
+    Trace trace;
+    std::istringstream in("pad_buttons=pad_a\npad_type=ps9 pad_buttons=pad_b\n");
+    std::string error;
+    ASSERT_TRUE(trace.parse(in, error)) << error;
+    EXPECT_EQ(trace.warnings, std::vector<std::string>{"line 2: unknown pad type \"ps9\": the pad keeps its type"});
+    ASSERT_EQ(trace.frames.size(), 2u);
+    EXPECT_FALSE(trace.frames[1].padTypeGiven);
+    ReplayInputSystem system;
+    system.setTrace(trace);
+    ASSERT_TRUE(system.initialise());
+    system.update();
+    system.update();
+    auto* pad = static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 0));
+    EXPECT_TRUE(pad->isButtonDown(GPB_B)) << "the rest of the line plays";
+    EXPECT_EQ(padTypeOf(pad), PT_STANDARD);
+}
+
+TEST(ReplayInputSystem, PlaysMotionWhileTheSensorsAreOnAndTheType) {
+    ReplayInputSystem system;
+    system.setTrace(parse("pad_gyro=0,2,0\npad_type=switch_pro pad_gyro=0,-1,0 pad_accel=0,9.8,0\nidle\n"));
+    ASSERT_TRUE(system.initialise());
+    InputDevice* pad = system.getDevice(IDT_JOYSTICK, 0);
+    PadMotion* motion = findDeviceFeature<PadMotion>(pad);
+    ASSERT_NE(motion, nullptr);
+    system.update();
+    EXPECT_EQ(motion->getAngularRate(), vesk::math::Vector3{}) << "off until the game turns the sensors on";
+    EXPECT_TRUE(motion->setMotionEnabled(true));
+    system.update();
+    EXPECT_EQ(motion->getAngularRate(), (vesk::math::Vector3{0, -1, 0}));
+    EXPECT_EQ(motion->getAcceleration(), (vesk::math::Vector3{0, 9.8f, 0}));
+    EXPECT_EQ(padTypeOf(pad), PT_SWITCH_PRO);
+    system.update();
+    EXPECT_EQ(motion->getAngularRate(), vesk::math::Vector3{}) << "motion holds only in the frames that list it";
+    EXPECT_EQ(padTypeOf(pad), PT_SWITCH_PRO) << "the type stays";
+}
+
 // The frame clock's step comes from the trace, so that a replay times interactions alike at any speed.
 TEST(ReplayInputSystem, GivesEachFrameItsTimeStep) {
     const std::string text = "keys=key_w\nstep=0.05 frames=2\nkeys=key_s\nkeys=key_a step=0\nstep=0.1\n";

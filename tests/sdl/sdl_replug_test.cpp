@@ -208,3 +208,40 @@ TEST_F(SdlReplug, APadFlappingAThousandTimesStaysOneDeviceHoldingNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two virtual pads join by pressing Start, each becoming its player's pad with its number; the
+// first pulled out and plugged back is still its player's.
+TEST_F(SdlReplug, TwoPadsJoinByPressingStartAndAReturningPadStaysItsPlayers) {
+    second.product = 0x4321;
+    ASSERT_TRUE(first.plugIn()) << SDL_GetError();
+    ASSERT_TRUE(second.plugIn()) << SDL_GetError();
+    ASSERT_TRUE(window.settle([&] { return pads() == 2 && pad(0)->isConnected() && pad(1)->isConnected(); }));
+    Players players(2);
+    players.update(*window.system);
+    std::vector<std::size_t> joined;
+    for (VirtualPad* p : {&second, &first}) {
+        p->press(SDL_CONTROLLER_BUTTON_START);
+        window.system->update();
+        players.update(*window.system);
+        joined.insert(joined.end(), players.getJoined().begin(), players.getJoined().end());
+    }
+    EXPECT_EQ(joined, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(players.ownerOf(pad(1)), 0u) << "the second pad pressed first";
+    EXPECT_EQ(players.ownerOf(pad(0)), 1u);
+    EXPECT_EQ(findDeviceFeature<PadPlayerIndex>(pad(1))->getPlayerIndex(), 0);
+
+    JoystickDevice* firstPad = pad(0);
+    first.unplug();
+    ASSERT_TRUE(settleOn(0, false));
+    ASSERT_TRUE(first.plugIn());
+    ASSERT_TRUE(settleOn(0, true));
+    players.update(*window.system);
+    EXPECT_EQ(pad(0), firstPad);
+    EXPECT_EQ(players.ownerOf(firstPad), 1u);
+    EXPECT_EQ(findDeviceFeature<PadPlayerIndex>(firstPad)->getPlayerIndex(), 1);
+    EXPECT_TRUE(players.getJoined().empty());
+}
+
+}  // namespace

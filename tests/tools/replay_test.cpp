@@ -82,7 +82,8 @@ TEST(ReplayCommand, MalformedTracesNameTheirLine) {
         {"keys=key_w keys=key_s\n", ":1: \"keys\" is given twice"},
         {"jump\n", ":1: \"jump\" is not a field (write name=value)"},
         {"colour=red\n",
-         ":1: unknown field \"colour\" (keys, mouse, buttons, text, frames, pad_buttons, pad_axes, pad_hats, step)"},
+         ":1: unknown field \"colour\" (keys, mouse, buttons, text, frames, pad_buttons, pad_axes, pad_hats, step, "
+         "pad_type, pad_gyro, pad_accel)"},
         {"step=-0.01\n", ":1: step= takes a time in seconds, 0 or more, not \"-0.01\""},
         {"step=1/60\n", ":1: step= takes a time in seconds, 0 or more, not \"1/60\""},
         {"step=inf\n", ":1: step= takes a time in seconds, 0 or more, not \"inf\""},
@@ -111,6 +112,15 @@ TEST(ReplayCommand, MalformedTracesNameTheirLine) {
         EXPECT_EQ(run.err, trace + row.error + "\n");
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+TEST(ReplayCommand, TellsAnUnknownPadTypeAndPlaysTheLine) {
+    TempDir dir;
+    const std::string trace = dir.write("pad_type=ps9 keys=key_w\n");
+    const Outcome run = replay({kExamples + "bindings.txt", trace});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, trace + ":1: unknown pad type \"ps9\": the pad keeps its type\n");
+    EXPECT_EQ(run.out, "frame 1\n  action forward (1, 0, 0)\n");
 }
 
 TEST(ReplayCommand, SaysWhichBindingLinesBindNothing) {

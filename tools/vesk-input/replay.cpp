@@ -77,6 +77,7 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << traceError(traceFile, error) << '\n';
         return kUsageOrIoError;
     }
+    for (const std::string& warning : trace.warnings) err << traceError(traceFile, warning) << '\n';
 
     // The trace plays through the registry's "replay" input system, as a game's tests would use it.
     const auto creator = IInputSystem::getRegistry().get(replay::kInputSystemName);

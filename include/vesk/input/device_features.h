@@ -1,6 +1,6 @@
 /// @file vesk/input/device_features.h
 /// Optional features of devices, found from the device: what a pad is, its player index, its
-/// light, its rumble.
+/// light, its rumble, its motion sensors.
 ///
 /// Threads: features are asked for and used on the game's thread, like
 /// every query of a device.
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include <vesk/base/vector3.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 
@@ -17,7 +18,7 @@ namespace vesk {
 namespace input {
 
 /// The base of every optional device feature (`KeyLabels`, `PadInfo`, `PadPlayerIndex`,
-/// `PadLight`, `PadRumble`, ...).
+/// `PadLight`, `PadRumble`, `PadMotion`, ...).
 ///
 /// A feature is an interface with no data, which a back end implements beside its device class
 /// (`class MyPad : public JoystickDevice, public PadInfo`); `findDeviceFeature` finds it from the
@@ -195,6 +196,58 @@ public:
     /// @since 0.2
     virtual bool rumbleTriggers(float left, float right, unsigned int milliseconds) = 0;
 };
+
+/// The motion sensors of a pad: a gyroscope and an accelerometer, in SDL's axes and units, with
+/// the pad held flat in front of the player: x to the right, y upwards (out of the pad's face),
+/// z towards the player. A back end implements it beside `JoystickDevice`;
+/// `findDeviceFeature<PadMotion>` finds it.
+///
+/// Sensors cost the pad reports, so they are off until a game turns them on; while off, and on a
+/// pad without them or that has left, both read (0, 0, 0). The values change only at the
+/// system's update, like every device state. A component that the sensor reports as NaN or
+/// infinite reads 0, and one beyond the sensor's range is clamped to it (`kMaxAngularRate`,
+/// `kMaxAcceleration`).
+/// @since 0.2
+class VESK_INPUT_API PadMotion : public DeviceFeature {
+public:
+    PadMotion() = default;
+    PadMotion(const PadMotion&) = default;             ///< Copies nothing: the interface has no data.
+    PadMotion& operator=(const PadMotion&) = default;  ///< Copies nothing: the interface has no data.
+    ~PadMotion() override;
+
+    /// The largest angular rate a component reads, in radians per second (about 2000 degrees a
+    /// second, what pads' gyroscopes measure).
+    /// @since 0.2
+    static constexpr float kMaxAngularRate = 35.0f;
+    /// The largest acceleration a component reads, in metres per second squared (16 g).
+    /// @since 0.2
+    static constexpr float kMaxAcceleration = 157.0f;
+
+    /// True when the pad has a gyroscope; false once it has left.
+    /// @since 0.2
+    virtual bool hasGyro() const = 0;
+    /// True when the pad has an accelerometer; false once it has left.
+    /// @since 0.2
+    virtual bool hasAccelerometer() const = 0;
+    /// Turns the pad's sensors on or off; they read from the next update. False when the pad has
+    /// no sensor, has left, or the system refused.
+    /// @since 0.2
+    virtual bool setMotionEnabled(bool enabled) = 0;
+    /// The angular rate about each axis, in radians per second: x pitch, y yaw, z roll, each
+    /// positive counter-clockwise as seen from the axis's positive end (SDL's convention: turning
+    /// the pad to the left is a positive yaw).
+    /// @since 0.2
+    virtual vesk::math::Vector3 getAngularRate() const = 0;
+    /// The acceleration along each axis, in metres per second squared, gravity included (a pad
+    /// lying still reads about 9.8 in y).
+    /// @since 0.2
+    virtual vesk::math::Vector3 getAcceleration() const = 0;
+};
+
+/// A sensor reading as `PadMotion` gives it: each NaN or infinite component 0, each other one
+/// clamped to -`limit` to `limit`. For back ends.
+/// @since 0.2
+VESK_INPUT_API vesk::math::Vector3 motionReading(const vesk::math::Vector3& value, float limit);
 
 /// A rumble strength as the features take it: clamped to 0 to 1, NaN as 0.
 /// @since 0.2

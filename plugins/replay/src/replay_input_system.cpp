@@ -74,6 +74,7 @@ class ReplayGamepad : public JoystickDevice,
                       public PadPlayerIndex,
                       public PadRumble,
                       public PadLight,
+                      public PadMotion,
                       public HardwareChanges {
 public:
     // Requests go to `log`, marked with the frames played so far.
@@ -116,6 +117,14 @@ public:
         made.blue = blue;
         return true;
     }
+    bool hasGyro() const override { return true; }
+    bool hasAccelerometer() const override { return true; }
+    bool setMotionEnabled(bool enabled) override {
+        motionEnabled = enabled;
+        return true;
+    }
+    vesk::math::Vector3 getAngularRate() const override { return gyro; }
+    vesk::math::Vector3 getAcceleration() const override { return acceleration; }
     // At shutdown: the motors still asked to run are stopped, as a back end with hardware does.
     void stopRumble() {
         if (rumbling) rumble(0.0f, 0.0f, 0);
@@ -136,6 +145,7 @@ public:
         std::fill(buttons.begin(), buttons.end(), false);
         std::fill(axes.begin(), axes.end(), 0.0f);
         std::fill(hats.begin(), hats.end(), HAT_CENTERED);
+        gyro = acceleration = {};
     }
     void play(const TraceFrame& frame) {
         for (unsigned int button : frame.padButtons)
@@ -144,6 +154,11 @@ public:
             if (axis < axes.size()) axes[axis] = value;
         for (const auto& [hat, direction] : frame.padHats)
             if (hat < hats.size()) hats[hat] = direction;
+        if (frame.padTypeGiven) details.type = frame.padType;
+        // Frames made in code are not clamped by the parser.
+        if (motionEnabled && frame.padGyroGiven) gyro = motionReading(frame.padGyro, kMaxAngularRate);
+        if (motionEnabled && frame.padAccelerationGiven)
+            acceleration = motionReading(frame.padAcceleration, kMaxAcceleration);
     }
 
     std::vector<bool> buttons;
@@ -154,6 +169,9 @@ public:
     std::uint32_t changes = 0;
     bool rumbling = false;
     bool triggersRumbling = false;
+    bool motionEnabled = false;
+    vesk::math::Vector3 gyro;
+    vesk::math::Vector3 acceleration;
 
 private:
     PadRequest& request(PadRequestKind kind) {

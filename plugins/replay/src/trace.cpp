@@ -168,7 +168,8 @@ void requireUnique(const std::vector<std::pair<unsigned int, T>>& items, const c
 
 bool holdsNothing(const TraceFrame& frame) {
     return !frame.mouseGiven && !frame.stepGiven && frame.keys.empty() && frame.buttons.empty() && frame.text.empty() &&
-           frame.padButtons.empty() && frame.padAxes.empty() && frame.padHats.empty();
+           frame.padButtons.empty() && frame.padAxes.empty() && frame.padHats.empty() && !frame.padTypeGiven &&
+           !frame.padGyroGiven && !frame.padAccelerationGiven;
 }
 
 template <typename T>
@@ -177,8 +178,17 @@ void sortUnique(std::vector<T>& items) {
     items.erase(std::unique(items.begin(), items.end()), items.end());
 }
 
-// Applies one line to the frames: throws the reason when it is malformed.
-void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceFrame>& frames) {
+// "x,y,z" of a motion field.
+vesk::math::Vector3 parseMotion(const std::string& value, const char* field, float limit) {
+    const std::vector<std::string> parts = splitList(value);
+    if (parts.size() != 3) throw std::string(field) + " takes x,y,z";
+    return motionReading({parseFloat(parts[0]), parseFloat(parts[1]), parseFloat(parts[2])}, limit);
+}
+
+// Applies one line to the frames: throws the reason when it is malformed; adds to `warnings` what
+// it plays without.
+void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceFrame>& frames,
+               std::vector<std::string>& warnings) {
     TraceFrame frame;
     frame.line = lineNumber;
     unsigned long repeat = 1;
@@ -224,12 +234,24 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
         } else if (field.name == "step") {
             frame.stepGiven = true;
             frame.step = parseStep(field.value);
+        } else if (field.name == "pad_type") {
+            frame.padTypeGiven = padTypeFromName(field.value, frame.padType);
+            if (!frame.padTypeGiven)
+                warnings.push_back("line " + std::to_string(lineNumber) + ": unknown pad type " + quote(field.value) +
+                                   ": the pad keeps its type");
+        } else if (field.name == "pad_gyro") {
+            frame.padGyroGiven = true;
+            frame.padGyro = parseMotion(field.value, "pad_gyro=", PadMotion::kMaxAngularRate);
+        } else if (field.name == "pad_accel") {
+            frame.padAccelerationGiven = true;
+            frame.padAcceleration = parseMotion(field.value, "pad_accel=", PadMotion::kMaxAcceleration);
         } else if (field.name == "frames") {
             repeat = parseUnsigned(field.value, kMaxRepeat, "frame count (1 to 1000000)");
             if (repeat == 0) throw std::string("frames= must be at least 1");
         } else {
             throw "unknown field " + quote(field.name) +
-                " (keys, mouse, buttons, text, frames, pad_buttons, pad_axes, pad_hats, step)";
+                " (keys, mouse, buttons, text, frames, pad_buttons, pad_axes, pad_hats, step, pad_type, pad_gyro, "
+                "pad_accel)";
         }
     }
     if (seen.empty()) return;
@@ -329,11 +351,16 @@ bool TraceFrame::operator==(const TraceFrame& other) const {
 bool TraceFrame::sameState(const TraceFrame& other) const {
     return keys == other.keys && mouseGiven == other.mouseGiven && (!mouseGiven || mouse == other.mouse) &&
            buttons == other.buttons && padButtons == other.padButtons && padAxes == other.padAxes &&
-           padHats == other.padHats && stepGiven == other.stepGiven && (!stepGiven || step == other.step);
+           padHats == other.padHats && stepGiven == other.stepGiven && (!stepGiven || step == other.step) &&
+           padTypeGiven == other.padTypeGiven && (!padTypeGiven || padType == other.padType) &&
+           padGyroGiven == other.padGyroGiven && (!padGyroGiven || padGyro == other.padGyro) &&
+           padAccelerationGiven == other.padAccelerationGiven &&
+           (!padAccelerationGiven || padAcceleration == other.padAcceleration);
 }
 
 bool Trace::parse(std::istream& in, std::string& error) {
     frames.clear();
+    warnings.clear();
     // Lines are split as in binding files, so that an editor's byte-order mark or old Mac line
     // ends mean the same in both.
     try {
@@ -341,7 +368,7 @@ bool Trace::parse(std::istream& in, std::string& error) {
             const std::string_view text = StringUtil::trimmed(line);
             if (text.empty() || text.front() == '#') return;
             try {
-                parseLine(text, number, frames);
+                parseLine(text, number, frames, warnings);
             } catch (const std::string& reason) {
                 throw "line " + std::to_string(number) + ": " + reason;
             }
@@ -392,6 +419,12 @@ std::string Trace::formatFrame(const TraceFrame& frame) {
         names.push_back(controlName({CTL_GAMEPAD_HAT, static_cast<int>(hat), direction}));
     addList(fields, "pad_hats=", names);
     if (frame.stepGiven) fields.push_back("step=" + formatNumber(frame.step));
+    if (frame.padTypeGiven) fields.push_back("pad_type=" + std::string(padTypeName(frame.padType)));
+    const auto motion = [&fields](const char* field, const vesk::math::Vector3& v) {
+        fields.push_back(field + formatNumber(v.x) + "," + formatNumber(v.y) + "," + formatNumber(v.z));
+    };
+    if (frame.padGyroGiven) motion("pad_gyro=", frame.padGyro);
+    if (frame.padAccelerationGiven) motion("pad_accel=", frame.padAcceleration);
     if (!frame.text.empty()) fields.push_back("text=\"" + escapeText(frame.text) + "\"");
     if (fields.empty()) return "idle";
     std::string line;

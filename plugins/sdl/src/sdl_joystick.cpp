@@ -163,12 +163,41 @@ bool SdlJoystick::rumbleTriggers(float left, float right, unsigned int milliseco
     return true;
 }
 
+bool SdlJoystick::hasGyro() const { return m_pad != nullptr && SDL_GameControllerHasSensor(m_pad, SDL_SENSOR_GYRO); }
+
+bool SdlJoystick::hasAccelerometer() const {
+    return m_pad != nullptr && SDL_GameControllerHasSensor(m_pad, SDL_SENSOR_ACCEL);
+}
+
+bool SdlJoystick::setMotionEnabled(bool enabled) {
+    if (!hasGyro() && !hasAccelerometer()) return false;
+    const SDL_bool on = enabled ? SDL_TRUE : SDL_FALSE;
+    bool done = true;
+    for (SDL_SensorType sensor : {SDL_SENSOR_GYRO, SDL_SENSOR_ACCEL})
+        if (SDL_GameControllerHasSensor(m_pad, sensor))
+            done &= SDL_GameControllerSetSensorEnabled(m_pad, sensor, on) == 0;
+    m_motion = enabled && done;
+    if (!m_motion) m_gyro = m_acceleration = {};
+    return done;
+}
+
 void SdlJoystick::refresh() {
     if (m_joystick == nullptr) return;
     if (m_pad != nullptr)
         refreshGamepad();
     else
         refreshRaw();
+    if (m_motion) refreshMotion();
+}
+
+void SdlJoystick::refreshMotion() {
+    const auto read = [this](SDL_SensorType sensor, float limit) {
+        float data[3] = {};
+        if (SDL_GameControllerGetSensorData(m_pad, sensor, data, 3) != 0) return vesk::math::Vector3{};
+        return motionReading({data[0], data[1], data[2]}, limit);
+    };
+    m_gyro = read(SDL_SENSOR_GYRO, kMaxAngularRate);
+    m_acceleration = read(SDL_SENSOR_ACCEL, kMaxAcceleration);
 }
 
 void SdlJoystick::refreshGamepad() {
@@ -201,6 +230,8 @@ void SdlJoystick::close() {
     if (m_rumbling && m_joystick != nullptr) SDL_JoystickRumble(m_joystick, 0, 0, 0);
     if (m_triggersRumbling && m_joystick != nullptr) SDL_JoystickRumbleTriggers(m_joystick, 0, 0, 0);
     m_rumbling = m_triggersRumbling = false;
+    m_motion = false;
+    m_gyro = m_acceleration = {};
     if (m_pad != nullptr)
         SDL_GameControllerClose(m_pad);  // closes its joystick too
     else if (m_joystick != nullptr)

@@ -30,6 +30,7 @@ class SdlJoystick : public JoystickDevice,
                     public PadPlayerIndex,
                     public PadLight,
                     public PadRumble,
+                    public PadMotion,
                     public HardwareChanges {
 public:
     /// What SDL tells of one pad: its kind (GUID, and whether it opens as a gamepad) and, where
@@ -70,6 +71,11 @@ public:
     bool canRumbleTriggers() const override;
     bool rumble(float low, float high, unsigned int milliseconds) override;
     bool rumbleTriggers(float left, float right, unsigned int milliseconds) override;
+    bool hasGyro() const override;
+    bool hasAccelerometer() const override;
+    bool setMotionEnabled(bool enabled) override;
+    vesk::math::Vector3 getAngularRate() const override { return m_gyro; }
+    vesk::math::Vector3 getAcceleration() const override { return m_acceleration; }
 
     const std::uint32_t& getHardwareChanges() const override { return m_changes; }
 
@@ -90,6 +96,7 @@ private:
     SdlJoystick(SDL_Joystick* joystick, SDL_GameController* pad);
     void refreshGamepad();
     void refreshRaw();
+    void refreshMotion();
 
     SDL_Joystick* m_joystick;
     SDL_GameController* m_pad;  // null for a raw joystick
@@ -101,6 +108,9 @@ private:
     int m_playerIndexGiven = -1;  // what the game set, given again to the pad that comes back
     bool m_rumbling = false;      // a rumble was started that close must stop
     bool m_triggersRumbling = false;
+    bool m_motion = false;  // sensors on: read at each refresh
+    vesk::math::Vector3 m_gyro;
+    vesk::math::Vector3 m_acceleration;
     std::vector<bool> m_buttons;
     std::vector<float> m_axes;
     std::vector<unsigned short> m_hats;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <vesk/base/vector3.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
@@ -43,7 +44,25 @@ struct VESK_INPUT_API TraceFrame {
     std::vector<std::pair<unsigned int, unsigned short>> padHats;
     bool stepGiven = false;  ///< whether the frame sets the time step
     double step = 0.0;       ///< the time step in seconds, from this frame on, when given
-    std::size_t line = 0;    ///< the trace line that wrote the frame, 0 when made in code
+    /// Whether the frame sets the gamepad's type (`pad_type=`), from this frame on.
+    /// @since 0.2
+    bool padTypeGiven = false;
+    /// The gamepad's type from this frame on, when given.
+    /// @since 0.2
+    PadType padType = PT_STANDARD;
+    /// Whether the gamepad's gyroscope reads `padGyro` in this frame (else it reads 0).
+    /// @since 0.2
+    bool padGyroGiven = false;
+    /// The gyroscope's angular rate, radians per second, as `PadMotion` gives it.
+    /// @since 0.2
+    vesk::math::Vector3 padGyro;
+    /// Whether the gamepad's accelerometer reads `padAcceleration` in this frame (else it reads 0).
+    /// @since 0.2
+    bool padAccelerationGiven = false;
+    /// The accelerometer's reading, metres per second squared, as `PadMotion` gives it.
+    /// @since 0.2
+    vesk::math::Vector3 padAcceleration;
+    std::size_t line = 0;  ///< the trace line that wrote the frame, 0 when made in code
     /// How many frames in a row this state lasts (a line's `frames=`); a frame of 0 plays nothing.
     std::size_t repeat = 1;
 
@@ -75,6 +94,14 @@ VESK_INPUT_API std::string padAxisName(unsigned int axis);
 ///     pad_hats=pad_hat_0_left_up             gamepad hats away from the centre
 ///     step=0.02               each frame's time step in seconds, from this line on (0 or more;
 ///                             1/60 until a line sets it)
+///     pad_type=ps5            the gamepad's type from this line on (`padTypeName`'s names)
+///     pad_gyro=0,1.5,0        the gamepad's gyroscope in this frame, radians per second (x,y,z)
+///     pad_accel=0,9.8,0       the gamepad's accelerometer in this frame, m/s² (x,y,z)
+///
+/// Motion reads only while the game has turned the pad's sensors on (`PadMotion`), and holds only
+/// in the frames that list it; values are clamped as `PadMotion` says. A `pad_type=` that names
+/// no type is no error: the line plays without it, the pad keeps its type, and the line is told
+/// in `warnings`.
 ///
 /// Gamepad controls take their binding-file names: the standard layout's (`pad_a`,
 /// `pad_left_stick_x`, `pad_right_trigger`) or the numbered ones (`pad_button_20`, `pad_axis_7`,
@@ -107,6 +134,10 @@ public:
 
     /// The lines of the trace in order, each with the number of frames it stands for.
     std::vector<TraceFrame> frames;
+    /// What `parse` read but could not use, one message per line, such as
+    /// `line 3: unknown pad type "ps9": the pad keeps its type`; emptied by each `parse`.
+    /// @since 0.2
+    std::vector<std::string> warnings;
 };
 
 /// What a game asked of a replay pad's outputs, kept so that a test or a tool can show it.
