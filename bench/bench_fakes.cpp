@@ -143,6 +143,41 @@ std::string makeBindingFile(std::size_t lines) {
     return file;
 }
 
+std::string makeMixedBindingFile(std::size_t lines) {
+    static const char* const bindings[] = {
+        "forward=key_w",
+        "reverse=KEY_S,continuous",
+        "fire1=mouse_left",
+        "fire2=Mouse_Right,pressed_released",
+        "rotate_left=mouse_move_left",
+        "use=pad_a,pressed",
+        "up=pad_b,Released",
+        "strafe_left=pad_left_stick_left,continuous,0.3",
+        "forward=pad_left_stick,continuous,0.2",
+        "pitch_up=pad_hat_0_up",
+        "left=axis(key_a,continuous,key_d,continuous)",
+        "use=hold(key_e,1)",
+        "fire2=chord(pad_a,pad_left_shoulder)",
+        "down=key_numpad_8,pressed_released",
+        "user=vector(key_w,continuous,key_s,continuous,key_a,continuous,key_d,continuous)",
+        "right=pad_right_stick_right,pressed,0.25"};
+    static const char* const others[] = {"# a comment line about the bindings below",
+                                         "",
+                                         "   ",
+                                         "fire1=key_spce",
+                                         "use=pad_b,held",
+                                         "jump=key_space",
+                                         "left=w,pressed",
+                                         "none=key_x"};
+    std::string file;
+    file.reserve(lines * 36);
+    for (std::size_t i = 0; i < lines; ++i) {
+        file += i % 5 == 4 ? others[(i / 5) % 8] : bindings[(i + i / 16) % 16];
+        file += '\n';
+    }
+    return file;
+}
+
 void keep(const void* p) { asm volatile("" : : "g"(p) : "memory"); }
 
 }  // namespace bench

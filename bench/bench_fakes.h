@@ -36,14 +36,15 @@ std::unique_ptr<vesk::input::JoystickDevice> makeGamepad();
 /// Presses or releases a button of a gamepad made by `makeGamepad`.
 void setButton(vesk::input::JoystickDevice& gamepad, unsigned int button, bool down);
 
-/// Enough gamepads that `count` bindings each watch a button of their own: binding i watches
-/// button i % 16 of gamepad i / 16.
+/// Enough gamepads that `count` bindings each watch a control of their own, `perPad` of them on
+/// each gamepad (16 buttons or 6 axes): binding i watches control i % perPad of gamepad i / perPad.
 struct GamepadBank {
-    explicit GamepadBank(std::size_t count) {
-        for (std::size_t i = 0; i < (count + 15) / 16; ++i) gamepads.push_back(makeGamepad());
+    GamepadBank(std::size_t count, std::size_t perPad) : perPad(perPad) {
+        for (std::size_t i = 0; i < (count + perPad - 1) / perPad; ++i) gamepads.push_back(makeGamepad());
     }
-    vesk::input::JoystickDevice* gamepadOf(std::size_t binding) { return gamepads[binding / 16].get(); }
-    static unsigned int buttonOf(std::size_t binding) { return static_cast<unsigned int>(binding % 16); }
+    vesk::input::JoystickDevice* gamepadOf(std::size_t binding) { return gamepads[binding / perPad].get(); }
+    unsigned int controlOf(std::size_t binding) const { return static_cast<unsigned int>(binding % perPad); }
+    std::size_t perPad;
     std::vector<std::unique_ptr<vesk::input::JoystickDevice>> gamepads;
 };
 
@@ -59,6 +60,11 @@ void subscribeCounting(vesk::input::ActionMap& map, std::size_t count, long& cal
 /// A binding file of `lines` lines over the predefined actions: mostly valid bindings in every
 /// mode and case, with comments, blank lines and invalid lines mixed in.
 std::string makeBindingFile(std::size_t lines);
+
+/// The same with lines of every kind of device mixed in: keys, mouse buttons and moves, pad
+/// buttons, sticks and hats with modes and dead zones, composites and interactions, besides the
+/// comments, blank and invalid lines.
+std::string makeMixedBindingFile(std::size_t lines);
 
 /// Something the optimiser cannot see through.
 void keep(const void* p);

@@ -4,10 +4,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <vesk/input/binding_file.h>
+#include <vesk/input/controls.h>
+#include <vesk/input/interactions.h>
 
 #include "bench_fakes.h"
 
@@ -17,20 +24,26 @@ using namespace vesk::input;
 
 constexpr std::size_t kLines = 100000;
 
-// The file, written once to a temporary place and removed at exit.
+// A file made by `make`, written once to a temporary place and removed at exit.
+struct TemporaryFile {
+    explicit TemporaryFile(const std::string& content) {
+        char pattern[] = "/tmp/vesk_input_bench_XXXXXX";
+        const int fd = mkstemp(pattern);
+        name = pattern;
+        std::ofstream(name, std::ios::binary) << content;
+        if (fd >= 0) close(fd);
+    }
+    ~TemporaryFile() { std::remove(name.c_str()); }
+    std::string name;
+};
+
 const std::string& bindingFile() {
-    static const struct File {
-        File() {
-            char pattern[] = "/tmp/vesk_input_bench_XXXXXX";
-            const int fd = mkstemp(pattern);
-            name = pattern;
-            const std::string content = bench::makeBindingFile(kLines);
-            std::ofstream(name, std::ios::binary) << content;
-            if (fd >= 0) close(fd);
-        }
-        ~File() { std::remove(name.c_str()); }
-        std::string name;
-    } file;
+    static const TemporaryFile file(bench::makeBindingFile(kLines));
+    return file.name;
+}
+
+const std::string& mixedBindingFile() {
+    static const TemporaryFile file(bench::makeMixedBindingFile(kLines));
     return file.name;
 }
 
@@ -68,7 +81,80 @@ void Floor_ReadAndSplit(benchmark::State& state) {
     benchmark::DoNotOptimize(fields);
 }
 
+// Every word a field of the benchmark's files can be: the action names, every control name and
+// the mode words, each with a number, in one hash table of views of the strings kept beside it.
+const std::unordered_map<std::string_view, int>& fieldWords() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = controlNames();
+        for (const ActionId& id : ActionIdRegistry::getAll()) all.push_back(id.getName());
+        for (const char* mode : {"continuous", "pressed", "released", "pressed_released"}) all.emplace_back(mode);
+        return all;
+    }();
+    static const std::unordered_map<std::string_view, int> words = [] {
+        std::unordered_map<std::string_view, int> table;
+        for (const std::string& name : names) table.emplace(name, static_cast<int>(table.size()));
+        return table;
+    }();
+    return words;
+}
+
+// The loaders' floor: reading a file as Floor_ReadAndSplit does, each field lower-cased (ASCII)
+// into a buffer that is reused, and looked up once in the hash table of every word a field can be.
+void readSplitAndLookUp(benchmark::State& state, const std::string& file) {
+    const std::unordered_map<std::string_view, int>& words = fieldWords();
+    std::size_t found = 0;
+    std::string field;
+    for (auto _ : state) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::string_view rest(line);
+            for (;;) {
+                const std::size_t at = rest.find_first_of("=,");
+                const std::string_view piece = rest.substr(0, at);
+                field.resize(piece.size());
+                for (std::size_t i = 0; i < piece.size(); ++i)
+                    field[i] =
+                        piece[i] >= 'A' && piece[i] <= 'Z' ? static_cast<char>(piece[i] + ('a' - 'A')) : piece[i];
+                found += words.count(std::string_view(field));
+                if (at == std::string_view::npos) break;
+                rest.remove_prefix(at + 1);
+            }
+        }
+    }
+    benchmark::DoNotOptimize(found);
+}
+
+void Floor_ReadSplitAndLookUp(benchmark::State& state) { readSplitAndLookUp(state, bindingFile()); }
+void Floor_ReadSplitAndLookUpMixed(benchmark::State& state) { readSplitAndLookUp(state, mixedBindingFile()); }
+
+// The mixed file loaded onto a keyboard, a mouse, two gamepads and a clock.
+void LoadBindings_Mixed(benchmark::State& state) {
+    const auto keyboard = bench::makeKeyboard();
+    const auto mouse = bench::makeMouse();
+    const auto pad0 = bench::makeGamepad(), pad1 = bench::makeGamepad();
+    const FrameClock clock;
+    BindingDevices devices;
+    devices.keyboard = keyboard.get();
+    devices.mouse = mouse.get();
+    devices.gamepads = {pad0.get(), pad1.get()};
+    devices.clock = &clock;
+    std::size_t bound = 0;
+    for (auto _ : state) {
+        ActionMap map;
+        loadBindings(map, mixedBindingFile(), devices, [&bound](const ConditionConnection&) { ++bound; });
+        state.PauseTiming();
+        map.clear();
+        state.ResumeTiming();
+    }
+    state.counters["bindings"] =
+        benchmark::Counter(static_cast<double>(bound) / static_cast<double>(state.iterations()));
+}
+
 }  // namespace
 
 BENCHMARK(LoadFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_ReadAndSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_ReadSplitAndLookUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadBindings_Mixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor_ReadSplitAndLookUpMixed)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,24 @@ private:
     bool m_last = false;
 };
 
+class MinimalAxisCondition : public MinimalCondition {
+public:
+    MinimalAxisCondition(const vesk::input::JoystickDevice* joystick, unsigned int axis, float deadZone)
+        : m_joystick(joystick), m_axis(axis), m_deadZone(deadZone) {}
+    bool operator()() override {
+        const bool out = m_joystick->getAxis(m_axis) > m_deadZone;
+        if (out == m_last) return false;
+        m_last = out;
+        return out;
+    }
+
+private:
+    const vesk::input::JoystickDevice* m_joystick;
+    unsigned int m_axis;
+    float m_deadZone;
+    bool m_last = false;
+};
+
 class ResultKeyCondition : public vesk::input::ActionCondition {
 public:
     ResultKeyCondition(const vesk::input::KeyboardDevice* keyboard, vesk::input::KeyCode key)
@@ -49,6 +67,11 @@ private:
 std::unique_ptr<MinimalCondition> makeMinimalKeyCondition(const vesk::input::KeyboardDevice* keyboard,
                                                           vesk::input::KeyCode key) {
     return std::make_unique<MinimalKeyCondition>(keyboard, key);
+}
+
+std::unique_ptr<MinimalCondition> makeMinimalAxisCondition(const vesk::input::JoystickDevice* joystick,
+                                                           unsigned int axis, float deadZone) {
+    return std::make_unique<MinimalAxisCondition>(joystick, axis, deadZone);
 }
 
 std::unique_ptr<vesk::input::ActionCondition> makeResultKeyCondition(const vesk::input::KeyboardDevice* keyboard,

@@ -35,6 +35,10 @@ public:
 /// A minimal condition that holds when its key goes down: one `isKeyDown` and one compare.
 std::unique_ptr<MinimalCondition> makeMinimalKeyCondition(const vesk::input::KeyboardDevice* keyboard,
                                                           vesk::input::KeyCode key);
+/// A minimal condition that holds when its axis passes `deadZone`: one `getAxis` and one compare
+/// (NaN never passes).
+std::unique_ptr<MinimalCondition> makeMinimalAxisCondition(const vesk::input::JoystickDevice* joystick,
+                                                           unsigned int axis, float deadZone);
 /// Calls every condition once through its interface; returns how many held.
 int minimalConditionLoop(const std::vector<std::unique_ptr<MinimalCondition>>& conditions);
 

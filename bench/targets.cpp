@@ -82,6 +82,16 @@ void gamepadRows(Table& t, const Results& r) {
     }
     t.row("allocations per update, gamepad button conditions (largest)",
           largest(r, {"Update_GamepadQuiet/256", "Update_GamepadQuiet/4096"}, "allocs"), 0);
+    std::vector<std::string> axes;
+    for (const char* n : {"16", "256", "4096"}) {
+        const std::string N = n, name = "Update_PadAxisQuiet/" + N;
+        axes.push_back(name);
+        t.row("update over N=" + N + " pad axis conditions / floor of minimal axis conditions",
+              r.ns(name) / r.ns("Floor_MinimalAxisConditions/" + N), 1.5);
+        t.row("update over N=" + N + " pad axis conditions / over N key conditions",
+              r.ns(name) / r.ns("Update_Quiet/" + N), 2);
+    }
+    t.row("allocations per update, pad axis conditions (largest)", largest(r, axes, "allocs"), 0);
 }
 
 // Interactions and composites bound in a map, nothing held: ns per frame over their conditions
@@ -154,7 +164,11 @@ int printTargets(const Results& r, const MemoryFigures& memory) {
     layerRows(t, r);
     memoryRows(t, memory);
     generatorRows(t, r);
-    t.row("loadFromFile, 100,000 lines, / getline and split", r.ns("LoadFromFile") / r.ns("Floor_ReadAndSplit"), 3);
+    t.row("loadFromFile, 100,000 key lines, / getline, split, lower-casing and a lookup per field",
+          r.ns("LoadFromFile") / r.ns("Floor_ReadSplitAndLookUp"), 3);
+    Table::note("the same / getline and split alone", r.ns("LoadFromFile") / r.ns("Floor_ReadAndSplit"));
+    t.row("loadBindings, 100,000 mixed lines, / the same floor over them",
+          r.ns("LoadBindings_Mixed") / r.ns("Floor_ReadSplitAndLookUpMixed"), 3.5);
     return t.missed();
 }
 

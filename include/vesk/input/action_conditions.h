@@ -228,10 +228,6 @@ private:
     bool m_continuous;
 };
 
-namespace detail {
-struct JoystickAccess;
-}  // namespace detail
-
 /// The abstract base of the joystick conditions: holds the joystick, which it does not own, and
 /// follows its connection and the hardware behind it.
 ///
@@ -356,7 +352,7 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
-    friend struct detail::JoystickAccess;  // the action map evaluates it without building a Result
+    friend struct detail::ConditionAccess;  // the action map evaluates it without building a Result
 
     unsigned int resync(bool sampleState) override;
 
@@ -404,6 +400,8 @@ protected:
     /// Sets the engaged state from a deflection, without hysteresis, in the edge-triggered modes.
     void sampleEngaged(float deflection);
 
+    friend struct detail::ConditionAccess;
+
     float m_deadZone;           ///< the dead zone in use, never negative or NaN
     bool m_engaged;             ///< past the dead zone, as the edge-triggered modes last saw it
     KeyboardActionMode m_mode;  ///< when the condition holds
@@ -446,6 +444,8 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
+    friend struct detail::ConditionAccess;  // the action map evaluates it without building a Result
+
     unsigned int resync(bool sampleState) override;
 
     unsigned int m_axis;
@@ -578,8 +578,6 @@ protected:
     virtual void resetState();
 
     SharedPtr<ActionCondition> m_inner;  ///< the wrapped condition; may be null
-    /// How the library evaluates the wrapped condition; internal, fixed at construction.
-    unsigned char m_innerKind;
 };
 
 }  // namespace input

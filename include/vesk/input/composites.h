@@ -45,10 +45,12 @@ public:
 
 protected:
     /// A composite of `count` parts (2 or 4), all null until the derived constructor sets them.
-    explicit CompositeCondition(std::size_t count) : m_count(count), m_kinds() {}
+    explicit CompositeCondition(std::size_t count) : m_count(count) {}
 
-    /// Notes how the library evaluates each part; called once the parts are in place.
-    void classifyParts();
+    /// Does nothing: the library tells how to evaluate each part at every evaluation. Kept so
+    /// that a composite of the game's own that calls it still builds.
+    /// @since 0.2
+    [[deprecated("the parts need no classifying")]] void classifyParts() {}
 
     /// The parts' controls in order, the first part's mode and dead zone, and the text
     /// `name(first text,second text,...)`; false when a part is null or cannot describe itself.
@@ -56,7 +58,6 @@ protected:
 
     std::array<SharedPtr<ActionCondition>, 4> m_parts;  ///< the parts; those from `m_count` on stay null
     std::size_t m_count;                                ///< how many parts the composite has
-    std::array<unsigned char, 4> m_kinds;               ///< how the library evaluates each part; internal
 };
 
 /// A 1D axis from two conditions: holds while either holds, with the value (p - n, 0, 0), p and n

@@ -231,7 +231,6 @@ public:
 
 private:
     SharedPtr<ActionCondition> m_modifier;
-    unsigned char m_modifierKind;  ///< how the library evaluates the modifier; internal
 };
 
 /// Holds when its steps go down one after the other, each within an interval of the one before:
@@ -286,8 +285,7 @@ public:
 
 private:
     std::vector<SharedPtr<ActionCondition>> m_steps;
-    std::vector<unsigned char> m_kinds;  // how the library evaluates each step; internal
-    std::vector<unsigned char> m_held;   // whether each step held at the last evaluation
+    std::vector<unsigned char> m_held;  // whether each step held at the last evaluation
     const FrameClock* m_clock;
     double m_interval;
     std::size_t m_done;

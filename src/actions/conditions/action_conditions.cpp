@@ -2,7 +2,7 @@
 // The condition interface's out-of-line parts and the keyboard condition.
 #include <vesk/input/action_conditions.h>
 
-#include "actions/conditions/condition_results.h"
+#include "actions/conditions/fast_path.h"
 
 namespace vesk {
 namespace input {

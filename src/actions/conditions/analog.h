@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <vesk/base/vector3.h>
+#include <vesk/input/action_conditions.h>
 
 namespace vesk {
 namespace input {
@@ -16,6 +17,20 @@ constexpr float kAnalogHysteresis = 0.05f;
 
 // A device value in -1 to 1; NaN, which a misbehaving device may report, counts as rest.
 inline float clampAxisValue(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f); }
+
+// The deflection of an axis value in a direction; -1, never past any dead zone, for a direction
+// the condition does not know.
+inline float axisDeflection(float value, AxisDirection direction) {
+    switch (direction) {
+        case AXD_POSITIVE:
+            return value;
+        case AXD_NEGATIVE:
+            return -value;
+        case AXD_ANY:
+            return std::fabs(value);
+    }
+    return -1.0f;
+}
 
 // A dead zone as used: a negative or NaN one counts as none.
 inline float usableDeadZone(float deadZone) { return deadZone > 0.0f ? deadZone : 0.0f; }

@@ -7,7 +7,7 @@
 
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
-#include "actions/conditions/part_evaluation.h"
+#include "actions/conditions/fast_path.h"
 
 namespace vesk {
 namespace input {
@@ -15,14 +15,11 @@ namespace input {
 ComboInteraction::ComboInteraction(std::vector<SharedPtr<ActionCondition>> steps, const FrameClock* clock,
                                    double interval)
     : m_steps(std::move(steps)),
-      m_kinds(m_steps.size()),
       m_held(m_steps.size(), 0),
       m_clock(clock),
       m_interval(interval > 0.0 ? interval : 0.0),
       m_done(0),
-      m_lastAt(0.0) {
-    for (std::size_t i = 0; i < m_steps.size(); ++i) m_kinds[i] = detail::partKindOf(m_steps[i].get());
-}
+      m_lastAt(0.0) {}
 
 ComboInteraction::~ComboInteraction() = default;
 
@@ -39,7 +36,7 @@ ActionCondition::Result ComboInteraction::operator()() {
     vesk::math::Vector3 expectedValue;
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
         vesk::math::Vector3 value;
-        const bool held = detail::evaluatePart(m_steps[i].get(), m_kinds[i], value);
+        const bool held = detail::evaluatePart(m_steps[i].get(), value);
         const bool wentDown = held && m_held[i] == 0;
         m_held[i] = held ? 1 : 0;
         if (!wentDown) continue;

@@ -6,7 +6,7 @@
 
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
-#include "actions/conditions/part_evaluation.h"
+#include "actions/conditions/fast_path.h"
 
 namespace vesk {
 namespace input {
@@ -17,9 +17,9 @@ namespace {
 
 // Evaluates a part and returns its strength (0 when it does not hold), setting `anyHeld` when it
 // holds. A file-local function, so that the composites' evaluation inlines it.
-inline float strength(ActionCondition* part, unsigned char kind, bool& anyHeld) {
+inline float strength(ActionCondition* part, bool& anyHeld) {
     Vector3 value;
-    if (!detail::evaluatePart(part, kind, value)) return 0.0f;
+    if (!detail::evaluatePart(part, value)) return 0.0f;
     anyHeld = true;
     if (value == detail::kTrueResult.second) return 1.0f;  // a key or button, without a square root
     const float length = value.length();
@@ -46,10 +46,6 @@ void CompositeCondition::onStartConditionProcessing() {
         if (m_parts[i]) m_parts[i]->onStartConditionProcessing();
 }
 
-void CompositeCondition::classifyParts() {
-    for (std::size_t i = 0; i < m_count; ++i) m_kinds[i] = detail::partKindOf(m_parts[i].get());
-}
-
 bool CompositeCondition::describeParts(const char* name, BindingDescription& out) const {
     return detail::describeParts(m_parts.data(), m_count, name, {}, out);
 }
@@ -58,15 +54,14 @@ AxisComposite::AxisComposite(SharedPtr<ActionCondition> negative, SharedPtr<Acti
     : CompositeCondition(2) {
     m_parts[0] = std::move(negative);
     m_parts[1] = std::move(positive);
-    classifyParts();
 }
 
 AxisComposite::~AxisComposite() = default;
 
 ActionCondition::Result AxisComposite::operator()() {
     bool anyHeld = false;
-    const float negative = strength(m_parts[0].get(), m_kinds[0], anyHeld);
-    const float positive = strength(m_parts[1].get(), m_kinds[1], anyHeld);
+    const float negative = strength(m_parts[0].get(), anyHeld);
+    const float positive = strength(m_parts[1].get(), anyHeld);
     if (!anyHeld) return detail::kFalseResult;
     return {true, Vector3(positive - negative, 0.0f, 0.0f)};
 }
@@ -80,17 +75,16 @@ VectorComposite::VectorComposite(SharedPtr<ActionCondition> up, SharedPtr<Action
     m_parts[1] = std::move(down);
     m_parts[2] = std::move(left);
     m_parts[3] = std::move(right);
-    classifyParts();
 }
 
 VectorComposite::~VectorComposite() = default;
 
 ActionCondition::Result VectorComposite::operator()() {
     bool anyHeld = false;
-    const float up = strength(m_parts[0].get(), m_kinds[0], anyHeld);
-    const float down = strength(m_parts[1].get(), m_kinds[1], anyHeld);
-    const float left = strength(m_parts[2].get(), m_kinds[2], anyHeld);
-    const float right = strength(m_parts[3].get(), m_kinds[3], anyHeld);
+    const float up = strength(m_parts[0].get(), anyHeld);
+    const float down = strength(m_parts[1].get(), anyHeld);
+    const float left = strength(m_parts[2].get(), anyHeld);
+    const float right = strength(m_parts[3].get(), anyHeld);
     if (!anyHeld) return detail::kFalseResult;
     const float x = right - left;
     const float y = down - up;

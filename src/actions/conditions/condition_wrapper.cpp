@@ -2,13 +2,12 @@
 // The base of conditions that wrap another: forwarding start and stop.
 #include <vesk/input/action_conditions.h>
 
-#include "actions/conditions/part_evaluation.h"
+#include "actions/conditions/fast_path.h"
 
 namespace vesk {
 namespace input {
 
-ConditionWrapper::ConditionWrapper(SharedPtr<ActionCondition> inner)
-    : m_inner(std::move(inner)), m_innerKind(detail::partKindOf(m_inner.get())) {}
+ConditionWrapper::ConditionWrapper(SharedPtr<ActionCondition> inner) : m_inner(std::move(inner)) {}
 
 ConditionWrapper::~ConditionWrapper() = default;
 

@@ -6,7 +6,7 @@
 
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
-#include "actions/conditions/part_evaluation.h"
+#include "actions/conditions/fast_path.h"
 
 namespace vesk {
 namespace input {
@@ -45,7 +45,7 @@ HoldInteraction::~HoldInteraction() = default;
 
 ActionCondition::Result HoldInteraction::operator()() {
     vesk::math::Vector3 value;
-    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
+    const bool held = detail::evaluatePart(m_inner.get(), value);
     const double time = now();
     if (!held) {
         m_holding = false;
@@ -83,7 +83,7 @@ TapInteraction::~TapInteraction() = default;
 
 ActionCondition::Result TapInteraction::operator()() {
     vesk::math::Vector3 value;
-    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
+    const bool held = detail::evaluatePart(m_inner.get(), value);
     const double time = now();
     if (held) {
         if (!m_holding || time < m_since) m_since = time;
@@ -116,7 +116,7 @@ MultiTapInteraction::~MultiTapInteraction() = default;
 
 ActionCondition::Result MultiTapInteraction::operator()() {
     vesk::math::Vector3 value;
-    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
+    const bool held = detail::evaluatePart(m_inner.get(), value);
     const double time = now();
     if (held) {
         if (!m_holding) {
@@ -151,16 +151,14 @@ void MultiTapInteraction::resetState() {
 }
 
 ChordInteraction::ChordInteraction(SharedPtr<ActionCondition> inner, SharedPtr<ActionCondition> modifier)
-    : ConditionWrapper(std::move(inner)),
-      m_modifier(std::move(modifier)),
-      m_modifierKind(detail::partKindOf(m_modifier.get())) {}
+    : ConditionWrapper(std::move(inner)), m_modifier(std::move(modifier)) {}
 
 ChordInteraction::~ChordInteraction() = default;
 
 ActionCondition::Result ChordInteraction::operator()() {
     vesk::math::Vector3 value;
-    const bool modified = detail::evaluatePart(m_modifier.get(), m_modifierKind, value);
-    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, value);
+    const bool modified = detail::evaluatePart(m_modifier.get(), value);
+    const bool held = detail::evaluatePart(m_inner.get(), value);
     if (!modified || !held) return detail::kFalseResult;
     return {true, value};
 }

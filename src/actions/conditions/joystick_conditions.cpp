@@ -8,40 +8,13 @@
 
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
-#include "actions/conditions/joystick_access.h"
+#include "actions/conditions/fast_path.h"
 
 namespace vesk {
 namespace input {
 namespace {
 
 using vesk::math::Vector3;
-
-// The key conditions' edge test, run on a copy of the remembered state, so that the connection
-// is asked only when the result holds or the state would change: a quiet frame asks nothing but
-// the control. A joystick found gone leaves the state alone; it is sampled again on its return.
-template <typename StillConnected>
-ActionCondition::Result decideEdge(bool now, bool& remembered, KeyboardActionMode mode, StillConnected stillConnected) {
-    bool next = remembered;
-    const ActionCondition::Result result = detail::evaluateButton(now, next, mode);
-    if (!result.first && next == remembered) return result;
-    if (!stillConnected()) return detail::kFalseResult;
-    remembered = next;
-    return result;
-}
-
-// The deflection of an axis value in a direction; -1, never past any dead zone, for a direction
-// the condition does not know.
-float deflection(float value, AxisDirection direction) {
-    switch (direction) {
-        case AXD_POSITIVE:
-            return value;
-        case AXD_NEGATIVE:
-            return -value;
-        case AXD_ANY:
-            return std::fabs(value);
-    }
-    return -1.0f;
-}
 
 bool hatHolds(unsigned short hat, unsigned short direction) {
     constexpr unsigned kDirectionBits = 15u;
@@ -121,7 +94,7 @@ JoystickButtonActionCondition::JoystickButtonActionCondition(JoystickDevice* joy
 JoystickButtonActionCondition::~JoystickButtonActionCondition() = default;
 
 ActionCondition::Result JoystickButtonActionCondition::operator()() {
-    return detail::JoystickAccess::holds(*this) ? detail::kTrueResult : detail::kFalseResult;
+    return detail::ConditionAccess::holds(*this) ? detail::kTrueResult : detail::kFalseResult;
 }
 
 unsigned int JoystickButtonActionCondition::resync(bool sampleState) {
@@ -139,10 +112,7 @@ JoystickAnalogActionCondition::~JoystickAnalogActionCondition() = default;
 void JoystickAnalogActionCondition::setDeadZone(float deadZone) { m_deadZone = detail::usableDeadZone(deadZone); }
 
 ActionCondition::Result JoystickAnalogActionCondition::decide(float deflection) {
-    // Staying engaged needs only the release level, and only where edges are looked for.
-    const bool hysteresis = m_engaged && m_mode != KAM_CONTINUOUS;
-    const bool now = deflection > (hysteresis ? detail::releaseLevel(m_deadZone) : m_deadZone);
-    return decideEdge(now, m_engaged, m_mode, [this] { return stillConnected(); });
+    return detail::ConditionAccess::decides(*this, deflection) ? detail::kTrueResult : detail::kFalseResult;
 }
 
 void JoystickAnalogActionCondition::sampleEngaged(float deflection) {
@@ -157,20 +127,15 @@ JoystickAxisActionCondition::JoystickAxisActionCondition(JoystickDevice* joystic
 JoystickAxisActionCondition::~JoystickAxisActionCondition() = default;
 
 ActionCondition::Result JoystickAxisActionCondition::operator()() {
-    if (!reachable(m_axis)) return detail::kFalseResult;
-    const float value = detail::clampAxisValue(m_joystick->getAxis(m_axis));
-    const float pushed = deflection(value, m_direction);
-    Result result = decide(pushed);
-    if (!result.first) return result;
-    const float magnitude = detail::rescaleFromDeadZone(pushed, m_deadZone);
-    result.second = {value < 0.0f ? -magnitude : magnitude, 0.0f, 0.0f};
+    Result result = detail::kFalseResult;
+    result.first = detail::ConditionAccess::holds(*this, result.second);
     return result;
 }
 
 unsigned int JoystickAxisActionCondition::resync(bool sampleState) {
     const unsigned int count = m_joystick->getNumAxes();
     if (sampleState && m_axis < count)
-        sampleEngaged(deflection(detail::clampAxisValue(m_joystick->getAxis(m_axis)), m_direction));
+        sampleEngaged(detail::axisDeflection(detail::clampAxisValue(m_joystick->getAxis(m_axis)), m_direction));
     return count;
 }
 
@@ -205,7 +170,8 @@ JoystickHatActionCondition::~JoystickHatActionCondition() = default;
 ActionCondition::Result JoystickHatActionCondition::operator()() {
     if (!reachable(m_hat)) return detail::kFalseResult;
     const bool now = hatHolds(m_joystick->getHat(m_hat), m_direction);
-    return decideEdge(now, m_lastState, m_mode, [this] { return stillConnected(); });
+    return detail::edgeHolds(now, m_lastState, m_mode, [this] { return stillConnected(); }) ? detail::kTrueResult
+                                                                                            : detail::kFalseResult;
 }
 
 unsigned int JoystickHatActionCondition::resync(bool sampleState) {

@@ -12,7 +12,7 @@
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
-#include "actions/conditions/part_evaluation.h"
+#include "actions/conditions/fast_path.h"
 
 namespace vesk {
 namespace input {
@@ -62,7 +62,7 @@ ScaleModifier::~ScaleModifier() = default;
 
 ActionCondition::Result ScaleModifier::operator()() {
     Vector3 v;
-    if (!detail::evaluatePart(m_inner.get(), m_innerKind, v)) return detail::kFalseResult;
+    if (!detail::evaluatePart(m_inner.get(), v)) return detail::kFalseResult;
     return {true, withoutNaN(Vector3(v.x * m_factors.x, v.y * m_factors.y, v.z * m_factors.z))};
 }
 
@@ -79,7 +79,7 @@ InvertModifier::~InvertModifier() = default;
 
 ActionCondition::Result InvertModifier::operator()() {
     Vector3 v;
-    if (!detail::evaluatePart(m_inner.get(), m_innerKind, v)) return detail::kFalseResult;
+    if (!detail::evaluatePart(m_inner.get(), v)) return detail::kFalseResult;
     return {true, withoutNaN(Vector3(v.x * m_signs.x, v.y * m_signs.y, v.z * m_signs.z))};
 }
 
@@ -103,7 +103,7 @@ ClampModifier::~ClampModifier() = default;
 
 ActionCondition::Result ClampModifier::operator()() {
     Vector3 held;
-    if (!detail::evaluatePart(m_inner.get(), m_innerKind, held)) return detail::kFalseResult;
+    if (!detail::evaluatePart(m_inner.get(), held)) return detail::kFalseResult;
     const Vector3 v = withoutNaN(held);
     return {true, Vector3(std::clamp(v.x, m_lower, m_upper), std::clamp(v.y, m_lower, m_upper),
                           std::clamp(v.z, m_lower, m_upper))};
@@ -121,7 +121,7 @@ DeadZoneModifier::~DeadZoneModifier() = default;
 
 ActionCondition::Result DeadZoneModifier::operator()() {
     Vector3 v;
-    if (!detail::evaluatePart(m_inner.get(), m_innerKind, v)) return detail::kFalseResult;
+    if (!detail::evaluatePart(m_inner.get(), v)) return detail::kFalseResult;
     Vector3 out;
     switch (m_shape) {
         case DZS_AXIAL:
@@ -155,7 +155,7 @@ ResponseCurveModifier::~ResponseCurveModifier() = default;
 
 ActionCondition::Result ResponseCurveModifier::operator()() {
     Vector3 v;
-    if (!detail::evaluatePart(m_inner.get(), m_innerKind, v)) return detail::kFalseResult;
+    if (!detail::evaluatePart(m_inner.get(), v)) return detail::kFalseResult;
     return {true,
             withoutNaN(Vector3(curved(v.x, m_exponents.x), curved(v.y, m_exponents.y), curved(v.z, m_exponents.z)))};
 }
@@ -193,7 +193,7 @@ SmoothingModifier::~SmoothingModifier() = default;
 
 ActionCondition::Result SmoothingModifier::operator()() {
     Vector3 v;
-    const bool held = detail::evaluatePart(m_inner.get(), m_innerKind, v);
+    const bool held = detail::evaluatePart(m_inner.get(), v);
     const Vector3 target = held ? withoutNaN(v) : Vector3::kZero;
     if (m_frames > 0) {
         // The ring holds the last values; their mean is summed afresh, so no rounding gathers.

@@ -2,7 +2,7 @@
 // Mouse button and mouse movement conditions.
 #include <vesk/input/action_conditions.h>
 
-#include "actions/conditions/condition_results.h"
+#include "actions/conditions/fast_path.h"
 
 namespace vesk {
 namespace input {

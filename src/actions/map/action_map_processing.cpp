@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actions/conditions/condition_results.h"
-#include "actions/conditions/joystick_access.h"
+#include "actions/conditions/fast_path.h"
 #include "actions/map/action_map_internal.h"
 #include "actions/map/action_map_snapshot.h"
 
@@ -17,7 +16,6 @@ using detail::ActionMapImpl;
 using detail::BindingSnapshot;
 using detail::BindingWalk;
 using detail::Entry;
-using detail::Evaluator;
 using detail::PendingAction;
 using detail::SnapshotBinding;
 
@@ -45,25 +43,6 @@ private:
     std::vector<PendingAction>* m_list;
 };
 
-// Evaluates a condition as `evaluator` says; `value` is set when it holds.
-// A plain switch, no kind marked likely: a kind laid out of line cost a third more per binding.
-[[gnu::always_inline]] inline bool holds(Evaluator evaluator, ActionCondition* condition, vesk::math::Vector3& value) {
-    value = detail::kTrueResult.second;
-    switch (evaluator) {
-        case Evaluator::Key:
-            return detail::ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(condition));
-        case Evaluator::MouseButton:
-            return detail::ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(condition));
-        case Evaluator::JoystickButton:
-            return detail::JoystickAccess::holds(*static_cast<JoystickButtonActionCondition*>(condition));
-        default:
-            break;
-    }
-    const ActionCondition::Result result = (*condition)();
-    value = result.second;
-    return result.first;
-}
-
 float largestComponent(const vesk::math::Vector3& v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z), 1.0f});
 }
@@ -90,7 +69,7 @@ float largestComponent(const vesk::math::Vector3& v) {
 [[gnu::always_inline]] inline bool evaluate(const SnapshotBinding& binding, const BindingSnapshot& snapshot,
                                             std::vector<PendingAction>& pending) {
     vesk::math::Vector3 value;
-    const bool held = holds(binding.evaluator, binding.condition, value);
+    const bool held = detail::evaluateFast(binding.evaluator, binding.condition, value);
     if (__builtin_expect(!held || binding.blocked, 1)) return false;
     Entry* entry = snapshot.entries[binding.action].get();
     if (__builtin_expect(entry->combining == ACB_FIRST, 1)) {

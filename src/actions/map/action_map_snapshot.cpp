@@ -1,24 +1,10 @@
 // src/actions/map/action_map_snapshot.cpp
-// Building a map's snapshot: the flat binding list, with the exact type of each condition decided once.
+// Building a map's snapshot: the flat binding list, with the fast kind of each condition decided once.
 #include "actions/map/action_map_snapshot.h"
-
-#include <typeinfo>
 
 namespace vesk {
 namespace input {
 namespace detail {
-namespace {
-
-// Only the library's own classes themselves: a game's subclass may override operator().
-Evaluator evaluatorOf(const ActionCondition& condition) {
-    const std::type_info& type = typeid(condition);
-    if (type == typeid(KeyboardActionCondition)) return Evaluator::Key;
-    if (type == typeid(MouseButtonActionCondition)) return Evaluator::MouseButton;
-    if (type == typeid(JoystickButtonActionCondition)) return Evaluator::JoystickButton;
-    return Evaluator::Virtual;
-}
-
-}  // namespace
 
 boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries) {
     boost::intrusive_ptr<BindingSnapshot> snapshot(new BindingSnapshot);
@@ -40,11 +26,10 @@ boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries
         snapshot->conditions.emplace_back(entry->conditions);
         for (const SharedPtr<ActionCondition>& condition : conditions)
             snapshot->bindings.push_back(
-                SnapshotBinding{condition.get(), action, next, evaluatorOf(*condition), false});
+                SnapshotBinding{condition.get(), action, next, fastKindOf(condition.get()), false});
     }
     snapshot->count = bindingCount;
-    snapshot->bindings.resize(bindingCount + kPrefetchDistance,
-                              SnapshotBinding{nullptr, 0, 0, Evaluator::Virtual, false});
+    snapshot->bindings.resize(bindingCount + kPrefetchDistance, SnapshotBinding{nullptr, 0, 0, FastKind::None, false});
     return snapshot;
 }
 

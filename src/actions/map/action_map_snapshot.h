@@ -9,16 +9,16 @@
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
+#include "actions/conditions/fast_path.h"
 #include "actions/map/action_map_internal.h"
 
 namespace vesk {
 namespace input {
 namespace detail {
 
-/// How the walk evaluates a condition: the library's key, mouse-button and joystick-button
-/// conditions, whose exact type is known when the snapshot is built, without the virtual call and
-/// its in-memory result.
-enum class Evaluator : std::uint32_t { Virtual = 0, Key = 1, MouseButton = 2, JoystickButton = 3 };
+/// How the walk evaluates a binding: its condition's fast kind, decided once when the snapshot is
+/// built.
+using Evaluator = FastKind;
 
 /// How many bindings ahead of itself the walk asks for the next conditions, and from how many
 /// bindings on: below that, the conditions stay in the caches from one frame to the next.

@@ -1,5 +1,7 @@
 // tests/actions/map/action_map_processing_test.cpp
 // Start, stop, update and subscriptions: what fires, in which order, and what exceptions leave.
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -321,6 +323,60 @@ TEST(ActionMapProcessing, JoystickButtonConditionsFireAsTheirOwnEvaluationSays) 
     }
 }
 
+// The same for the joystick's axis condition, whose value the walk computes itself: every mode,
+// direction and dead zone (one whose hysteresis is half of it), over values that cross the dead
+// zone and the release level, NaN and out-of-range values, and a joystick that comes and goes.
+// The map fires exactly when operator() holds, with the same value to the bit, and asks the
+// device exactly as often.
+TEST(ActionMapProcessing, JoystickAxisConditionsFireAsTheirOwnEvaluationSays) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Frame {
+        float value;
+        bool connected;
+    };
+    const Frame frames[] = {{0.0f, true},  {0.3f, true},  {0.17f, true},  {0.14f, true},  {0.5f, true},
+                            {nan, true},   {-0.6f, true}, {-0.18f, true}, {-0.1f, true},  {2.0f, true},
+                            {2.0f, false}, {0.0f, false}, {0.9f, true},   {0.021f, true}, {0.014f, true},
+                            {-3.0f, true}, {nan, true},   {0.2f, true},   {0.0f, true}};
+    for (KeyboardActionMode mode :
+         {KAM_CONTINUOUS, KAM_PRESSED, KAM_RELEASED, KAM_PRESSED_RELEASED, KeyboardActionMode(7)}) {
+        for (AxisDirection direction : {AXD_POSITIVE, AXD_NEGATIVE, AXD_ANY, AxisDirection(5)}) {
+            for (float deadZone : {0.0f, 0.2f, 0.02f}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "mode " << mode << ", direction " << direction << ", dead zone " << deadZone);
+                FakeJoystick joystick, small;
+                ActionMap map;
+                auto bound = SharedPtr<JoystickAxisActionCondition>(
+                    new JoystickAxisActionCondition(&joystick, 1, direction, deadZone, mode));
+                JoystickAxisActionCondition reference(*bound);
+                map.reg(ACTIONID_FIRE1, bound);
+                map.reg(ACTIONID_USE, new JoystickAxisActionCondition(&small, 7, direction, deadZone, mode));
+                std::vector<ActionMap::ActionResult> fired;
+                for (const ActionId& id : {ACTIONID_FIRE1, ACTIONID_USE})
+                    map.subscribeToActionIdR(id, [&fired](const ActionMap::ActionResult& r) { fired.push_back(r); });
+                for (const Frame& frame : frames) {
+                    joystick.axes[1] = small.axes[1] = frame.value;
+                    joystick.connected = small.connected = frame.connected;
+                    const int axisQueries = joystick.axisQueries, connectedQueries = joystick.connectedQueries;
+                    map.update();
+                    const int mapAxisQueries = joystick.axisQueries - axisQueries;
+                    const int mapConnectedQueries = joystick.connectedQueries - connectedQueries;
+                    const ActionCondition::Result expected = reference();
+                    ASSERT_EQ(fired.size(), expected.first ? 1u : 0u) << "at " << frame.value;
+                    if (expected.first) {
+                        EXPECT_EQ(fired[0].id, ACTIONID_FIRE1);
+                        EXPECT_EQ(std::memcmp(&fired[0].value, &expected.second, sizeof expected.second), 0)
+                            << fired[0].value.x << " against " << expected.second.x;
+                    }
+                    fired.clear();
+                    EXPECT_EQ(mapAxisQueries, joystick.axisQueries - axisQueries - mapAxisQueries);
+                    EXPECT_EQ(mapConnectedQueries, joystick.connectedQueries - connectedQueries - mapConnectedQueries);
+                }
+            }
+        }
+    }
+}
+
 // A game's subclass of a library condition that overrides operator() is called through it.
 class HeldWhileUp : public KeyboardActionCondition {
 public:
@@ -349,6 +405,15 @@ public:
     }
 };
 
+class AxisWithValue : public JoystickAxisActionCondition {
+public:
+    using JoystickAxisActionCondition::JoystickAxisActionCondition;
+    Result operator()() override {
+        const Result own = JoystickAxisActionCondition::operator()();
+        return {own.first, {0.0f, 5.0f, 0.0f}};
+    }
+};
+
 TEST(ActionMapProcessing, SubclassesOfLibraryConditionsAreCalledThroughTheirOverride) {
     FakeKeyboard keyboard;
     FakeMouse mouse;
@@ -357,15 +422,18 @@ TEST(ActionMapProcessing, SubclassesOfLibraryConditionsAreCalledThroughTheirOver
     map.reg(ACTIONID_FORWARD, new HeldWhileUp(&keyboard, KC_W, KAM_CONTINUOUS));
     map.reg(ACTIONID_FIRE1, new ButtonWithValue(&mouse, MB_BUTTON0, KAM_CONTINUOUS));
     map.reg(ACTIONID_USE, new GamepadButtonWithValue(&joystick, 0, KAM_CONTINUOUS));
+    map.reg(ACTIONID_FIRE2, new AxisWithValue(&joystick, 0, AXD_POSITIVE, 0.2f, KAM_CONTINUOUS));
     ActionRecorder recorder;
-    for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_FIRE1, ACTIONID_USE}) recorder.watch(map, id);
+    for (const ActionId& id : {ACTIONID_FORWARD, ACTIONID_FIRE1, ACTIONID_USE, ACTIONID_FIRE2}) recorder.watch(map, id);
     map.update();
     EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(2,0,0)"}));
     keyboard.press(KC_W);
     mouse.press(MB_BUTTON0);
     joystick.press(0);
+    joystick.setAxis(0, 0.6f);
     map.update();
-    EXPECT_EQ(recorder.take(), (Log{"V:use", "R:use(0,0,4)", "V:fire1", "R:fire1(0,3,0)"}));
+    EXPECT_EQ(recorder.take(),
+              (Log{"V:use", "R:use(0,0,4)", "V:fire1", "R:fire1(0,3,0)", "V:fire2", "R:fire2(0,5,0)"}));
 }
 
 }  // namespace
