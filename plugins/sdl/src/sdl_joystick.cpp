@@ -3,6 +3,7 @@
 #include "sdl_joystick.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <vesk/input/gamepad.h>
 #include <vesk/input/sdl.h>
@@ -21,7 +22,9 @@ float stickFromSdl(Sint16 raw) {
 // SDL's triggers run from 0 at rest to 32767 fully pulled.
 float triggerFromSdl(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, 0.0f, 1.0f); }
 
-Uint16 motorFromStrength(float strength) { return static_cast<Uint16>(rumbleStrength(strength) * 65535.0f + 0.5f); }
+Uint16 motorFromStrength(float strength) {
+    return static_cast<Uint16>(std::lround(rumbleStrength(strength) * 65535.0f));
+}
 
 std::size_t countOf(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
