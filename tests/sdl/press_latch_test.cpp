@@ -58,22 +58,28 @@ TEST(PressLatch, ReportsOneChangePerUpdate) {
     }
 }
 
-TEST(PressLatch, AStalledGameDropsTheOldestTapsButKeepsTheHeldState) {
-    PressLatch latch(1);
-    for (int i = 0; i < 1000; ++i) {
-        latch.set(0, true);
-        latch.set(0, false);
+// However long the game stalls, every tap SDL delivered is reported, one change per update,
+// and the key ends as it is held.
+TEST(PressLatch, AStalledGameKeepsEveryTapAndTheHeldState) {
+    for (const bool heldAtTheEnd : {false, true}) {
+        SCOPED_TRACE(heldAtTheEnd ? "held at the end" : "up at the end");
+        PressLatch latch(1);
+        constexpr int kTaps = 1000;
+        for (int i = 0; i < kTaps; ++i) {
+            latch.set(0, true);
+            latch.set(0, false);
+        }
+        if (heldAtTheEnd) latch.set(0, true);
+        int presses = 0;
+        bool last = false;
+        for (int i = 0; i < 3 * kTaps; ++i) {
+            latch.advance(true);
+            presses += latch.isDown(0) && !last;
+            last = latch.isDown(0);
+        }
+        EXPECT_EQ(presses, kTaps + (heldAtTheEnd ? 1 : 0));
+        EXPECT_EQ(latch.isDown(0), heldAtTheEnd);
     }
-    latch.set(0, true);  // held at the end
-    int changes = 0;
-    bool last = false;
-    for (int i = 0; i < 100; ++i) {
-        latch.advance(true);
-        changes += latch.isDown(0) != last;
-        last = latch.isDown(0);
-    }
-    EXPECT_TRUE(latch.isDown(0));
-    EXPECT_LE(changes, 32);
 }
 
 TEST(PressLatch, KeysOutOfRangeReadUp) {

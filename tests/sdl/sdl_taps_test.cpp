@@ -112,6 +112,35 @@ TEST_P(SdlTaps, EveryQuickTapIsOnePressAndOneRelease) {
     EXPECT_FALSE(window.mouse->isButtonDown(MB_BUTTON0));
 }
 
+// A game that stalls (a level loading, a debugger) while the player goes on tapping: once it
+// updates again, every tap that X delivered meanwhile is one press and one release.
+TEST_P(SdlTaps, EveryTapDuringAStallIsOnePressAndOneRelease) {
+    const struct {
+        const char* what;
+        const char* xdotool;
+        std::map<std::string, int> expected;
+    } rows[] = {
+        {"30 taps of E",
+         "key --delay 30 --repeat 30 --repeat-delay 10 e",
+         {{"use", 30}, {"up", 30}, {"key down 18", 30}, {"key up 18", 30}}},
+        {"20 clicks",
+         "click --delay 40 --repeat 20 1",
+         {{"fire1", 20}, {"fire2", 20}, {"button down 0", 20}, {"button up 0", 20}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TapCounter counter(window.keyboard, window.mouse);
+        window.system->update();
+        // No update while xdotool taps: SDL reads everything at the next one.
+        ASSERT_TRUE(xdotool(row.xdotool));
+        SDL_Delay(500);
+        const Uint32 deadline = SDL_GetTicks() + 20000;
+        while (SDL_GetTicks() < deadline && counter.counts != row.expected) frame(counter);
+        for (int i = 0; i < 10; ++i) frame(counter);
+        EXPECT_EQ(counter.counts, row.expected);
+    }
+}
+
 TEST_P(SdlTaps, ATapReadsDownForOneUpdateAndAHoldUntilItsRelease) {
     SdlWindowSystem& w = window;
     ASSERT_TRUE(xdotool("key e"));

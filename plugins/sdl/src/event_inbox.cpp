@@ -2,13 +2,14 @@
 // The events an SDL event watch hands over, kept until the game's thread takes them.
 #include "event_inbox.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace vesk {
 namespace input {
 namespace sdl {
 namespace {
-
-// A game that stops updating must not make the inbox grow for ever.
-constexpr std::size_t kMaxEvents = 1 << 16;
 
 bool isRead(Uint32 type) {
     switch (type) {
@@ -29,13 +30,115 @@ bool isRead(Uint32 type) {
     }
 }
 
+// What the devices would hold wrongly for ever if the event were lost; the rest only moves the
+// pointer, adds text or repeats a key already down.
+bool changesState(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            return event.key.repeat == 0;
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+        case SDL_QUIT:
+            return true;
+        case SDL_WINDOWEVENT:
+            return event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_CLOSE;
+        default:
+            return false;
+    }
+}
+
+Sint32 saturated(std::int64_t value) {
+    return static_cast<Sint32>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<Sint32>::min(), std::numeric_limits<Sint32>::max()));
+}
+
+// The later motion's place, both movements.
+void foldMotion(SDL_MouseMotionEvent& into, const SDL_MouseMotionEvent& later) {
+    const Sint32 xrel = saturated(std::int64_t{into.xrel} + later.xrel);
+    const Sint32 yrel = saturated(std::int64_t{into.yrel} + later.yrel);
+    into = later;
+    into.xrel = xrel;
+    into.yrel = yrel;
+}
+
+// Both wheel steps, counted in the direction of the one kept.
+void foldWheel(SDL_MouseWheelEvent& into, const SDL_MouseWheelEvent& later) {
+    const std::int64_t sign = later.direction == into.direction ? 1 : -1;
+    const float preciseSign = static_cast<float>(sign);
+    const Uint32 direction = into.direction;
+    const Sint32 x = saturated(std::int64_t{into.x} + sign * later.x);
+    const Sint32 y = saturated(std::int64_t{into.y} + sign * later.y);
+    const float preciseX = into.preciseX + preciseSign * later.preciseX;
+    const float preciseY = into.preciseY + preciseSign * later.preciseY;
+    into = later;
+    into.direction = direction;
+    into.x = x;
+    into.y = y;
+    into.preciseX = preciseX;
+    into.preciseY = preciseY;
+}
+
 }  // namespace
+
+bool windowOf(const SDL_Event& event, Uint32& window) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            window = event.key.windowID;
+            return true;
+        case SDL_TEXTINPUT:
+            window = event.text.windowID;
+            return true;
+        case SDL_MOUSEMOTION:
+            window = event.motion.windowID;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            window = event.button.windowID;
+            return true;
+        case SDL_MOUSEWHEEL:
+            window = event.wheel.windowID;
+            return true;
+        case SDL_WINDOWEVENT:
+            window = event.window.windowID;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void EventInbox::setWindow(Uint32 window) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_window = window;
+}
+
+bool EventInbox::absorbed(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEMOTION && m_lastMotion != kNone) {
+        foldMotion(m_events[m_lastMotion].motion, event.motion);
+        return true;
+    }
+    if (event.type == SDL_MOUSEWHEEL && m_lastWheel != kNone) {
+        foldWheel(m_events[m_lastWheel].wheel, event.wheel);
+        return true;
+    }
+    // Text and key repeats are dropped; a first motion or wheel step is kept, to fold into.
+    return event.type != SDL_MOUSEMOTION && event.type != SDL_MOUSEWHEEL;
+}
 
 void EventInbox::push(const SDL_Event& event) noexcept {
     if (!isRead(event.type)) return;
     try {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_events.size() < kMaxEvents) m_events.push_back(event);
+        Uint32 window = 0;
+        if (windowOf(event, window) && window != m_window) return;
+        // Movements fold in any order: the devices take the last place and the sums only at the update.
+        if (m_events.size() >= kMaxEvents && !changesState(event) && absorbed(event)) return;
+        m_events.push_back(event);
+        if (event.type == SDL_MOUSEMOTION) m_lastMotion = m_events.size() - 1;
+        if (event.type == SDL_MOUSEWHEEL) m_lastWheel = m_events.size() - 1;
     } catch (...) {
         // Out of memory, or the lock failed: the event is lost rather than SDL unwound.
     }
@@ -45,6 +148,8 @@ void EventInbox::take(std::vector<SDL_Event>& events) {
     std::lock_guard<std::mutex> lock(m_mutex);
     events.insert(events.end(), m_events.begin(), m_events.end());
     m_events.clear();
+    m_lastMotion = kNone;
+    m_lastWheel = kNone;
 }
 
 int feedInbox(void* inbox, SDL_Event* event) {

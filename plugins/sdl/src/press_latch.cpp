@@ -2,14 +2,16 @@
 // Keys or buttons as their events tell, reported one change per update.
 #include "press_latch.h"
 
+#include <limits>
+
 namespace vesk {
 namespace input {
 namespace sdl {
 namespace {
 
-// A key tapped faster than the game updates queues its taps; past this many changes the oldest
-// tap is dropped, so that a stalled game does not replay a long burst.
-constexpr unsigned char kMaxPending = 32;
+// More changes than SDL could ever queue; should a count reach it, the oldest tap goes, and with
+// it a press and its release, so that the held state stays right.
+constexpr std::uint32_t kMaxPending = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace vesk {
@@ -13,6 +14,8 @@ namespace sdl {
 /// polling. Each `advance` reports at most one change per key, the oldest one not yet reported,
 /// so that a press released before an update could see it is still reported down for one update
 /// and up at the next. A key that is held across updates changes once, as it would if polled.
+/// Every change is kept, however many arrive between two updates: a key's changes are a count,
+/// so a burst costs no memory.
 class PressLatch {
 public:
     explicit PressLatch(std::size_t count);
@@ -33,7 +36,7 @@ private:
     // A key's unreported changes alternate, so their count and the reported state describe them.
     struct Key {
         bool reported = false;
-        unsigned char pending = 0;
+        std::uint32_t pending = 0;
         bool held() const { return reported != (pending % 2 == 1); }
     };
 

@@ -3,6 +3,7 @@
 #include "sdl_devices.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <vesk/input/sdl.h>
 
@@ -108,13 +109,21 @@ void SdlMouse::onButton(const SDL_MouseButtonEvent& event) {
 }
 
 void SdlMouse::onWheel(const SDL_MouseWheelEvent& event) {
-    const float notches = static_cast<float>(event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y);
+    // Negated as a float: -INT_MIN is no int.
+    const float steps = static_cast<float>(event.y);
+    const float notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps;
     m_incoming.z += notches * MouseDevice::WHEEL_NOTCH;
 }
 
 void SdlMouse::advance(bool keepTaps) {
     m_position = m_incoming;
     m_buttons.advance(keepTaps);
+}
+
+void SdlText::onText(const SDL_TextInputEvent& event) {
+    // Code that pushes events may fill the field to its end; SDL's own always end it.
+    const char* end = std::find(std::begin(event.text), std::end(event.text), '\0');
+    m_incoming.append(std::begin(event.text), end);
 }
 
 std::string SdlText::getCharacters() {

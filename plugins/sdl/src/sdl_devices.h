@@ -80,7 +80,8 @@ public:
     bool isConnected() const override { return true; }
     std::string getCharacters() override;
 
-    void onText(const SDL_TextInputEvent& event) { m_incoming += event.text; }
+    /// Takes the event's text up to its first NUL, or its whole field when none ends it.
+    void onText(const SDL_TextInputEvent& event);
     /// At an update: what arrived since becomes available.
     void advance();
 

@@ -30,35 +30,6 @@ void quitSubsystems() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// Whether the event belongs to one window, and to which: input without a window in focus
-// carries 0, and belongs to no system's window.
-bool windowOf(const SDL_Event& event, Uint32& window) {
-    switch (event.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            window = event.key.windowID;
-            return true;
-        case SDL_TEXTINPUT:
-            window = event.text.windowID;
-            return true;
-        case SDL_MOUSEMOTION:
-            window = event.motion.windowID;
-            return true;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            window = event.button.windowID;
-            return true;
-        case SDL_MOUSEWHEEL:
-            window = event.wheel.windowID;
-            return true;
-        case SDL_WINDOWEVENT:
-            window = event.window.windowID;
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool isPointerMovement(const SDL_Event& event) { return event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEWHEEL; }
 
 // SDL reports Nintendo pads' face buttons by their letters unless told otherwise, which would put
@@ -315,6 +286,7 @@ bool SdlInputSystem::initialise() {
     s.quit = false;
     s.devices = std::make_unique<Devices>([&s] { s.catchUp(); });
     s.devices->mouse.setWindow(s.window);
+    s.inbox.setWindow(s.windowId);
     SDL_AddEventWatch(&feedInbox, &s.inbox);
     s.textWasActive = SDL_IsTextInputActive() == SDL_TRUE;
     if (!s.textWasActive) SDL_StartTextInput();

@@ -69,9 +69,17 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// Taps are kept: the keyboard and mouse follow their window's press and release events, and a
 /// key or button pressed and released between two updates reads down for exactly the next
 /// update and up at the one after, so that one tap is one press and one release. Taps quicker
-/// than the updates queue up, one change per update; a key held across updates changes once, as
-/// polled state would. `setKeepTaps(false)` turns this off. When the window closes, every key
-/// and button reads up at the next update.
+/// than the updates queue up, one change per update, every one that SDL delivered however long
+/// the game stalled; a key held across updates changes once, as polled state would.
+/// `setKeepTaps(false)` turns this off. When the window closes, every key and button reads up at
+/// the next update.
+///
+/// Between two updates the system keeps up to 65,536 of its window's events. Past that, during a
+/// long stall, mouse motions and wheel steps fold into the latest one kept (the place the pointer
+/// reached, the movements and steps summed, saturating at the ends of SDL's range), text and key
+/// repeats are dropped, and presses, releases, a focus loss, the window closing, joysticks coming
+/// and going and a request to quit are all still kept. Text is read up to the end of its event's
+/// field even when no NUL ends it.
 ///
 /// The mouse in SDL's relative mode (`SDL_SetRelativeMouseMode`, set by the game or through
 /// `setRelativeMouseMode`) moves by SDL's relative motion and is never held at the window's edge;
