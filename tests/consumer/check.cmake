@@ -3,7 +3,8 @@
 #   MODE=find_package  the project beside this file against the installed package (PREFIX),
 #                      asking for ASK_VERSION when set; with REFUSED set, the package must refuse it
 #   MODE=pkg-config    main.cpp compiled by hand with pkg-config's flags, as C++20, --as-needed
-#   MODE=subdirectory  subdirectory/, which embeds SOURCE_DIR; its install must hold only its own
+#   MODE=subdirectory  subdirectory/, which embeds SOURCE_DIR with OPTIONS; its install must hold only
+#                      its own, and SDL=ON expects the sdl plug-in
 #   MODE=configure     SOURCE_DIR configured alone with OPTIONS (blank-separated); with ERROR set, the
 #                      configure must fail with a message that matches it; with CACHE set, the
 #                      configured cache must hold that line
@@ -62,7 +63,9 @@ elseif(MODE STREQUAL "pkg-config")
       -o ${WORK}/consumer ${here}/main.cpp ${flags} -Wl,-rpath,${PREFIX}/lib)
   run(${WORK}/consumer)
 elseif(MODE STREQUAL "subdirectory")
-  run(${CMAKE_COMMAND} -S ${here}/subdirectory -B ${WORK}/build ${common} -DVESK_INPUT_SOURCE_DIR=${SOURCE_DIR})
+  separate_arguments(options UNIX_COMMAND "${OPTIONS}")
+  run(${CMAKE_COMMAND} -S ${here}/subdirectory -B ${WORK}/build ${common} -DVESK_INPUT_SOURCE_DIR=${SOURCE_DIR}
+      -DEXPECT_SDL=${SDL} ${options})
   run(${CMAKE_COMMAND} --build ${WORK}/build)
   run(${CMAKE_COMMAND} --install ${WORK}/build --prefix ${WORK}/prefix)
   file(GLOB_RECURSE installed RELATIVE ${WORK}/prefix ${WORK}/prefix/*)
