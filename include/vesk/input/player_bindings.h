@@ -8,6 +8,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <vesk/input/action_id.h>
@@ -54,6 +55,12 @@ VESK_INPUT_API bool clearsDeviceKind(const BindingLineExplanation& line, InputDe
 /// pad) counts once. The choices for a kind that had no device at `load` (a gamepad not plugged
 /// in) cannot be seen in the map; `save` writes them again as they were read, so they are not
 /// lost.
+///
+/// A line that is valid but that the devices at hand cannot bind (`jump=axis(key_a,pad_dpad_right)`
+/// with no gamepad, `use=hold(key_f,1)` without a clock) replaces nothing: its kind keeps the
+/// defaults unless other lines of that kind bind, and `save` writes the kind's lines again as
+/// they were read for as long as the map holds what `load` left for that kind. Once the map's
+/// bindings of that kind change (the player chose again), `save` writes what the map holds.
 class VESK_INPUT_API PlayerBindings {
 public:
     /// Holds no defaults and no choices: `save` before any `load` writes every described
@@ -105,10 +112,18 @@ private:
     // The result of a file that was not opened: a first start when it is `missing`.
     PlayerFileRead notOpened(ActionMap& map, const std::string& path, const BindingDevices& devices, bool missing);
     bool kindPresent(InputDeviceType kind) const;
+    // The texts read for a kind that the map cannot show (one without a device, or one holding
+    // lines the devices could not bind, while the map still holds what the load left); else null.
+    const std::vector<std::string>* asRead(const std::map<unsigned int, KindTexts>& current, unsigned int action,
+                                           InputDeviceType kind) const;
+    // Remembers what the map holds after a load for each action and kind with a line it could not bind.
+    void keepUnbound(const ActionMap& map, const std::map<std::pair<unsigned int, InputDeviceType>, bool>& unbound);
     bool differs(const std::map<unsigned int, KindTexts>& current, unsigned int action, InputDeviceType kind) const;
 
     std::map<unsigned int, KindTexts> m_defaults;
     std::map<unsigned int, KindChoices> m_choices;
+    // For each action and kind with lines the devices could not bind: the map's texts after the load.
+    std::map<std::pair<unsigned int, InputDeviceType>, std::vector<std::string>> m_keptAsRead;
     BindingDevices m_devices;
     bool m_loaded = false;
     std::string m_unreadablePath;

@@ -53,18 +53,21 @@ const std::vector<std::string>& textsOf(const Snapshot& snapshot, unsigned int a
 struct ReadChoice {
     std::vector<std::string> texts;
     std::vector<SharedPtr<ActionCondition>> conditions;
+    bool unbound = false;  // a valid line that the devices at hand could not bind
 };
 
 using ReadChoices = std::map<std::pair<unsigned int, InputDeviceType>, ReadChoice>;
 // What a player's file said per action and kind, as `PlayerBindings` remembers it.
 using Choices = std::map<unsigned int, std::map<InputDeviceType, std::vector<std::string>>>;
 
-// Rebinds every action and kind the file chose, and remembers the choices.
+// Rebinds every action and kind the file chose, and remembers the choices. Lines that none of
+// the devices at hand can bind replace nothing: such a kind keeps its defaults.
 void apply(ActionMap& map, ReadChoices& read, Choices& choices) {
     for (auto& [key, choice] : read) {
         const auto [action, kind] = key;
-        map.rebind(ActionIdRegistry::getById(action), kind, choice.conditions);
-        choices[action][kind] = std::move(choice.texts);
+        if (!choice.conditions.empty() || choice.texts.empty())
+            map.rebind(ActionIdRegistry::getById(action), kind, choice.conditions);
+        choices[action][kind] = choice.texts;
     }
 }
 
@@ -79,12 +82,19 @@ bool readLine(const BindingLineExplanation& explained, std::vector<SharedPtr<Act
     if (binds && !explained.binding.controls.empty()) {
         ReadChoice& choice = read[{explained.action.id(), explained.binding.controls.front().deviceType()}];
         addOnce(choice.texts, explained.binding.text);
+        choice.unbound = choice.unbound || conditions.empty();
         for (auto& condition : conditions) choice.conditions.push_back(std::move(condition));
     } else if (clearsDeviceKind(explained, kind)) {
         read[{explained.action.id(), kind}];  // named, with nothing bound
         return true;
     }
     return false;
+}
+
+std::map<std::pair<unsigned int, InputDeviceType>, bool> unboundOf(const ReadChoices& read) {
+    std::map<std::pair<unsigned int, InputDeviceType>, bool> unbound;
+    for (const auto& [key, choice] : read) unbound[key] = choice.unbound;
+    return unbound;
 }
 
 }  // namespace
@@ -112,16 +122,39 @@ bool PlayerBindings::kindPresent(InputDeviceType kind) const {
     return false;
 }
 
+const std::vector<std::string>* PlayerBindings::asRead(const std::map<unsigned int, KindTexts>& current,
+                                                       unsigned int action, InputDeviceType kind) const {
+    const auto choice = m_choices.find(action);
+    if (choice == m_choices.end()) return nullptr;
+    const auto texts = choice->second.find(kind);
+    if (texts == choice->second.end()) return nullptr;
+    if (kindPresent(kind)) {
+        const auto kept = m_keptAsRead.find({action, kind});
+        if (kept == m_keptAsRead.end() || kept->second != textsOf(current, action, kind)) return nullptr;
+    }
+    return &texts->second;
+}
+
 bool PlayerBindings::differs(const std::map<unsigned int, KindTexts>& current, unsigned int action,
                              InputDeviceType kind) const {
-    if (kindPresent(kind)) return textsOf(current, action, kind) != textsOf(m_defaults, action, kind);
-    const auto choice = m_choices.find(action);
-    return choice != m_choices.end() && choice->second.count(kind) != 0;
+    // What the map cannot show differs whenever the file named it.
+    if (asRead(current, action, kind) != nullptr) return true;
+    return kindPresent(kind) && textsOf(current, action, kind) != textsOf(m_defaults, action, kind);
+}
+
+void PlayerBindings::keepUnbound(const ActionMap& map,
+                                 const std::map<std::pair<unsigned int, InputDeviceType>, bool>& unbound) {
+    // The map cannot show a line it could not bind; such a kind is written as read until the
+    // player changes what the map holds for it.
+    const Snapshot loaded = snapshot(map);
+    for (const auto& [key, kept] : unbound)
+        if (kept) m_keptAsRead[key] = textsOf(loaded, key.first, key.second);
 }
 
 void PlayerBindings::begin(const ActionMap& map, const BindingDevices& devices) {
     m_defaults = snapshot(map);
     m_choices.clear();
+    m_keptAsRead.clear();
     m_devices = devices;
     m_loaded = true;
 }
@@ -136,6 +169,7 @@ bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices
     // A file cut short by a read error may hold half of an action's choices: better the defaults.
     if (!complete) return false;
     apply(map, read, m_choices);
+    keepUnbound(map, unboundOf(read));
     return true;
 }
 
@@ -151,6 +185,7 @@ bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices
         return false;
     }
     apply(map, read, m_choices);
+    keepUnbound(map, unboundOf(read));
     return true;
 }
 
@@ -199,8 +234,8 @@ bool PlayerBindings::save(const ActionMap& map, std::ostream& out) const {
         for (const detail::DeviceKind* row : detail::kDeviceKinds) {
             const InputDeviceType kind = row->type;
             if (!differs(current, action, kind)) continue;
-            const std::vector<std::string>& texts =
-                kindPresent(kind) ? textsOf(current, action, kind) : m_choices.at(action).at(kind);
+            const std::vector<std::string>* read = asRead(current, action, kind);
+            const std::vector<std::string>& texts = read != nullptr ? *read : textsOf(current, action, kind);
             if (texts.empty()) out << name << '=' << row->noneName << '\n';
             for (const std::string& text : texts) out << name << '=' << text << '\n';
         }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vesk/input/interactions.h>
+
 #include "fake_devices.h"
 #include "temp_dir.h"
 
@@ -148,6 +150,66 @@ TEST_F(PlayerBindingsTest, ChoicesForAKindWithoutADeviceAreWrittenAgainAsRead) {
     loadDefaults(map);
     ASSERT_TRUE(loadPlayer(map, player, "use=pad_b\nfire1=pad_none\n"));
     EXPECT_EQ(saved(map, player), kHeader + "use=pad_b,pressed\nfire1=pad_none\n");
+}
+
+// A valid line that the devices at this start cannot bind (no pad plugged in, no clock for a
+// timed interaction) replaces nothing, and the next save writes it again as it was read.
+TEST_F(PlayerBindingsTest, ALineTheDevicesCannotBindKeepsTheDefaultsAndIsWrittenBackAsRead) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::string> bound;  // the keyboard's bindings of the action after the load
+        std::string saved;
+    } rows[] = {
+        {"a composite with a pad part",
+         "forward=axis(key_a,pad_dpad_right)\n",
+         {"forward=key_w,continuous"},
+         "forward=axis(key_a,continuous,pad_dpad_right,continuous)\n"},
+        {"a hold without a clock", "use=hold(key_f,1)\n", {"use=key_e,pressed"}, "use=hold(key_f,continuous,1)\n"},
+        {"a chord with a pad modifier",
+         "use=chord(key_f,pad_b)\n",
+         {"use=key_e,pressed"},
+         "use=chord(key_f,pressed,pad_b,continuous)\n"},
+        {"beside a line that binds",
+         "use=key_r\nuse=hold(key_f,1)\n",
+         {"use=key_r,pressed"},
+         "use=key_r,pressed\nuse=hold(key_f,continuous,1)\n"},
+    };
+    FrameClock clock;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const ActionId action = explainBindingLine(row.file).action;
+        const auto keysOf = [&](const ActionMap& of) {
+            std::vector<std::string> keys;
+            for (const std::string& line : bindingsOf(of))
+                if (line.rfind(action.getName() + "=key_", 0) == 0) keys.push_back(line);
+            return keys;
+        };
+        BindingDevices atHand = devices;
+        atHand.gamepads.clear();
+        ActionMap defaults;
+        loadDefaults(defaults);
+        PlayerBindings bindings;
+        std::istringstream in(row.file);
+        ASSERT_TRUE(bindings.load(defaults, in, atHand));
+        EXPECT_EQ(keysOf(defaults), row.bound);
+        EXPECT_EQ(saved(defaults, bindings), kHeader + row.saved);
+        EXPECT_TRUE(bindings.isChanged(defaults, action));
+
+        // With the pad and the clock there, the saved file binds the line.
+        BindingDevices all = devices;
+        all.clock = &clock;
+        ActionMap next;
+        loadDefaults(next);
+        PlayerBindings nextBindings;
+        std::istringstream again(saved(defaults, bindings));
+        ASSERT_TRUE(nextBindings.load(next, again, all));
+        EXPECT_EQ(saved(next, nextBindings), kHeader + row.saved);
+
+        // Chosen again in the menu, the kind is saved as the map holds it.
+        defaults.rebind(action, IDT_KEYBOARD, conditionsFromLine(action.getName() + "=key_j", devices).conditions);
+        EXPECT_EQ(saved(defaults, bindings), kHeader + action.getName() + "=key_j,pressed\n");
+    }
 }
 
 // Every control name with every mode, dead zones and the numbered names: what is saved reads
