@@ -21,6 +21,8 @@
 #include <vesk/input/action_map.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/interactions.h>
+#include <vesk/input/load_report.h>
+#include <vesk/input/player_bindings.h>
 
 #include "fake_devices.h"
 #include "temp_dir.h"
@@ -232,6 +234,31 @@ TEST(EndlessLines, ExplainingAFileStaysBoundedToo) {
     }));
     EXPECT_EQ(outcomes, std::vector<BindingLineOutcome>{BLO_UNKNOWN_KEY});
     EXPECT_LT(g_heapPeak - before, 1u << 20);
+}
+
+// The player's file is read in the same bounded memory, with or without a report, and a choice
+// after an endless line still counts.
+TEST(EndlessLines, APlayersFileIsReadInBoundedMemoryToo) {
+    for (const bool reported : {false, true}) {
+        SCOPED_TRACE(reported ? "with a report" : "without a report");
+        MadeUpStream buffer("", '\0', 8u << 20, "\nforward=key_s\n");
+        std::istream in(&buffer);
+        FakeKeyboard keyboard;
+        ActionMap map;
+        BindingDevices devices;
+        devices.keyboard = &keyboard;
+        map.reg(ACTIONID_FORWARD, new KeyboardActionCondition(&keyboard, KC_W, KAM_PRESSED));
+        PlayerBindings player;
+        g_heapPeak = g_heapInUse;
+        const std::size_t before = g_heapInUse;
+        LoadReport report;
+        EXPECT_TRUE(reported ? player.load(map, in, devices, report) : player.load(map, in, devices));
+        EXPECT_LT(g_heapPeak - before, 1u << 20);
+        const auto actions = map.listBindings();
+        ASSERT_EQ(actions.size(), 1u);
+        ASSERT_EQ(actions[0].bindings.size(), 1u);
+        EXPECT_EQ(actions[0].bindings[0].description.text, "key_s,pressed");
+    }
 }
 
 // Each allocation of a load onto every device fails in turn: std::bad_alloc reaches the caller,

@@ -207,12 +207,15 @@ public:
 /// system's update, like every device state. A component that the sensor reports as NaN or
 /// infinite reads 0, and one beyond the sensor's range is clamped to it (`kMaxAngularRate`,
 /// `kMaxAcceleration`).
+/// Copying it copies nothing: the interface has no data.
 /// @since 0.2
 class VESK_INPUT_API PadMotion : public DeviceFeature {
 public:
     PadMotion() = default;
-    PadMotion(const PadMotion&) = default;             ///< Copies nothing: the interface has no data.
-    PadMotion& operator=(const PadMotion&) = default;  ///< Copies nothing: the interface has no data.
+    /// @cond
+    PadMotion(const PadMotion&) = default;
+    PadMotion& operator=(const PadMotion&) = default;
+    /// @endcond
     ~PadMotion() override;
 
     /// The largest angular rate a component reads, in radians per second (about 2000 degrees a

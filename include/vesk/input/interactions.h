@@ -163,8 +163,8 @@ private:
 /// anew, so that three quick taps make one double tap, not two. Yields the value of the last tap.
 ///
 /// A hold longer than the interval, or a pause longer than it, ends the series; the hold or press
-/// that ended it may begin the next. A count below 1 counts as 1. Time gone backwards counts as
-/// no time.
+/// that ended it may begin the next. A count below 1 counts as 1. When the clock goes back, the
+/// hold or pause being measured is measured again from the new time, as `TapInteraction` does.
 ///
 /// Describes itself as `multi_tap(key_space,continuous,2,0.3)`: the wrapped condition's text,
 /// the count, then the interval.
@@ -179,11 +179,17 @@ public:
     /// @endcond
     ~MultiTapInteraction() override;
 
+    /// The largest count that a binding file holds; a multi-tap of a larger count describes its
+    /// controls with no text, so that no file is written that would not read back.
+    /// @since 0.2
+    static constexpr int kMaxDescribedCount = 99;
+
     /// The count in use: the one given, or 1 for one below 1.
     int getCount() const { return m_count; }
 
     Result operator()() override;
     /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.
+    /// The text is empty when the count is above `kMaxDescribedCount`.
     bool describe(BindingDescription& out) const override;
 
 private:

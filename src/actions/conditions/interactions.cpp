@@ -123,12 +123,19 @@ ActionCondition::Result MultiTapInteraction::operator()() {
             // A press that comes too long after the last tap begins a new series.
             if (m_taps > 0 && !within(time - m_releasedAt)) m_taps = 0;
             m_pressedAt = time;
+        } else if (time < m_pressedAt) {
+            // The clock went back: the hold is measured again from the new time, as a tap's is.
+            m_pressedAt = time;
         }
         m_holding = true;
         m_value = value;
         return detail::kFalseResult;
     }
-    if (!m_holding) return detail::kFalseResult;
+    if (!m_holding) {
+        // So is the pause after a tap, so that taps far apart never make a series.
+        if (time < m_releasedAt) m_releasedAt = time;
+        return detail::kFalseResult;
+    }
     m_holding = false;
     if (!within(time - m_pressedAt)) {
         m_taps = 0;
@@ -141,8 +148,10 @@ ActionCondition::Result MultiTapInteraction::operator()() {
 }
 
 bool MultiTapInteraction::describe(BindingDescription& out) const {
-    return detail::describeWrapped(m_inner.get(), "multi_tap",
-                                   {std::to_string(m_count), detail::numberText(m_duration)}, out);
+    // A count no file holds gives no text, as a number no file holds does, so that nothing is
+    // written that would not read back.
+    const std::string count = m_count > kMaxDescribedCount ? std::string() : std::to_string(m_count);
+    return detail::describeWrapped(m_inner.get(), "multi_tap", {count, detail::numberText(m_duration)}, out);
 }
 
 void MultiTapInteraction::resetState() {

@@ -160,17 +160,10 @@ void PlayerBindings::begin(const ActionMap& map, const BindingDevices& devices) 
 }
 
 bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices& devices) {
-    begin(map, devices);
-    ReadChoices read;
-    const bool complete = detail::forEachLine(in, [&](std::string_view line, std::size_t) {
-        LineConditions made = conditionsFromLine(line, devices);
-        readLine(made.explanation, made.conditions, read);
-    });
-    // A file cut short by a read error may hold half of an action's choices: better the defaults.
-    if (!complete) return false;
-    apply(map, read, m_choices);
-    keepUnbound(map, unboundOf(read));
-    return true;
+    // The reported read keeps only what the line rule reads of a line, so that a file that never
+    // ends a line costs bounded memory; the report itself is not wanted here.
+    LoadReport report;
+    return load(map, in, devices, report);
 }
 
 bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {

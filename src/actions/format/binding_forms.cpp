@@ -23,7 +23,7 @@ using ConditionPtr = SharedPtr<ActionCondition>;
 
 // Deeper nesting than any binding needs; it keeps the recursion shallow whatever the file holds.
 constexpr int kMaxDepth = 8;
-constexpr int kMaxTapCount = 99;
+constexpr int kMaxTapCount = MultiTapInteraction::kMaxDescribedCount;
 // A combo of one step is a press, and no motion a player can make has more steps than this.
 constexpr std::size_t kMinComboSteps = 2;
 constexpr std::size_t kMaxComboSteps = 16;

@@ -63,34 +63,33 @@ bool describeOnDevices(const ActionCondition& condition, std::vector<DeviceContr
     return true;
 }
 
-bool isHeld(const DeviceControl& watched) {
-    const Control& control = watched.control;
-    if (watched.device == nullptr || control.index < 0) return false;
-    const auto index = static_cast<unsigned int>(control.index);
-    switch (control.kind) {
+bool isHeld(const DeviceControl& control) {
+    const Control& c = control.control;
+    if (control.device == nullptr || c.index < 0) return false;
+    const auto index = static_cast<unsigned int>(c.index);
+    switch (c.kind) {
         case CTL_KEY:
-            return static_cast<const KeyboardDevice*>(watched.device)->isKeyDown(static_cast<KeyCode>(control.index));
+            return static_cast<const KeyboardDevice*>(control.device)->isKeyDown(static_cast<KeyCode>(c.index));
         case CTL_MOUSE_BUTTON:
-            return static_cast<const MouseDevice*>(watched.device)
-                ->isButtonDown(static_cast<MouseButton>(control.index));
+            return static_cast<const MouseDevice*>(control.device)->isButtonDown(static_cast<MouseButton>(c.index));
         case CTL_GAMEPAD_BUTTON:
-            return static_cast<const JoystickDevice*>(watched.device)->isButtonDown(index);
+            return static_cast<const JoystickDevice*>(control.device)->isButtonDown(index);
         case CTL_GAMEPAD_AXIS: {
-            const auto* pad = static_cast<const JoystickDevice*>(watched.device);
-            return index < pad->getNumAxes() && beyond(pad->getAxis(index), control.direction, watched.deadZone);
+            const auto* pad = static_cast<const JoystickDevice*>(control.device);
+            return index < pad->getNumAxes() && beyond(pad->getAxis(index), c.direction, control.deadZone);
         }
         case CTL_GAMEPAD_STICK: {
-            const auto* pad = static_cast<const JoystickDevice*>(watched.device);
-            const auto y = static_cast<unsigned int>(control.direction);
+            const auto* pad = static_cast<const JoystickDevice*>(control.device);
+            const auto y = static_cast<unsigned int>(c.direction);
             const unsigned int count = pad->getNumAxes();
-            return (index < count && beyond(pad->getAxis(index), AXD_ANY, watched.deadZone)) ||
-                   (y < count && beyond(pad->getAxis(y), AXD_ANY, watched.deadZone));
+            return (index < count && beyond(pad->getAxis(index), AXD_ANY, control.deadZone)) ||
+                   (y < count && beyond(pad->getAxis(y), AXD_ANY, control.deadZone));
         }
         case CTL_GAMEPAD_HAT: {
-            const auto* pad = static_cast<const JoystickDevice*>(watched.device);
+            const auto* pad = static_cast<const JoystickDevice*>(control.device);
             constexpr unsigned kDirectionBits = 15u;
             const unsigned pointing = index < pad->getNumHats() ? pad->getHat(index) & kDirectionBits : 0u;
-            return (pointing & static_cast<unsigned>(control.direction) & kDirectionBits) != 0;
+            return (pointing & static_cast<unsigned>(c.direction) & kDirectionBits) != 0;
         }
         default:
             return false;

@@ -206,6 +206,12 @@ TEST_F(Interactions, MultiTapCountsTapsEachWithinTheIntervalOfTheLast) {
         {"time going back counts as no time",
          2,
          {{5, true, false}, {5.125, false, false}, {1, true, false}, {1.125, false, true}}},
+        {"a hold measured across the clock going back is measured from the new time",
+         1,
+         {{60, true, false}, {10, true, false}, {60.1, false, false}}},
+        {"so is a pause: taps 50 s apart are no double tap",
+         2,
+         {{60, true, false}, {60.1, false, false}, {10, false, false}, {60, true, false}, {60.1, false, false}}},
         {"a jump of hours ends the series",
          2,
          {{0, true, false}, {0.125, false, false}, {36000, true, false}, {36000.125, false, false}}},
@@ -313,6 +319,11 @@ TEST_F(Interactions, DescribeTheWrappedControlsInTheBindingSyntax) {
          {{CTL_KEY, KC_S, 0}, {CTL_KEY, KC_LCONTROL, 0}},
          "hold(chord(key_s,pressed,key_lcontrol,continuous),2)"},
         {SharedPtr<ActionCondition>(new HoldInteraction(e, &clock, kInf)), {{CTL_KEY, KC_E, 0}}, ""},
+        // The largest count a file holds, and one above it, which no file would read back.
+        {SharedPtr<ActionCondition>(new MultiTapInteraction(e, &clock, 99, 0.3)),
+         {{CTL_KEY, KC_E, 0}},
+         "multi_tap(key_e,continuous,99,0.3)"},
+        {SharedPtr<ActionCondition>(new MultiTapInteraction(e, &clock, 1000000, 0.3)), {{CTL_KEY, KC_E, 0}}, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -411,7 +422,7 @@ TEST(ComboInteraction, FollowsItsStepsFrameByFrame) {
         std::vector<SharedPtr<ActionCondition>> steps;
         for (std::size_t i = 0; i < c.stepCount; ++i) {
             fakes.emplace_back(new FakeCondition(false, Vector3(static_cast<float>(i + 1), 0.0f, 0.0f)));
-            steps.push_back(fakes.back());
+            steps.emplace_back(fakes.back());
         }
         ComboInteraction combo(steps, &clock, c.interval);
         for (std::size_t f = 0; f < c.frames.size(); ++f) {
