@@ -108,6 +108,60 @@ TEST(CheckCommand, RegistersTheGamesOwnActions) {
     EXPECT_EQ(run.out, file + ":1: binds crouch_check_test to key_c (46), pressed\n");
 }
 
+// Each line of an actions file that is not a name to register is told of by its line number, and
+// the rest of the file is used all the same.
+TEST(CheckCommand, ReadsTheGamesActionsFromAFile) {
+    const struct {
+        const char* content;
+        const char* binds;    // a name the file registers, or "" for none
+        const char* unknown;  // a name it must leave unregistered, or ""
+        const char* says;     // standard error after the file's name, or ""
+    } rows[] = {
+        {"plain_af_test\n", "plain_af_test", "", ""},
+        {"\n   \n# comment_af_test\n\tspaced_af_test  \n", "spaced_af_test", "comment_af_test", ""},
+        {"crlf_af_test\r\n# note\r\n", "crlf_af_test", "", ""},
+        {"\xEF\xBB\xBF"
+         "bom_af_test\n",
+         "bom_af_test", "", ""},
+        {"dup_af_test\n\ndup_af_test\n", "dup_af_test", "", ":3: \"dup_af_test\" is already on line 1\n"},
+        {"x_af_test,y_af_test\nafter_af_test", "after_af_test", "y_af_test",
+         ":1: not an action name: \"x_af_test,y_af_test\" (names hold no \",\")\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.content);
+        TempDir dir;
+        const std::string actions = dir.write(row.content);
+        std::string bindings = std::string(row.binds) + "=key_w\n";
+        if (*row.unknown != '\0') bindings += std::string(row.unknown) + "=key_s\n";
+        const Outcome run = check({"--quiet", "--actions-file", actions, dir.write(bindings)});
+        EXPECT_EQ(run.err, *row.says == '\0' ? "" : actions + row.says);
+        EXPECT_EQ(run.code, *row.unknown == '\0' ? 0 : 1) << run.out;
+        if (*row.unknown != '\0') {
+            EXPECT_NE(run.out.find(row.unknown), std::string::npos) << run.out;
+        }
+    }
+}
+
+TEST(CheckCommand, CombinesActionsAndAnActionsFile) {
+    TempDir dir;
+    const std::string actions = dir.write("from_file_af_test\n");
+    const std::string file = dir.write("from_file_af_test=key_w\nfrom_list_af_test=key_s\n");
+    const Outcome run = check({"--actions-file", actions, "--actions", "from_list_af_test", "--quiet", file});
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CheckCommand, AnActionsFileThatCannotBeReadExitsWithTwo) {
+    TempDir dir;
+    for (const std::string& actions : {std::string("/nonexistent/actions.txt"), dir.path()}) {
+        SCOPED_TRACE(actions);
+        const Outcome run = check({"--actions-file", actions, dir.write("forward=key_w\n")});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err, actions + ": cannot read the actions file\n");
+    }
+    EXPECT_EQ(check({"--actions-file"}).code, 2);
+}
+
 TEST(CheckCommand, UsageAndFileErrorsExitWithTwo) {
     EXPECT_EQ(check({}).code, 2);
     EXPECT_EQ(check({"--bogus", "x"}).code, 2);

@@ -121,6 +121,9 @@ TEST(RecordCommand, AFailedCommandLeavesTheTraceAlone) {
          {"--frames", "3x", trace},
          "vesk-input: --frames takes a whole number of frames, not \"3x\"\n"},
         {"bad stop key", {"--stop-key", "key_\x1b", trace}, "vesk-input: unknown key \"key_\\x1b\"\n"},
+        {"missing actions file",
+         {"--actions-file", "/nonexistent/a.txt", trace},
+         "/nonexistent/a.txt: cannot read the actions file\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -151,8 +154,9 @@ TEST(RecordCommand, HelpExplainsEveryOption) {
         decltype(&vesk_tool::live) command;
         std::vector<const char*> options;
     } rows[] = {
-        {vesk_tool::live, {"--frames N", "--actions NAMES"}},
-        {vesk_tool::record, {"--frames N", "--stop-key KEY", "--bindings FILE", "--actions NAMES"}},
+        {vesk_tool::live, {"--frames N", "--actions NAMES", "--actions-file FILE"}},
+        {vesk_tool::record,
+         {"--frames N", "--stop-key KEY", "--bindings FILE", "--actions NAMES", "--actions-file FILE"}},
     };
     for (const auto& row : rows) {
         const Outcome help = runCommand(row.command, {"--help"});

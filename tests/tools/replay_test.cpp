@@ -158,6 +158,16 @@ TEST(ReplayCommand, BindingsOfWhichNoLineBindsExitWithOne) {
     EXPECT_EQ(directory.err, dir.path() + ": a directory, not read\n");
 }
 
+TEST(ReplayCommand, RegistersTheActionsOfAFile) {
+    TempDir dir;
+    const std::string actions = dir.write("\xEF\xBB\xBF# the game's actions\r\nstep_af_replay_test\r\n");
+    const Outcome run =
+        replay({"--actions-file", actions, dir.write("step_af_replay_test=key_w\n"), dir.write("keys=key_w\n")});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("step_af_replay_test"), std::string::npos) << run.out;
+}
+
 TEST(ReplayCommand, UnreadableFilesAndUsageExitWithTwo) {
     TempDir dir;
     const std::string trace = dir.write("idle\n");
@@ -167,6 +177,9 @@ TEST(ReplayCommand, UnreadableFilesAndUsageExitWithTwo) {
     const Outcome noTrace = replay({kExamples + "bindings.txt", "/nonexistent/walk.trace"});
     EXPECT_EQ(noTrace.code, 2);
     EXPECT_EQ(noTrace.err, "/nonexistent/walk.trace: cannot open the file\n");
+    const Outcome noActions = replay({"--actions-file", dir.path(), kExamples + "bindings.txt", trace});
+    EXPECT_EQ(noActions.code, 2);
+    EXPECT_EQ(noActions.err, dir.path() + ": cannot read the actions file\n");
     EXPECT_EQ(replay({trace}).code, 2);
     EXPECT_EQ(replay({"--loud", trace, trace}).code, 2);
     EXPECT_EQ(replay({"--help"}).code, 0);

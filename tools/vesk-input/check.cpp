@@ -24,7 +24,7 @@ using BindingLine = BindingLineExplanation;
 using vesk::StringUtil;
 
 const char* const kUsage =
-    "usage: vesk-input check [--quiet] [--actions NAME,...] FILE...\n"
+    "usage: vesk-input check [--quiet] [--actions NAME,...] [--actions-file FILE] FILE...\n"
     "\n"
     "Says what every line of each binding file does, as the loader reads it: what it binds, or\n"
     "why it binds nothing. Given several files, it takes the first as a game's defaults and each\n"
@@ -34,6 +34,9 @@ const char* const kUsage =
     "\n"
     "  --quiet          print only the lines that bind nothing, and warnings\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
+    "  --actions-file FILE  register the action names of FILE, one a line (blank lines and \"#\"\n"
+    "                   comments skipped; duplicates and invalid names reported and left out);\n"
+    "                   may be combined with --actions\n"
     "\n"
     "Exit status: 0 every line binds or is blank or a comment; 1 some line binds nothing;\n"
     "2 usage or I/O error.\n";
@@ -221,21 +224,6 @@ int reportUnbound(const std::string& fileName, std::ostream& err) {
     return counts.findings;
 }
 
-bool registerActions(const std::string& names, std::ostream& err) {
-    unsigned int next = ACTIONID_USER.id();
-    for (const ActionId& id : ActionIdRegistry::getAll()) next = std::max(next, id.id());
-    std::istringstream in(names);
-    std::string name;
-    while (std::getline(in, name, ',')) {
-        if (name.empty()) {
-            err << "vesk-input: --actions takes names separated by \",\", none of them empty\n";
-            return false;
-        }
-        if (ActionIdRegistry::getByName(name) == ACTIONID_NONE && name != "none") ActionId(++next, name);
-    }
-    return true;
-}
-
 int check(const Arguments& args, std::ostream& out, std::ostream& err) {
     bool quiet = false;
     std::vector<std::string> files;
@@ -251,6 +239,12 @@ int check(const Arguments& args, std::ostream& out, std::ostream& err) {
                 return kUsageOrIoError;
             }
             if (!registerActions(args[++i], err)) return kUsageOrIoError;
+        } else if (args[i] == "--actions-file") {
+            if (i + 1 == args.size()) {
+                err << "vesk-input check: --actions-file needs a file\n" << kUsage;
+                return kUsageOrIoError;
+            }
+            if (!registerActionsFile(args[++i], err)) return kUsageOrIoError;
         } else if (args[i].size() > 1 && args[i][0] == '-') {
             err << "vesk-input check: unknown option " << args[i] << "\n" << kUsage;
             return kUsageOrIoError;

@@ -33,4 +33,10 @@ int reportUnbound(const std::string& fileName, std::ostream& err);
 /// after "user" (10000); returns false, with a message on `err`, on an empty name.
 bool registerActions(const std::string& names, std::ostream& err);
 
+/// Registers, as `registerActions` does, the action names of a file, one a line; blank lines,
+/// "#" comments, CRLF and a UTF-8 byte order mark are skipped. Duplicates and names `--actions`
+/// could not give are reported on `err` with their line number and left out; false, with a
+/// message, when the file cannot be read (a directory included).
+bool registerActionsFile(const std::string& fileName, std::ostream& err);
+
 }  // namespace vesk_tool

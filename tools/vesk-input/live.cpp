@@ -26,7 +26,7 @@ namespace {
 using namespace vesk::input;
 
 const char* const kLiveUsage =
-    "usage: vesk-input live [--frames N] [--actions NAME,...] BINDINGS\n"
+    "usage: vesk-input live [--frames N] [--actions NAME,...] [--actions-file FILE] BINDINGS\n"
     "\n"
     "Opens a window, loads BINDINGS onto its keyboard, mouse and gamepads and prints each action\n"
     "and each raw event as it fires, frame by frame at 60 frames a second, until the window is\n"
@@ -35,6 +35,9 @@ const char* const kLiveUsage =
     "  --frames N       stop after N frames (a whole number; 0, the default, runs until the\n"
     "                   window is closed)\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
+    "  --actions-file FILE  register the action names of FILE, one a line (blank lines and \"#\"\n"
+    "                   comments skipped; duplicates and invalid names reported and left out);\n"
+    "                   may be combined with --actions\n"
     "\n"
     "Lines of BINDINGS that bind nothing are reported on standard error, as \"vesk-input check\"\n"
     "reports them.\n"
@@ -43,7 +46,8 @@ const char* const kLiveUsage =
     "display or output that cannot be written.\n";
 
 const char* const kRecordUsage =
-    "usage: vesk-input record [--frames N] [--stop-key KEY] [--bindings FILE] [--actions NAME,...] TRACE\n"
+    "usage: vesk-input record [--frames N] [--stop-key KEY] [--bindings FILE] [--actions NAME,...] [--actions-file "
+    "FILE] TRACE\n"
     "\n"
     "Opens a window and records what the keyboard, mouse, text input and first gamepad do in it,\n"
     "one trace line per frame at 60 frames a second, until the window is closed; then writes\n"
@@ -58,6 +62,9 @@ const char* const kRecordUsage =
     "  --bindings FILE  load FILE and print the actions that fire as they fire, as replay prints\n"
     "                   them; its lines that bind nothing are reported on standard error\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
+    "  --actions-file FILE  register the action names of FILE, one a line (blank lines and \"#\"\n"
+    "                   comments skipped; duplicates and invalid names reported and left out);\n"
+    "                   may be combined with --actions\n"
     "\n"
     "Exit status: 0 recorded; 2 usage error, unreadable or unwritable file, no display or output\n"
     "that cannot be written.\n";
@@ -118,6 +125,8 @@ bool parseOptions(const Arguments& args, bool takesBindings, Options& options, b
             options.bindings = args[++i];
         } else if (arg == "--actions" && hasValue) {
             if (!registerActions(args[++i], err)) return false;
+        } else if (arg == "--actions-file" && hasValue) {
+            if (!registerActionsFile(args[++i], err)) return false;
         } else if (arg.size() > 1 && arg[0] == '-') {
             err << "vesk-input: unknown option or missing value: " << arg << '\n';
             return false;

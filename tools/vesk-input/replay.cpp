@@ -17,7 +17,7 @@ namespace {
 using namespace vesk::input;
 
 const char* const kUsage =
-    "usage: vesk-input replay [--events] [--actions NAME,...] BINDINGS TRACE\n"
+    "usage: vesk-input replay [--events] [--actions NAME,...] [--actions-file FILE] BINDINGS TRACE\n"
     "\n"
     "Loads BINDINGS (key, mouse and gamepad lines) into an action map and plays TRACE, a device\n"
     "trace with one line per frame, through the \"replay\" input system. Prints, for each frame in\n"
@@ -26,6 +26,9 @@ const char* const kUsage =
     "\n"
     "  --events         print the raw events of the keyboard, mouse, text and gamepad generators too\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
+    "  --actions-file FILE  register the action names of FILE, one a line (blank lines and \"#\"\n"
+    "                   comments skipped; duplicates and invalid names reported and left out);\n"
+    "                   may be combined with --actions\n"
     "\n"
     "Lines of BINDINGS that bind nothing are reported on standard error, as \"vesk-input check\"\n"
     "reports them, and the trace plays without them.\n"
@@ -57,6 +60,12 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
                 return kUsageOrIoError;
             }
             if (!registerActions(args[++i], err)) return kUsageOrIoError;
+        } else if (args[i] == "--actions-file") {
+            if (i + 1 == args.size()) {
+                err << "vesk-input replay: --actions-file needs a file\n" << kUsage;
+                return kUsageOrIoError;
+            }
+            if (!registerActionsFile(args[++i], err)) return kUsageOrIoError;
         } else if (args[i].size() > 1 && args[i][0] == '-') {
             err << "vesk-input replay: unknown option " << args[i] << "\n" << kUsage;
             return kUsageOrIoError;
