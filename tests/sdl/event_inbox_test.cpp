@@ -75,7 +75,12 @@ SDL_Event text(const char* typed) {
     return e;
 }
 
-bool same(const SDL_Event& a, const SDL_Event& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Byte for byte: the inbox hands back the very events it was given.
+bool same(const SDL_Event& a, const SDL_Event& b) {
+    const auto* left = reinterpret_cast<const unsigned char*>(&a);
+    const auto* right = reinterpret_cast<const unsigned char*>(&b);
+    return std::equal(left, left + sizeof a, right);
+}
 
 std::vector<SDL_Event> taken(EventInbox& inbox) {
     std::vector<SDL_Event> events;

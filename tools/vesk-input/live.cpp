@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include <vesk/input/replay.h>
 #include <vesk/input/sdl.h>
@@ -67,13 +69,13 @@ public:
     void wait() {
         ++m_frames;
         const auto due =
-            m_start + static_cast<Uint64>(static_cast<double>(m_frames) * replay::kDefaultFrameStep * 1000.0);
-        const Uint64 now = SDL_GetTicks64();
-        if (due > now) SDL_Delay(static_cast<Uint32>(due - now));
+            m_start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(static_cast<double>(m_frames) * replay::kDefaultFrameStep));
+        std::this_thread::sleep_until(due);
     }
 
 private:
-    Uint64 m_start = SDL_GetTicks64();
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::size_t m_frames = 0;
 };
 

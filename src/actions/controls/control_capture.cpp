@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "actions/controls/device_kinds.h"
+#include "actions/kinds/device_kinds.h"
 
 namespace vesk {
 namespace input {

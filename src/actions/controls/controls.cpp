@@ -8,8 +8,8 @@
 #include <vesk/input/action_conditions.h>
 
 #include "actions/controls/control_overlap.h"
-#include "actions/controls/device_kinds.h"
-#include "actions/format/key_names.h"
+#include "actions/kinds/device_kinds.h"
+#include "actions/kinds/key_names.h"
 
 namespace vesk {
 namespace input {

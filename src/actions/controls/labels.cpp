@@ -5,7 +5,7 @@
 
 #include <vesk/input/controls.h>
 
-#include "actions/controls/device_kinds.h"
+#include "actions/kinds/device_kinds.h"
 
 namespace vesk {
 namespace input {

@@ -13,7 +13,7 @@
 #include <vesk/base/string_util.h>
 
 #include "actions/controls/atomic_file.h"
-#include "actions/controls/device_kinds.h"
+#include "actions/kinds/device_kinds.h"
 #include "actions/format/binding_line.h"
 #include "actions/format/reported_load.h"
 

@@ -7,7 +7,7 @@
 
 #include "actions/format/action_map_file.h"
 #include "actions/format/binding_line.h"
-#include "actions/format/key_names.h"
+#include "actions/kinds/key_names.h"
 
 namespace vesk {
 namespace input {

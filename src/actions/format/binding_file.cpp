@@ -9,7 +9,7 @@
 
 #include <vesk/input/load_report.h>
 
-#include "actions/controls/device_kinds.h"
+#include "actions/kinds/device_kinds.h"
 #include "actions/format/action_map_file.h"
 #include "actions/format/binding_conditions.h"
 #include "actions/format/binding_forms.h"

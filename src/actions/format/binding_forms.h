@@ -7,7 +7,7 @@
 #include <vesk/base/shared_ptr.h>
 #include <vesk/input/binding_file.h>
 
-#include "actions/controls/device_kinds.h"
+#include "actions/kinds/device_kinds.h"
 #include "actions/format/binding_line.h"
 
 namespace vesk {

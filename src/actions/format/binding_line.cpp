@@ -9,7 +9,7 @@
 
 #include <vesk/base/string_util.h>
 
-#include "actions/controls/device_kinds.h"
+#include "actions/kinds/device_kinds.h"
 #include "actions/format/binding_conditions.h"
 #include "actions/format/binding_forms.h"
 

@@ -1,5 +1,6 @@
 // tests/actions/map/action_map_processing_test.cpp
 // Start, stop, update and subscriptions: what fires, in which order, and what exceptions leave.
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -13,6 +14,17 @@
 #include "fake_devices.h"
 
 namespace {
+
+// Whether two values are the same bit for bit, component by component (NaN payloads and the
+// sign of zero included).
+bool sameBits(const vesk::math::Vector3& a, const vesk::math::Vector3& b) {
+    const auto bits = [](float f) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+}
 
 using namespace vesk::input;
 using vesk::SharedPtr;
@@ -365,7 +377,7 @@ TEST(ActionMapProcessing, JoystickAxisConditionsFireAsTheirOwnEvaluationSays) {
                     ASSERT_EQ(fired.size(), expected.first ? 1u : 0u) << "at " << frame.value;
                     if (expected.first) {
                         EXPECT_EQ(fired[0].id, ACTIONID_FIRE1);
-                        EXPECT_EQ(std::memcmp(&fired[0].value, &expected.second, sizeof expected.second), 0)
+                        EXPECT_TRUE(sameBits(fired[0].value, expected.second))
                             << fired[0].value.x << " against " << expected.second.x;
                     }
                     fired.clear();

@@ -1,4 +1,4 @@
-// src/actions/format/key_names.h
+// src/actions/kinds/key_names.h
 // The key names of binding files and the conditions made from them; internal to the library.
 #pragma once
 

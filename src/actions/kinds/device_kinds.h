@@ -1,4 +1,4 @@
-// src/actions/controls/device_kinds.h
+// src/actions/kinds/device_kinds.h
 // What each kind of device means to the action layer, one row per kind; internal.
 #pragma once
 

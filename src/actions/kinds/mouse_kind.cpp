@@ -1,6 +1,6 @@
-// src/actions/controls/mouse_kind.cpp
+// src/actions/kinds/mouse_kind.cpp
 // The mouse as a kind of device: its control names and labels, its conditions, its buttons as a capture asks them.
-#include "actions/controls/device_kinds.h"
+#include "actions/kinds/device_kinds.h"
 
 namespace vesk {
 namespace input {

@@ -1,4 +1,4 @@
-// src/actions/controls/gamepad_kind.cpp
+// src/actions/kinds/gamepad_kind.cpp
 // Gamepads as a kind of device: the standard and numbered control names, joystick conditions, and
 // the buttons, axes and hats as a capture asks them.
 #include <charconv>
@@ -7,7 +7,7 @@
 
 #include <vesk/input/gamepad.h>
 
-#include "actions/controls/device_kinds.h"
+#include "actions/kinds/device_kinds.h"
 
 namespace vesk {
 namespace input {

@@ -1,7 +1,7 @@
-// src/actions/controls/keyboard_kind.cpp
+// src/actions/kinds/keyboard_kind.cpp
 // The keyboard as a kind of device: key names, key conditions, and keys as a capture asks them.
-#include "actions/controls/device_kinds.h"
-#include "actions/format/key_names.h"
+#include "actions/kinds/device_kinds.h"
+#include "actions/kinds/key_names.h"
 
 namespace vesk {
 namespace input {

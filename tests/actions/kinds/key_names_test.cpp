@@ -1,4 +1,4 @@
-// tests/actions/format/key_names_test.cpp
+// tests/actions/kinds/key_names_test.cpp
 // The key-name table and createKeyboardCondition.
 #include <memory>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "actions/format/key_names.h"
+#include "actions/kinds/key_names.h"
 #include "fake_devices.h"
 
 namespace {

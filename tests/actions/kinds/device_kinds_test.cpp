@@ -1,6 +1,6 @@
-// tests/actions/controls/device_kinds_test.cpp
+// tests/actions/kinds/device_kinds_test.cpp
 // The table of device kinds holds together: each control kind, name and device type has one row.
-#include "actions/controls/device_kinds.h"
+#include "actions/kinds/device_kinds.h"
 
 #include <set>
 #include <string>

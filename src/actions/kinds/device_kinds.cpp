@@ -1,6 +1,6 @@
-// src/actions/controls/device_kinds.cpp
+// src/actions/kinds/device_kinds.cpp
 // Finding the row of a kind of device, by type, control or name prefix; the devices of a system by kind.
-#include "actions/controls/device_kinds.h"
+#include "actions/kinds/device_kinds.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-// src/actions/format/key_names.cpp
+// src/actions/kinds/key_names.cpp
 // The key-name table: DirectInput codes under the names that binding files use, with labels.
-#include "actions/format/key_names.h"
+#include "actions/kinds/key_names.h"
 
 #include <algorithm>
 #include <iterator>
