@@ -7,6 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <vesk/input/gamepad.h>
@@ -60,6 +64,47 @@ TEST(PendingFile, ReplacesTheTargetOnlyOnCommit) {
         << "the replaced file's permissions stay";
     EXPECT_EQ(entries(dir.path()), 1u);
     EXPECT_FALSE(vesk_tool::PendingFile(dir.path() + "/missing/dir/file").isOpen());
+}
+
+TEST(PendingFile, WritesThroughALinkAndIntoAPipeWithoutReplacingEither) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string target = dir.write("old");
+    const std::string link = dir.path() + "/link";
+    fs::create_symlink("chain", link);
+    fs::create_symlink(fs::path(target).filename(), dir.path() + "/chain");
+    const std::string dangling = dir.path() + "/dangling";
+    fs::create_symlink("created", dangling);
+    for (const std::string& path : {link, dangling}) {
+        SCOPED_TRACE(path);
+        vesk_tool::PendingFile file(path);
+        file.stream() << "new";
+        EXPECT_TRUE(file.commit());
+        EXPECT_TRUE(fs::is_symlink(path)) << "the link stays a link";
+        EXPECT_EQ(slurp(path), "new");
+    }
+    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(entries(dir.path()), 5u) << "no temporary file is left";
+
+    const std::string pipe = dir.path() + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // The reader is there before the writer, so the writer's open does not wait; a file renamed
+    // over the pipe would leave it with nothing to read rather than hang the test.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        vesk_tool::PendingFile file(pipe);
+        ASSERT_TRUE(file.isOpen());
+        file.stream() << "trace";
+        EXPECT_TRUE(file.commit());
+    }
+    char heard[16] = {};
+    const ssize_t got = read(reader, heard, sizeof heard);
+    close(reader);
+    EXPECT_EQ(std::string(heard, got > 0 ? static_cast<std::size_t>(got) : 0), "trace");
+    EXPECT_TRUE(fs::is_fifo(pipe)) << "the pipe stays a pipe";
+    EXPECT_EQ(entries(dir.path()), 6u);
+    EXPECT_FALSE(vesk_tool::PendingFile(dir.path()).isOpen()) << "a directory is never a trace";
 }
 
 TEST(Snapshot, TakesEveryDeviceAsATraceFrame) {

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace vesk {
@@ -44,19 +46,37 @@ mode_t modeFor(const std::string& path) {
     return 0644;
 }
 
+// The file that writing to `path` reaches: the end of its chain of symbolic links, a relative link
+// read from the directory that holds it, so that the link stays a link. Empty when the chain
+// loops or cannot be read.
+std::string throughLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path current(path);
+    for (int hop = 0; hop < 40; ++hop) {  // the kernel's own limit gives ELOOP past 40
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error))) return current.string();
+        const fs::path next = fs::read_symlink(current, error);
+        if (error) return {};
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool replaceFile(const std::string& path, std::string_view content, FileCalls& calls) {
-    const std::string patternText = path + ".tmp-XXXXXX";
+    const std::string target = throughLinks(path);
+    if (target.empty()) return false;
+    const std::string patternText = target + ".tmp-XXXXXX";
     std::vector<char> pattern(patternText.begin(), patternText.end());
     pattern.push_back('\0');
     const int fd = calls.makeTemporary(pattern.data());
     if (fd < 0) return false;
     const bool written =
-        calls.changeMode(fd, modeFor(path)) == 0 && writeAll(calls, fd, content) && calls.sync(fd) == 0;
+        calls.changeMode(fd, modeFor(target)) == 0 && writeAll(calls, fd, content) && calls.sync(fd) == 0;
     // Close even after a failure; a failed close can lose written data, so it fails the write too.
     const bool closed = calls.close(fd) == 0;
-    if (written && closed && calls.rename(pattern.data(), path.c_str()) == 0) return true;
+    if (written && closed && calls.rename(pattern.data(), target.c_str()) == 0) return true;
     calls.unlink(pattern.data());
     return false;
 }

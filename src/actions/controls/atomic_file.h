@@ -28,7 +28,9 @@ public:
 /// Writes `content` to a new temporary file in the directory of `path`, flushes it to the disk
 /// and renames it over `path`. False on any failure, after removing the temporary file: `path`
 /// then still holds what it held before, or is still missing. An existing file's permission
-/// bits carry over to the new one.
+/// bits carry over to the new one. A symbolic link (or a chain of them) is written through: the
+/// file at its end is replaced in that file's own directory, or created when the link dangles,
+/// and the link stays; a chain that loops is false.
 bool replaceFile(const std::string& path, std::string_view content, FileCalls& calls);
 /// The same with the real system calls.
 bool replaceFile(const std::string& path, std::string_view content);

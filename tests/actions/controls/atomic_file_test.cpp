@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,36 @@ TEST_F(ReplaceFileTest, AnyFailingCallReturnsFalseAndLeavesTheOldFileAlone) {
 TEST_F(ReplaceFileTest, AMissingDirectoryIsFalseAndCreatesNothing) {
     EXPECT_FALSE(replaceFile(dir.path() + "/no/such/dir/player.txt", content));
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"player.txt"});
+}
+
+TEST_F(ReplaceFileTest, WritesThroughSymbolicLinksAndKeepsThem) {
+    namespace fs = std::filesystem;
+    const std::string saves = dir.path() + "/saves";
+    fs::create_directory(saves);
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  ///< link, what it holds
+        std::string target;
+    } rows[] = {
+        {"a relative link into another directory", {{"one", "../player.txt"}}, "player.txt"},
+        {"an absolute link", {{"one", dir.path() + "/player.txt"}}, "player.txt"},
+        {"a chain of links", {{"one", "two"}, {"two", "../player.txt"}}, "player.txt"},
+        {"a dangling link creates its target", {{"one", "../fresh.txt"}}, "fresh.txt"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::ofstream(path, std::ios::binary) << "old content\n";
+        fs::remove(dir.path() + "/fresh.txt");
+        for (const auto& link : row.links) fs::create_symlink(link.second, saves + "/" + link.first);
+        EXPECT_TRUE(replaceFile(saves + "/one", "a=b\n"));
+        EXPECT_TRUE(fs::is_symlink(saves + "/one"));
+        EXPECT_EQ(readFile(dir.path() + "/" + row.target), "a=b\n");
+        for (const auto& link : row.links) fs::remove(saves + "/" + link.first);
+        EXPECT_TRUE(fs::is_empty(saves)) << "no temporary file is left beside the link";
+    }
+    fs::create_symlink("loop", saves + "/loop");
+    EXPECT_FALSE(replaceFile(saves + "/loop", "a=b\n"));
+    EXPECT_TRUE(fs::is_symlink(saves + "/loop"));
 }
 
 }  // namespace
