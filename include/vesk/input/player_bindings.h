@@ -93,8 +93,10 @@ public:
     /// gamepad. False when the stream reports a failure (what reached it may be incomplete).
     bool save(const ActionMap& map, std::ostream& out) const;
     /// Writes the same to `path` atomically: to a new file beside it, flushed to the disk and
-    /// renamed over it. False, with the old file as it was, when anything fails (a missing or
-    /// unwritable directory, a full disk) and when the last `load` could not read that path.
+    /// renamed over it. A symbolic link is written through and stays: the file at the end of its
+    /// chain is replaced in its own directory (created when the link dangles). False, with the
+    /// old file as it was, when anything fails (a missing or unwritable directory, a full disk,
+    /// a chain of links that loops) and when the last `load` could not read that path.
     bool save(const ActionMap& map, const std::string& path) const;
 
     /// Whether the bindings of `action` in `map` differ from the defaults in any device kind,
