@@ -229,14 +229,25 @@ struct TwoPadMap : ::testing::Test {
         map.reg(ACTIONID_FIRE2, own);
         own->describeAs({{CTL_GAMEPAD_BUTTON, GPB_A, 0}}, "pad_a,pressed");
     }
+    // The listed bindings of `id`.
+    static std::vector<ActionMap::BindingInfo> bindingsOf(const std::vector<ActionMap::ActionBindings>& listing,
+                                                          const ActionId& id) {
+        for (const ActionMap::ActionBindings& action : listing) {
+            if (action.id == id) return action.bindings;
+        }
+        return {};
+    }
     // Each listed binding of `id` as its label on the devices of `labelled`.
-    Log labels(const std::vector<ActionMap::ActionBindings>& listing, const ActionId& id,
-               const BindingDevices& labelled) const {
+    static Log labels(const std::vector<ActionMap::ActionBindings>& listing, const ActionId& id,
+                      const BindingDevices& labelled) {
         Log out;
-        for (const ActionMap::ActionBindings& action : listing)
-            if (action.id == id)
-                for (const ActionMap::BindingInfo& b : action.bindings)
-                    out.push_back(bindingLabel(b.description, b.device, labelled));
+        for (const ActionMap::BindingInfo& b : bindingsOf(listing, id))
+            out.push_back(bindingLabel(b.description, b.device, labelled));
+        return out;
+    }
+    static std::vector<const InputDevice*> devicesOf(const std::vector<ActionMap::BindingInfo>& bindings) {
+        std::vector<const InputDevice*> out;
+        for (const ActionMap::BindingInfo& b : bindings) out.push_back(b.device);
         return out;
     }
 
@@ -250,13 +261,10 @@ struct TwoPadMap : ::testing::Test {
 };
 
 TEST_F(TwoPadMap, ListsTheDeviceOfEachBinding) {
-    std::vector<const InputDevice*> up, use, fire2;
-    for (const ActionMap::ActionBindings& action : map.listBindings())
-        for (const ActionMap::BindingInfo& b : action.bindings) {
-            if (action.id == ACTIONID_UP) up.push_back(b.device);
-            if (action.id == ACTIONID_USE) use.push_back(b.device);
-            if (action.id == ACTIONID_FIRE2) fire2.push_back(b.device);
-        }
+    const auto listing = map.listBindings();
+    const auto up = devicesOf(bindingsOf(listing, ACTIONID_UP));
+    const auto use = devicesOf(bindingsOf(listing, ACTIONID_USE));
+    const auto fire2 = devicesOf(bindingsOf(listing, ACTIONID_FIRE2));
     EXPECT_EQ(up, (std::vector<const InputDevice*>{&pad1, &pad2, &keyboard}));
     EXPECT_EQ(use, (std::vector<const InputDevice*>{&pad1, &pad2})) << "a composite is on its parts' pad";
     EXPECT_EQ(fire2, (std::vector<const InputDevice*>{nullptr})) << "a game's own condition names no device";
@@ -291,21 +299,20 @@ TEST_F(TwoPadMap, LabelsTellThePadsApartOnlyWhenThereAreTwo) {
     const BindingDevices withGap{nullptr, nullptr, {nullptr, &pad1, nullptr, &pad2}};
     EXPECT_EQ(labels(listing, ACTIONID_FIRE1, withGap), (Log{"B button (pad 1)", "B button (pad 2)"}));
     EXPECT_EQ(labels(listing, ACTIONID_FIRE2, both), (Log{"A button"})) << "no device: no pad to name";
-    for (const ActionMap::ActionBindings& action : listing)
-        for (const ActionMap::BindingInfo& b : action.bindings) {
+    for (const ActionId& id : {ACTIONID_UP, ACTIONID_USE, ACTIONID_FIRE1, ACTIONID_FIRE2}) {
+        for (const ActionMap::BindingInfo& b : bindingsOf(listing, id)) {
             SCOPED_TRACE(b.description.text);
             EXPECT_EQ(bindingLabel(b.description, b.device, first, nullptr, PT_PS4),
                       bindingLabel(b.description, nullptr, PT_PS4));
         }
+    }
 }
 
 TEST_F(TwoPadMap, AConflictOnOnePadIsNotOneOnTheOther) {
     // The second pad's player moves fire1 from B to X; the first pad's keeps B.
-    for (const ActionMap::ActionBindings& action : map.listBindings())
-        if (action.id == ACTIONID_FIRE1)
-            for (const ActionMap::BindingInfo& b : action.bindings)
-                if (b.device == &pad2)
-                    map.replace(b.connection, conditionsFromLine("fire1=pad_x", second).conditions.at(0));
+    for (const ActionMap::BindingInfo& b : bindingsOf(map.listBindings(), ACTIONID_FIRE1)) {
+        if (b.device == &pad2) map.replace(b.connection, conditionsFromLine("fire1=pad_x", second).conditions.at(0));
+    }
     const Control a{CTL_GAMEPAD_BUTTON, GPB_A, 0}, b{CTL_GAMEPAD_BUTTON, GPB_B, 0}, x{CTL_GAMEPAD_BUTTON, GPB_X, 0};
     const Control up{CTL_GAMEPAD_BUTTON, GPB_DPAD_UP, 0};
     const struct {
