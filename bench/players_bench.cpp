@@ -51,14 +51,16 @@ struct Couch {
             }
             maps.push_back(std::make_unique<ActionMap>());
             const std::size_t first = s * (kButtons + kKeys);
-            for (std::size_t b = 0; b < kButtons; ++b)
+            for (std::size_t b = 0; b < kButtons; ++b) {
+                const auto button = static_cast<unsigned int>(b);
                 maps.back()->reg(ids[first + b],
-                                 new JoystickButtonActionCondition(devices.gamepads.front(),
-                                                                   static_cast<unsigned int>(b), KAM_PRESSED));
-            for (std::size_t k = 0; k < kKeys; ++k)
-                maps.back()->reg(
-                    ids[first + kButtons + k],
-                    new KeyboardActionCondition(devices.keyboard, static_cast<KeyCode>(s * kKeys + k), KAM_PRESSED));
+                                 new JoystickButtonActionCondition(devices.gamepads.front(), button, KAM_PRESSED));
+            }
+            for (std::size_t k = 0; k < kKeys; ++k) {
+                const auto key = static_cast<KeyCode>(s * kKeys + k);
+                maps.back()->reg(ids[first + kButtons + k],
+                                 new KeyboardActionCondition(devices.keyboard, key, KAM_PRESSED));
+            }
             maps.back()->start();
         }
     }
