@@ -248,11 +248,8 @@ void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const Sna
 }
 
 void tellPhases(const std::vector<PhaseEvent>& phases) {
-    // By index: a subscriber's nested update of the same map tells its phases from a list of its own.
-    for (std::size_t i = 0; i < phases.size(); ++i) {
-        Entry& entry = *phases[i].entry;
-        (*entry.tracking->phases)(phases[i].phase, entry.tracking->state);
-    }
+    // A subscriber's nested update of the same map tells its phases from a list of its own.
+    for (const PhaseEvent& event : phases) (*event.entry->tracking->phases)(event.phase, event.entry->tracking->state);
 }
 
 ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry) {
