@@ -7,12 +7,20 @@
 #include <utility>
 
 #include <vesk/input/device_changes.h>
+#include <vesk/input/device_features.h>
 
 namespace vesk_tool {
 
 using namespace vesk::input;
 
 namespace {
+
+// A trace holds only what it can read back: a count that is not finite is none.
+vesk::math::Vector3 finiteCounts(const MouseMotionCounts& counts) {
+    const vesk::math::Vector3 c = counts.getMotionCounts();
+    const auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    return {finite(c.x), finite(c.y), 0.0f};
+}
 
 // A trace holds only what it can read back: axes within -1 to 1, never NaN.
 void takePad(const JoystickDevice& gamepad, std::vector<unsigned int>& buttons,
@@ -47,6 +55,7 @@ replay::TraceFrame snapshot(const KeyboardDevice* keyboard, const MouseDevice* m
         frame.mouse = mouse->getPosition();
         for (unsigned int button = 0; button < mouse->getNumButtons(); ++button)
             if (mouse->isButtonDown(static_cast<MouseButton>(button))) frame.buttons.push_back(button);
+        if (const auto* counts = findDeviceFeature<MouseMotionCounts>(mouse)) frame.mouseCounts = finiteCounts(*counts);
     }
     if (gamepad != nullptr && gamepad->isConnected()) takePad(*gamepad, frame.padButtons, frame.padAxes, frame.padHats);
     frame.text = std::move(text);
