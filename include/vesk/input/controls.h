@@ -27,6 +27,10 @@ enum ControlKind : int {
     CTL_GAMEPAD_AXIS = 5,    ///< a joystick axis: `index` (a `GamepadAxis`), `direction` an `AxisDirection`
     CTL_GAMEPAD_STICK = 6,   ///< two joystick axes as a stick: `index` the x axis, `direction` the y axis
     CTL_GAMEPAD_HAT = 7,     ///< a hat: `index` the hat, `direction` a `JoystickDevice::HAT_*` value
+    /// a pad's gyroscope: `index` a `GyroAxis` (vesk/input/motion_conditions.h) @since 0.2
+    CTL_GAMEPAD_GYRO = 8,
+    /// a pad's tilt, from its accelerometer: `index` a `TiltAxis` @since 0.2
+    CTL_GAMEPAD_TILT = 9,
 };
 
 /// Which way a joystick axis must be pushed.
