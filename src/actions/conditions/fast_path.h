@@ -57,6 +57,19 @@ bool edgeHolds(bool now, bool& remembered, KeyboardActionMode mode, StillConnect
     return result;
 }
 
+/// Whether a device value, before clamping, may lie past `deadZone` (never negative) in
+/// `direction`: never false where the clamped deflection is past it, since clamping keeps the
+/// order of values and NaN (rest) compares false. No branch on the direction, which differs from
+/// binding to binding: each direction is a mask of the sides it takes (positive 1, negative 2,
+/// either 3, an unknown direction none).
+inline bool pastDeadZone(float raw, AxisDirection direction, float deadZone) {
+    const auto index = static_cast<unsigned int>(direction);
+    const unsigned int sides = index < 3 ? (0x321u >> (index * 4)) & 3u : 0u;
+    const unsigned int above = raw > deadZone ? 1u : 0u;
+    const unsigned int below = raw < -deadZone ? 2u : 0u;
+    return ((above | below) & sides) != 0;
+}
+
 /// The decisions of the fast kinds, exactly as the conditions' operator() makes them (each
 /// operator() is written on these): whether the condition holds, with its value in `value` when
 /// it does.
@@ -83,10 +96,11 @@ struct ConditionAccess {
     }
     static bool holds(JoystickAxisActionCondition& c, vesk::math::Vector3& value) {
         if (!c.reachable(c.m_axis)) return false;
-        const float position = clampAxisValue(c.m_joystick->getAxis(c.m_axis));
-        const float pushed = axisDeflection(position, c.m_direction);
+        const float raw = c.m_joystick->getAxis(c.m_axis);
         // At rest and staying there, as most axes are in most frames: no edge, no state to change.
-        if (!c.m_engaged && !(pushed > c.m_deadZone)) return false;
+        if (!c.m_engaged && !pastDeadZone(raw, c.m_direction, c.m_deadZone)) return false;
+        const float position = clampAxisValue(raw);
+        const float pushed = axisDeflection(position, c.m_direction);
         if (!decides(c, pushed)) return false;
         const float magnitude = rescaleFromDeadZone(pushed, c.m_deadZone);
         value = {position < 0.0f ? -magnitude : magnitude, 0.0f, 0.0f};
@@ -95,21 +109,24 @@ struct ConditionAccess {
 };
 
 /// Evaluates `condition` of kind `kind` once: whether it holds, with its value in `value` when it
-/// does. A plain switch, no kind marked likely: a kind laid out of line cost the map's walk a
-/// third more per binding.
+/// does (left alone otherwise, except by the virtual call). A plain switch, no kind marked likely: a kind laid out of
+/// line cost the map's walk a third more per binding.
 [[gnu::always_inline]] inline bool evaluateFast(FastKind kind, ActionCondition* condition, vesk::math::Vector3& value) {
     switch (kind) {
         case FastKind::None:
             return false;
         case FastKind::Key:
+            if (!ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(condition))) return false;
             value = kTrueResult.second;
-            return ConditionAccess::holds(*static_cast<KeyboardActionCondition*>(condition));
+            return true;
         case FastKind::MouseButton:
+            if (!ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(condition))) return false;
             value = kTrueResult.second;
-            return ConditionAccess::holds(*static_cast<MouseButtonActionCondition*>(condition));
+            return true;
         case FastKind::JoystickButton:
+            if (!ConditionAccess::holds(*static_cast<JoystickButtonActionCondition*>(condition))) return false;
             value = kTrueResult.second;
-            return ConditionAccess::holds(*static_cast<JoystickButtonActionCondition*>(condition));
+            return true;
         case FastKind::JoystickAxis:
             return ConditionAccess::holds(*static_cast<JoystickAxisActionCondition*>(condition), value);
         case FastKind::Virtual:

@@ -138,9 +138,12 @@ void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings) {
     BindingWalk walk(map);
     PendingList pending(walk.map());
     std::vector<PendingAction>& list = pending.list();
-    walk.run([&list](const SnapshotBinding& binding,
-                     const BindingSnapshot& snapshot) { return evaluate(binding, snapshot, list); },
-             bindings);
+    // Inlined into the walk: a call per binding, with its frame and its result on the stack, cost
+    // about a third of a quiet binding.
+    walk.run(
+        [&list](const SnapshotBinding& binding, const BindingSnapshot& snapshot)
+            __attribute__((always_inline)) { return evaluate(binding, snapshot, list); },
+        bindings);
     // The walk keeps every entry it met alive, whatever the subscribers do to the map.
     for (const PendingAction& action : list) fire(*action.entry, action.value);
 }

@@ -293,6 +293,8 @@ TEST_F(JoystickConditions, AxisHoldsPastTheDeadZoneWithItsValueRescaled) {
         {AXD_POSITIVE, 0.2f, -0.9f, false, 0.0f},
         {AXD_NEGATIVE, 0.2f, -0.6f, true, -0.5f},  // the value keeps the axis's sign
         {AXD_NEGATIVE, 0.2f, 0.6f, false, 0.0f},
+        {AXD_NEGATIVE, 0.2f, -0.2f, false, 0.0f},
+        {AXD_ANY, 0.2f, -0.2f, false, 0.0f},
         {AXD_ANY, 0.2f, -0.6f, true, -0.5f},
         {AXD_ANY, 0.2f, 0.6f, true, 0.5f},
         {AXD_ANY, 0.0f, 0.0f, false, 0.0f},
@@ -300,6 +302,8 @@ TEST_F(JoystickConditions, AxisHoldsPastTheDeadZoneWithItsValueRescaled) {
         // Bad values from the device are clamped, NaN is rest.
         {AXD_POSITIVE, 0.2f, 7.0f, true, 1.0f},
         {AXD_NEGATIVE, 0.2f, -std::numeric_limits<float>::infinity(), true, -1.0f},
+        {AXD_ANY, 0.2f, -7.0f, true, -1.0f},
+        {AXD_POSITIVE, 0.2f, -7.0f, false, 0.0f},
         {AXD_ANY, 0.0f, kNaN, false, 0.0f},
         // Bad dead zones: negative and NaN are none, 1 and above never hold.
         {AXD_POSITIVE, -0.5f, 0.5f, true, 0.5f},

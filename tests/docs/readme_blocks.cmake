@@ -1,0 +1,141 @@
+# Compiles and links every C++ block of the README, so that no example calls what does not exist.
+# Arguments: -DREADME=... -DWORK=... -DPRELUDES=dir -DCXX=... -DINCLUDES=a|b -DLIBS=a|b
+#            -DSDL_LIBS=a|b -DSDL_INCLUDES=a|b (empty when the SDL plug-in is not built)
+set(rule "The rule for C++ blocks in README.md (its opening comment says the same):
+  ```cpp       a whole translation unit: it includes what it uses and defines every
+               function, type and object it names beyond the library's and the standard
+               library's.
+  ```cpp NAME  the body of the function in tests/docs/readme_preludes/NAME.cpp (game.cpp:
+               system, map, keyboard, mouse, pad, clock); what else the block uses, it defines.
+  Each block compiles with -std=c++17 -Wall -Wextra -Wpedantic -Werror and links into a
+  shared object with -Wl,--no-undefined against the library and its plug-ins, so a helper
+  that a block only declares fails too. Devices come from getDevice through dynamic_cast
+  and a null check, never a static_cast. A block including vesk/input/sdl.h is built when
+  the SDL plug-in is.")
+
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+string(REPLACE "|" ";" includes "${INCLUDES}")
+string(REPLACE "|" ";" libs "${LIBS}")
+string(REPLACE "|" ";" sdl_libs "${SDL_LIBS}")
+string(REPLACE "|" ";" sdl_includes "${SDL_INCLUDES}")
+set(include_flags "")
+foreach(dir IN LISTS includes)
+  list(APPEND include_flags "-I${dir}")
+endforeach()
+
+# The README as a list of lines: the characters CMake lists treat specially are swapped for
+# bytes that Markdown never holds, and swapped back when a block is written.
+string(ASCII 1 c1)
+string(ASCII 2 c2)
+string(ASCII 3 c3)
+string(ASCII 4 c4)
+file(READ "${README}" text)
+string(REPLACE "\\" "${c1}" text "${text}")
+string(REPLACE ";" "${c2}" text "${text}")
+string(REPLACE "[" "${c3}" text "${text}")
+string(REPLACE "]" "${c4}" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+
+function(restore out line)
+  string(REPLACE "${c1}" "\\" line "${line}")
+  string(REPLACE "${c2}" ";" line "${line}")
+  string(REPLACE "${c3}" "[" line "${line}")
+  string(REPLACE "${c4}" "]" line "${line}")
+  set(${out} "${line}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+set(built 0)
+# build_block(first_line prelude body): writes, compiles and links one block.
+function(build_block first prelude body)
+  set(source "${WORK}/block_${first}.cpp")
+  set(code "#line ${first} \"${README}\"\n${body}")
+  if(body MATCHES "static_cast<[^>]*(Device|InputSystem)")
+    set(failures "${failures}\nREADME.md:${first}: a device or input system cast unchecked (static_cast)"
+        PARENT_SCOPE)
+    return()
+  endif()
+  if(prelude)
+    set(prelude_file "${PRELUDES}/${prelude}.cpp")
+    if(NOT EXISTS "${prelude_file}")
+      set(failures "${failures}\nREADME.md:${first}: no prelude named \"${prelude}\" (${prelude_file})"
+          PARENT_SCOPE)
+      return()
+    endif()
+    file(READ "${prelude_file}" wrapper)
+    string(FIND "${wrapper}" "// @block" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "${prelude_file} has no \"// @block\" line")
+    endif()
+    string(SUBSTRING "${wrapper}" 0 ${at} head)
+    string(SUBSTRING "${wrapper}" ${at} -1 tail)
+    string(REGEX MATCHALL "\n" newlines "${head}")
+    list(LENGTH newlines marker_line)
+    math(EXPR marker_line "${marker_line} + 1")
+    set(code "${head}${code}\n#line ${marker_line} \"${prelude_file}\"\n${tail}")
+  endif()
+  set(link_libs ${libs})
+  if(body MATCHES "#include <vesk/input/sdl.h>")
+    if(NOT sdl_libs)
+      message(STATUS "README.md:${first}: skipped, the SDL plug-in is not built")
+      return()
+    endif()
+    list(APPEND link_libs ${sdl_libs})
+    foreach(dir IN LISTS sdl_includes)
+      list(APPEND include_flags "-I${dir}")
+    endforeach()
+  endif()
+  file(WRITE "${source}" "${code}\n")
+  execute_process(COMMAND "${CXX}" -std=c++17 -fPIC -Wall -Wextra -Wpedantic -Werror ${include_flags}
+                          -c "${source}" -o "${WORK}/block_${first}.o"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(status EQUAL 0)
+    execute_process(COMMAND "${CXX}" -shared -Wl,--no-undefined "${WORK}/block_${first}.o"
+                            ${link_libs} -o "${WORK}/block_${first}.so"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  endif()
+  if(NOT status EQUAL 0)
+    set(failures "${failures}\nREADME.md:${first}: the block does not build (${source}):\n${output}"
+        PARENT_SCOPE)
+  endif()
+  math(EXPR count "${built} + 1")
+  set(built ${count} PARENT_SCOPE)
+endfunction()
+
+set(number 0)
+set(in_block FALSE)
+foreach(raw IN LISTS lines)
+  math(EXPR number "${number} + 1")
+  restore(line "${raw}")
+  if(NOT in_block)
+    if(line MATCHES "^```[ ]*(cpp|c\\+\\+|C\\+\\+|cxx|cc)([ ]+([A-Za-z0-9_-]+))?[ ]*$")
+      if(NOT CMAKE_MATCH_1 STREQUAL "cpp")
+        set(failures "${failures}\nREADME.md:${number}: write C++ blocks as ```cpp")
+      endif()
+      set(in_block TRUE)
+      set(prelude "${CMAKE_MATCH_3}")
+      math(EXPR first "${number} + 1")
+      set(body "")
+    elseif(line MATCHES "^```[ ]*(cpp|c\\+\\+)")
+      set(failures "${failures}\nREADME.md:${number}: \"${line}\": a C++ block is ```cpp or ```cpp NAME")
+    endif()
+  elseif(line MATCHES "^```[ ]*$")
+    set(in_block FALSE)
+    build_block(${first} "${prelude}" "${body}")
+  else()
+    string(APPEND body "${line}\n")
+  endif()
+endforeach()
+if(in_block)
+  set(failures "${failures}\nREADME.md:${first}: the block never ends")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "${failures}\n\n${rule}")
+endif()
+if(built EQUAL 0)
+  message(FATAL_ERROR "no C++ block found in ${README}")
+endif()
+message(STATUS "${built} README blocks built")
