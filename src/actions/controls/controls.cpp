@@ -61,8 +61,10 @@ ControlSpans spansOf(const Control& control) {
             spans.push_back({CTL_GAMEPAD_TILT, control.index == TLA_XY ? int{TLA_X} : control.index, 1u});
             if (control.index == TLA_XY) spans.push_back({CTL_GAMEPAD_TILT, TLA_Y, 1u});
             break;
-        case CTL_MOUSE_MOVE: {
-            // MouseMoveDirection has the values of AxisDirection.
+        case CTL_MOUSE_MOVE:
+        case CTL_MOUSE_LOOK: {
+            // One hand moves both: look is a span of the movement's axes. MouseMoveDirection has
+            // the values of AxisDirection.
             const unsigned halves = control.index == MMA_XYZ ? halvesOf(AXD_ANY) : halvesOf(control.direction);
             const bool x = control.index == MMA_X || control.index == MMA_XY || control.index == MMA_XYZ;
             const bool y = control.index == MMA_Y || control.index == MMA_XY || control.index == MMA_XYZ;
