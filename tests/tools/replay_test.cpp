@@ -66,6 +66,20 @@ TEST(ReplayCommand, TimesInteractionsByTheTracesSteps) {
     }
 }
 
+// Phases on request: starts with the control that drove them, progress, ends and cancellations
+// with their length; without the option, not a line of them.
+TEST(ReplayCommand, PrintsPhasesWhenAsked) {
+    const Outcome run = replay({"--phases", kTraces + "phases.bindings", kTraces + "phases.trace"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    expectGolden("phases.out", run.out);
+    const Outcome plain = replay({kTraces + "phases.bindings", kTraces + "phases.trace"});
+    EXPECT_EQ(plain.code, 0) << plain.err;
+    std::istringstream lines(plain.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("frame", 0) == 0 || line.rfind("  action ", 0) == 0) << line;
+}
+
 TEST(ReplayCommand, MalformedTracesNameTheirLine) {
     const struct {
         const char* trace;
