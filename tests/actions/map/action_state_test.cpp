@@ -78,6 +78,8 @@ public:
                 pad.connected = false;
             } else if (verb == "unbind") {
                 for (ConditionConnection& c : connections) c.disconnect();
+            } else if (verb == "menu" && what == "removed") {
+                layers.remove(menu);
             } else if (verb == "menu") {
                 layers.setEnabled(menu, what == "on");
             } else {
@@ -209,6 +211,9 @@ TEST(ActionPhases, FrameByFrame) {
         {"the menu's own action, held, is cancelled when the menu is disabled",
          "",
          {{"menu on; press key_w", "up started, up performed"}, {"menu off", "up cancelled: disabled"}}},
+        {"so is one of a menu removed from the layers",
+         "",
+         {{"menu on; press key_w", "up started, up performed"}, {"menu removed", "up cancelled: disabled"}}},
         {"unbinding a held action cancels it",
          "forward=key_w,continuous",
          {{"press key_w", "forward started, forward performed"}, {"unbind", "forward cancelled: unbound"}}},
