@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <vesk/input/input.h>
 #include <vesk/input/replay.h>
+
+#include "replayed_input.h"
 
 namespace {
 
@@ -108,22 +109,9 @@ int main(int argc, char** argv) {
     const std::string traceFile = given ? argv[2] : VESK_EXAMPLE_TRACE;
 
     // The input system: a trace played back here, the platform's own in a shipped game.
-    replay::Trace trace;
-    std::string error;
-    if (!trace.load(traceFile, error)) {
-        std::fprintf(stderr, "%s: %s\n", traceFile.c_str(), error.c_str());
-        return 1;
-    }
-    const auto creator = IInputSystem::getRegistry().get(replay::kInputSystemName);
-    if (!creator) {
-        std::fprintf(stderr, "no \"%s\" input system\n", replay::kInputSystemName);
-        return 1;
-    }
-    const vesk::SharedPtr<IInputSystem> system = creator->create();
+    const vesk::SharedPtr<IInputSystem> system = example::replayedInput(traceFile.c_str());
     auto* player = dynamic_cast<replay::ReplayInputSystem*>(system.get());
     if (player == nullptr) return 1;
-    player->setTrace(std::move(trace));
-    system->initialise();
 
     // Gameplay from the binding file, on every device the system has (the trace's pad too); the
     // holds are timed by the game's clock.
