@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -219,33 +220,60 @@ TEST(RecordAndReplay, TheSessionTellsPadsArrivingLeavingAndReturning) {
               "frame 6\n  pad up pad_a (0)\n");
 }
 
-// live --motion: every pad's sensors on, those arriving later too, readings told as they change.
-TEST(RecordAndReplay, TheSessionTellsMotionAsItChanges) {
+// What the session tells of `text` played frame by frame with events, `watch` set up first.
+std::string told(const std::string& text, const std::function<void(vesk_tool::Session&)>& watch) {
     vesk::input::replay::Trace trace;
-    std::istringstream in(
-        "pad_gyro=0,1.5,0 frames=2\n"
-        "pad_arrives=1 pad1_accel=0,1,0\n"
-        "pad1_accel=0,9.5,0\n"
-        "idle\n");
+    std::istringstream in(text);
     std::string error;
-    ASSERT_TRUE(trace.parse(in, error)) << error;
+    EXPECT_TRUE(trace.parse(in, error)) << error;
     vesk::input::replay::ReplayInputSystem system;
     system.setTrace(trace);
-    ASSERT_TRUE(system.initialise());
+    EXPECT_TRUE(system.initialise());
     std::ostringstream out;
     vesk_tool::Session session(system, true, out);
-    session.watchMotion();
-    for (std::size_t frame = 1; frame <= 5; ++frame) {
+    watch(session);
+    for (std::size_t frame = 1; !system.finished(); ++frame) {
         system.update();
         session.frame(frame, vesk::input::replay::kDefaultFrameStep);
     }
     session.finish();
+    return out.str();
+}
+
+// live --motion: every pad's sensors on, those arriving later too, readings told as they change.
+TEST(RecordAndReplay, TheSessionTellsMotionAsItChanges) {
+    const std::string out = told(
+        "pad_gyro=0,1.5,0 frames=2\n"
+        "pad_arrives=1 pad1_accel=0,1,0\n"
+        "pad1_accel=0,9.5,0\n"
+        "idle\n",
+        [](vesk_tool::Session& session) { session.watchMotion(); });
     // The sensors of a pad that arrives read from the frame after: they are off until turned on.
-    EXPECT_EQ(out.str(),
+    EXPECT_EQ(out,
               "frame 1\n  pad 0 gyro (0, 1.5, 0)\n"
               "frame 3\n  pad 1 arrived: \"replay gamepad 1\" (standard)\n  pad 0 gyro (0, 0, 0)\n"
               "frame 4\n  pad 1 accel (0, 9.5, 0)\n"
               "frame 5\n  pad 1 accel (0, 0, 0)\n");
+}
+
+// live --players: a pad joins by Start and stays its player's across a replug, the keyboard
+// joins by its key with the mouse, and a join past the maximum is refused.
+TEST(RecordAndReplay, TheSessionTellsPlayersJoining) {
+    const std::string out = told(
+        "pad_arrives=1\n"
+        "pad1_buttons=pad_start\n"
+        "pad_leaves=1\n"
+        "pad_arrives=1\n"
+        "keys=key_return\n"
+        "pad_buttons=pad_start\n",
+        [](vesk_tool::Session& session) { session.watchPlayers(2, vesk::input::KC_RETURN); });
+    EXPECT_EQ(out,
+              "frame 1\n  pad 1 arrived: \"replay gamepad 1\" (standard)\n"
+              "frame 2\n  player 0 joined with pad 1\n  pad 1 down pad_start (6)\n"
+              "frame 3\n  pad 1 left (player 0's)\n"
+              "frame 4\n  pad 1 returned: \"replay gamepad 1\" (standard) (player 0's)\n  pad 1 up pad_start (6)\n"
+              "frame 5\n  player 1 joined with the keyboard and the mouse\n  key down key_return (28)\n"
+              "frame 6\n  key up key_return (28)\n  pad down pad_start (6)\n");
 }
 
 #ifdef VESK_TOOL_HAVE_SDL
@@ -297,7 +325,8 @@ TEST(RecordCommand, HelpExplainsEveryOption) {
         decltype(&vesk_tool::live) command;
         std::vector<const char*> options;
     } rows[] = {
-        {vesk_tool::live, {"--frames N", "--motion", "--actions NAMES", "--actions-file FILE"}},
+        {vesk_tool::live,
+         {"--frames N", "--motion", "--players N", "--join-key KEY", "--actions NAMES", "--actions-file FILE"}},
         {vesk_tool::record,
          {"--frames N", "--stop-key KEY", "--bindings FILE", "--actions NAMES", "--actions-file FILE"}},
     };

@@ -26,7 +26,8 @@ namespace {
 using namespace vesk::input;
 
 const char* const kLiveUsage =
-    "usage: vesk-input live [--frames N] [--motion] [--actions NAME,...] [--actions-file FILE] BINDINGS\n"
+    "usage: vesk-input live [--frames N] [--motion] [--players N [--join-key KEY]] [--actions NAME,...]\n"
+    "                      [--actions-file FILE] BINDINGS\n"
     "\n"
     "Opens a window, loads BINDINGS onto its keyboard, mouse and gamepads and prints each action\n"
     "and each raw event as it fires, frame by frame at 60 frames a second, until the window is\n"
@@ -38,6 +39,9 @@ const char* const kLiveUsage =
     "                   window is closed)\n"
     "  --motion         turn on the pads' motion sensors and print their readings (gyroscope in\n"
     "                   radians per second, accelerometer in m/s^2) each frame they change\n"
+    "  --players N      let up to N players join, by Start on a pad no player owns (or by the\n"
+    "                   --join-key key on the keyboard), and print who joins with what\n"
+    "  --join-key KEY   the key that joins on the keyboard with --players (a key name)\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
     "  --actions-file FILE  register the action names of FILE, one a line (blank lines and \"#\"\n"
     "                   comments skipped; duplicates and invalid names reported and left out);\n"
@@ -101,6 +105,8 @@ private:
 struct Options {
     std::size_t frames = 0;  // 0: until the window closes
     bool motion = false;
+    std::size_t players = 0;  // 0: no players
+    KeyCode joinKey = KC_UNASSIGNED;
     KeyCode stopKey = KC_UNASSIGNED;
     std::string bindings;
     std::string file;
@@ -130,6 +136,17 @@ bool parseOptions(const Arguments& args, bool takesBindings, Options& options, b
             }
         } else if (arg == "--motion" && !takesBindings) {
             options.motion = true;
+        } else if (arg == "--players" && hasValue && !takesBindings) {
+            if (!parseCount(args[++i], options.players) || options.players == 0 || options.players > 16) {
+                err << "vesk-input: --players takes a number of players from 1 to 16, not " << quoted(args[i]) << '\n';
+                return false;
+            }
+        } else if (arg == "--join-key" && hasValue && !takesBindings) {
+            options.joinKey = keyFromName(args[++i]);
+            if (options.joinKey == KC_UNASSIGNED) {
+                err << "vesk-input: unknown key " << quoted(args[i]) << '\n';
+                return false;
+            }
         } else if (arg == "--stop-key" && hasValue && takesBindings) {
             options.stopKey = keyFromName(args[++i]);
             if (options.stopKey == KC_UNASSIGNED) {
@@ -196,6 +213,7 @@ int live(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     reportUnbound(options.file, err);
     if (options.motion) session.watchMotion();
+    if (options.players > 0) session.watchPlayers(options.players, options.joinKey);
     session.announcePads();
     FramePacer pacer;
     for (std::size_t frame = 1; !system.quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {

@@ -177,13 +177,39 @@ void Session::watchMotion() {
             sensors->setMotionEnabled(true);
 }
 
+void Session::watchPlayers(std::size_t maxPlayers, KeyCode joinKey) {
+    m_players = std::make_unique<Players>(maxPlayers);
+    m_players->setJoinKey(joinKey);
+}
+
+// " (player 0's)" for a device a player owns.
+std::string Session::ownerText(const InputDevice* device) const {
+    const std::size_t owner = m_players ? m_players->ownerOf(device) : Players::kNoPlayer;
+    return owner == Players::kNoPlayer ? std::string() : " (player " + std::to_string(owner) + "'s)";
+}
+
+// "player 1 joined with pad 2", "player 0 joined with the keyboard and the mouse".
+void Session::players() {
+    m_players->update(m_system);
+    for (std::size_t player : m_players->getJoined()) {
+        std::string with;
+        for (const InputDevice* device : m_players->getDevices(player)) {
+            std::string name = device->getType() == IDT_KEYBOARD ? "the keyboard" : "the mouse";
+            for (std::size_t i = 0; i < m_system.getNumDevices(IDT_JOYSTICK); ++i)
+                if (m_system.getDevice(IDT_JOYSTICK, i) == device) name = "pad " + std::to_string(i);
+            with += (with.empty() ? "" : " and ") + name;
+        }
+        m_lines.push_back("player " + std::to_string(player) + " joined with " + with);
+    }
+}
+
 // "pad 1 arrived: "Xbox Controller" (xboxone)": what a player would want to know of a pad.
 void Session::padChanges(const std::vector<DeviceChange>& changes) {
     for (const DeviceChange& change : changes) {
         if (change.type != IDT_JOYSTICK) continue;
         const std::string pad = "pad " + std::to_string(change.index);
         if (change.kind == DCK_LEFT) {
-            m_lines.push_back(pad + " left");
+            m_lines.push_back(pad + " left" + ownerText(change.device));
             continue;
         }
         if (m_motion)
@@ -199,7 +225,7 @@ void Session::padChanges(const std::vector<DeviceChange>& changes) {
         }
         m_lines.push_back(pad + (change.kind == DCK_ARRIVED ? " arrived: " : " returned: ") +
                           escaped(change.device->getName()) + " (" +
-                          std::string(padTypeName(padTypeOf(change.device))) + ")");
+                          std::string(padTypeName(padTypeOf(change.device))) + ")" + ownerText(change.device));
     }
 }
 
@@ -227,6 +253,7 @@ void Session::frame(std::size_t frame, double step) {
     if (const DeviceChangeLog* log = findDeviceChangeLog(&m_system);
         log != nullptr && (m_events || !m_bindings.empty()))
         padChanges(log->getDeviceChanges());
+    if (m_players) players();
     if (!m_events) m_lines.clear();
     m_clock.advance(step);
     m_map.update();

@@ -15,6 +15,7 @@
 #include <vesk/input/input.h>
 #include <vesk/input/interactions.h>
 #include <vesk/input/load_report.h>
+#include <vesk/input/players.h>
 
 namespace vesk_tool {
 
@@ -40,6 +41,10 @@ public:
     /// Turns on the sensors of every pad that has them, now and as pads arrive, and tells their
     /// readings each frame they change.
     void watchMotion();
+    /// Lets up to `maxPlayers` players join, by Start on a pad no player owns or by `joinKey` on
+    /// the keyboard (none for `KC_UNASSIGNED`), and tells who joins with what and whose pad
+    /// leaves and comes back.
+    void watchPlayers(std::size_t maxPlayers, vesk::input::KeyCode joinKey);
     /// Call after each update of the input system: moves the frame clock of the timed
     /// interactions on by `step` seconds, updates the map and the generators and records what
     /// happened in frame `frame`.
@@ -53,6 +58,8 @@ private:
     void watchPad(std::size_t index);
     void padChanges(const std::vector<vesk::input::DeviceChange>& changes);
     void motion();
+    void players();
+    std::string ownerText(const vesk::input::InputDevice* device) const;
 
     vesk::input::IInputSystem& m_system;
     std::ostream& m_out;
@@ -65,6 +72,7 @@ private:
     std::vector<std::unique_ptr<vesk::input::JoystickEventGenerator>> m_pads;
     bool m_events;
     bool m_motion = false;
+    std::unique_ptr<vesk::input::Players> m_players;
     std::vector<std::pair<vesk::math::Vector3, vesk::math::Vector3>> m_readings;  // by pad: gyro, accel told
     std::string m_bindings;               // the binding file, for the pads that arrive later
     std::set<unsigned int> m_subscribed;  // actions whose results are told
