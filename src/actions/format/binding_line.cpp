@@ -9,9 +9,9 @@
 
 #include <vesk/base/string_util.h>
 
-#include "actions/kinds/device_kinds.h"
 #include "actions/format/binding_conditions.h"
 #include "actions/format/binding_forms.h"
+#include "actions/kinds/device_kinds.h"
 
 namespace vesk {
 namespace input {
@@ -234,7 +234,7 @@ void explainFields(const LineFields& fields, Explain how, BindingLineExplanation
     }
 
     if (isBindingForm(fields.fields[0].text)) {
-        explainForm(fields.binding, out);
+        explainForm(fields.binding, how, out);
     } else {
         explainControl(fields, how, out);
     }
