@@ -2,6 +2,8 @@
 // The benchmark fakes, out of line on purpose.
 #include "bench_fakes.h"
 
+#include <utility>
+
 namespace bench {
 namespace {
 
@@ -74,7 +76,39 @@ float BenchGamepad::getAxis(unsigned int axis) const { return axes[axis % 6]; }
 unsigned int BenchGamepad::getNumHats() const { return 1; }
 unsigned short BenchGamepad::getHat(unsigned int) const { return HAT_CENTERED; }
 
+class BenchSystem : public vesk::input::IInputSystem {
+public:
+    BenchSystem(vesk::input::KeyboardDevice* keyboard, std::vector<vesk::input::JoystickDevice*> pads)
+        : m_keyboard(keyboard), m_pads(std::move(pads)) {}
+    bool initialise() override;
+    void update() override;
+    std::size_t getNumDevices(vesk::input::InputDeviceType type) const override;
+    vesk::input::InputDevice* getDevice(vesk::input::InputDeviceType type, std::size_t index) override;
+    void shutdown() override;
+
+private:
+    vesk::input::KeyboardDevice* m_keyboard;
+    std::vector<vesk::input::JoystickDevice*> m_pads;
+};
+
+bool BenchSystem::initialise() { return true; }
+void BenchSystem::update() {}
+std::size_t BenchSystem::getNumDevices(vesk::input::InputDeviceType type) const {
+    if (type == vesk::input::IDT_KEYBOARD) return 1;
+    return type == vesk::input::IDT_JOYSTICK ? m_pads.size() : 0;
+}
+vesk::input::InputDevice* BenchSystem::getDevice(vesk::input::InputDeviceType type, std::size_t index) {
+    if (type == vesk::input::IDT_KEYBOARD && index == 0) return m_keyboard;
+    return type == vesk::input::IDT_JOYSTICK && index < m_pads.size() ? m_pads[index] : nullptr;
+}
+void BenchSystem::shutdown() {}
+
 }  // namespace
+
+std::unique_ptr<vesk::input::IInputSystem> makeSystem(vesk::input::KeyboardDevice* keyboard,
+                                                      std::vector<vesk::input::JoystickDevice*> pads) {
+    return std::make_unique<BenchSystem>(keyboard, std::move(pads));
+}
 
 std::unique_ptr<vesk::input::KeyboardDevice> makeKeyboard() { return std::make_unique<BenchKeyboard>(); }
 void setKey(vesk::input::KeyboardDevice& keyboard, vesk::input::KeyCode key, bool down) {

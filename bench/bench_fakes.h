@@ -48,6 +48,11 @@ struct GamepadBank {
     std::vector<std::unique_ptr<vesk::input::JoystickDevice>> gamepads;
 };
 
+/// An input system that lists `keyboard` and `pads` (not owned), initialised, whose `update`
+/// does nothing.
+std::unique_ptr<vesk::input::IInputSystem> makeSystem(vesk::input::KeyboardDevice* keyboard,
+                                                      std::vector<vesk::input::JoystickDevice*> pads);
+
 /// The benchmark's own identifiers, registered once: numbers from 1,000,000 on, names of 40
 /// characters, longer than any string kept inline, so that copying one would allocate.
 const std::vector<vesk::input::ActionId>& actionIds(std::size_t count);

@@ -121,6 +121,19 @@ void layerRows(Table& t, const Results& r) {
           r.ns("Layers_Small/1") / r.ns("Layers_SmallApart/1"), 1.05);
 }
 
+// Players add their own update to a frame and leave the maps' updates as they were: a game
+// without players pays nothing, one with players what `Players::update` costs.
+void playerRows(Table& t, const Results& r) {
+    t.row("Players::update, 4 players owning every device: ns per frame", r.counter("Players_Frame/4", "extra_ns"), 50);
+    t.row("Players::update, 2 players, 2 free pads watched for a join: ns per frame",
+          r.counter("Players_Frame/2", "extra_ns"), 100);
+    Table::note("4 players' frame (Players::update, 4 maps x 32 bindings) / the 4 maps alone",
+                r.counter("Players_Frame/4", "ratio"));
+    Table::note("the same with 2 players and 2 free pads / the 4 maps alone", r.counter("Players_Frame/2", "ratio"));
+    t.row("allocations per frame with players (largest)", largest(r, {"Players_Frame/4", "Players_Frame/2"}, "allocs"),
+          0);
+}
+
 void allocationRows(Table& t, const Results& r) {
     std::vector<std::string> firing, quiet;
     for (const char* n : kFiringSizes) firing.push_back(std::string("Update_Firing/") + n);
@@ -162,6 +175,7 @@ int printTargets(const Results& r, const MemoryFigures& memory) {
     gamepadRows(t, r);
     wrapperRows(t, r);
     layerRows(t, r);
+    playerRows(t, r);
     memoryRows(t, memory);
     generatorRows(t, r);
     t.row("loadFromFile, 100,000 key lines, / getline, split, lower-casing and a lookup per field",

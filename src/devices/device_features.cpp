@@ -27,6 +27,7 @@ PadPlayerIndex::~PadPlayerIndex() = default;
 PadLight::~PadLight() = default;
 PadRumble::~PadRumble() = default;
 PadMotion::~PadMotion() = default;
+MouseMotionCounts::~MouseMotionCounts() = default;
 
 std::string_view padTypeName(PadType type) {
     if (type < 0 || type >= PT_COUNT) return {};

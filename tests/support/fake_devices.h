@@ -86,6 +86,22 @@ public:
     std::function<void(MouseButton)> onButtonQuery;
 };
 
+/// A mouse that also offers its movement in counts, as SDL's and the replay back end's do: the
+/// counts are set per frame (`count`), and asking them is counted.
+class FakeCountingMouse : public FakeMouse, public MouseMotionCounts {
+public:
+    /// The counts of the next frame, as a back end's update would set them.
+    void count(float dx, float dy) { counts = {dx, dy, 0.0f}; }
+
+    vesk::math::Vector3 getMotionCounts() const override {
+        ++countQueries;
+        return counts;
+    }
+
+    vesk::math::Vector3 counts;
+    mutable int countQueries = 0;
+};
+
 /// A character device that hands over its queued strings one per call.
 class FakeCharacterDevice : public CharacterDevice {
 public:

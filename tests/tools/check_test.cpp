@@ -57,6 +57,9 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
         {"forward=pad_left_stik_up", "unknown control \"pad_left_stik_up\", did you mean \"pad_left_stick_up\"?", 1},
         {"forward=pad_left_stick_x,continuous,1", "bad dead zone \"1\": a number from 0 up to but not including 1", 1},
         {"forward=mouse_move_x,pressed", "mouse movement takes no mode (\"continuous\" at most), not \"pressed\"", 1},
+        {"rotate_left=scale(mouse_look,0.1)", "binds rotate_left to scale(mouse_look,0.1,0.1,0.1)", 0},
+        {"rotate_left=mouse_look,pressed", "mouse movement takes no mode (\"continuous\" at most), not \"pressed\"", 1},
+        {"rotate_left=mouse_look_lft", "unknown control \"mouse_look_lft\", did you mean \"mouse_look_left\"?", 1},
         {"forward=up=key_w",
          "binds forward to key_w (17), pressed\nFILE:1: warning: the text between the first and "
          "the last \"=\" is ignored",

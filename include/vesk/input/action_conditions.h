@@ -10,6 +10,7 @@
 #include <vesk/base/shared_ptr.h>
 #include <vesk/base/vector3.h>
 #include <vesk/input/controls.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 
@@ -226,6 +227,54 @@ private:
     MouseMoveDirection m_direction;
     vesk::math::Vector3 m_lastPosition;
     bool m_continuous;
+};
+
+/// Holds when the mouse moved along its axis in its direction during the last update, and yields
+/// the movement in the mouse's counts (`MouseMotionCounts`, vesk/input/device_features.h): what
+/// mouse look turns a camera by, the same whatever the window's size, in relative mode or not.
+/// A sensitivity is a factor on the value (`ScaleModifier`, `scale(mouse_look,0.1)` in a file).
+///
+/// Axes `MMA_X`, `MMA_Y` and `MMA_XY`: with `MMD_ANY` it holds when the axis moved (either
+/// component for `MMA_XY`) and the value keeps its sign, (dx, 0, 0), (0, dy, 0) or (dx, dy, 0);
+/// with `MMD_POSITIVE` or `MMD_NEGATIVE` it holds when a component moved that way, and the value
+/// is that movement's magnitude, the other way counting 0. `MMA_Z`, `MMA_XYZ` and values outside
+/// the enumerations never hold: the counts have no wheel (`MouseMoveActionCondition` has it).
+///
+/// It reads the counts of the update and keeps nothing: every evaluation between two updates of
+/// the device's system sees the same movement, and a condition made, started or copied at any
+/// time counts from the next update on. A null mouse, or one whose back end offers no counts,
+/// never holds and is never asked.
+/// @since 0.2
+class VESK_INPUT_API MouseLookActionCondition : public MouseActionCondition {
+public:
+    /// Finds the mouse's counts (once, here); does not call the device. @since 0.2
+    MouseLookActionCondition(MouseDevice* mouse, MouseMoveAxis axis, MouseMoveDirection direction);
+    /// @cond
+    MouseLookActionCondition(const MouseLookActionCondition&) = default;
+    MouseLookActionCondition& operator=(const MouseLookActionCondition&) = default;
+    /// @endcond
+    ~MouseLookActionCondition() override;  ///< @since 0.2
+
+    MouseMoveAxis getAxis() const { return m_axis; }                 ///< The axis in use. @since 0.2
+    MouseMoveDirection getDirection() const { return m_direction; }  ///< The direction in use. @since 0.2
+    /// True when the mouse offers counts, so that the condition can hold. @since 0.2
+    bool hasCounts() const { return m_counts != nullptr; }
+
+    /// Asks the counts once (when the mouse has them). @since 0.2
+    Result operator()() override;
+    /// Does nothing. @since 0.2
+    void onStopConditionProcessing() override;
+    /// Does nothing: there is no reference to take. @since 0.2
+    void onStartConditionProcessing() override;
+    /// Describes a `CTL_MOUSE_LOOK` control (the axis in `index`, the direction in `direction`)
+    /// without a mode; the text is the control's name ("mouse_look"), empty when it has none.
+    /// @since 0.2
+    bool describe(BindingDescription& out) const override;
+
+private:
+    const MouseMotionCounts* m_counts;
+    MouseMoveAxis m_axis;
+    MouseMoveDirection m_direction;
 };
 
 /// The abstract base of the joystick conditions: holds the joystick, which it does not own, and

@@ -16,6 +16,7 @@
 #include <vesk/base/vector3.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/action_id.h>
+#include <vesk/input/binding_devices.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/signals.h>
@@ -131,6 +132,11 @@ public:
         bool described = false;
         /// What the condition watches; empty unless `described`.
         BindingDescription description;
+        /// The device that the binding watches its first control on (a keyboard, a mouse or one
+        /// pad), as the library's own conditions, wrappers and composites tell it; null when the
+        /// binding is not described or is of a game's own kind that names no device. It tells
+        /// apart the bindings that one gamepad line made on each pad. @since 0.2
+        const InputDevice* device = nullptr;
     };
 
     /// One action's bindings as `listBindings` tells them.
@@ -206,6 +212,11 @@ public:
     /// order, each described by its condition's `describe`. Describing never evaluates a
     /// condition or changes its state.
     std::vector<ActionBindings> listBindings() const;
+    /// `listBindings` for one player's menu: every action that has an entry, with only its
+    /// bindings on one of `devices` (its keyboard, its mouse, its pads) and those whose device is
+    /// not known (`BindingInfo::device` null), which are on every device. An action with none of
+    /// them is listed with no bindings. The clock of `devices` plays no part. @since 0.2
+    std::vector<ActionBindings> listBindings(const BindingDevices& devices) const;
 
     /// Puts `condition` in the place of the binding that `binding` names, keeping the action's
     /// other bindings and its subscribers. On a started map the old condition is stopped first and
@@ -250,6 +261,10 @@ public:
     /// overlaps it (`controlsOverlap`: `pad_left_stick` for `pad_left_stick_up`), in ascending
     /// action number, each once: what a controls menu warns of before it binds a control again.
     std::vector<ActionId> actionsBoundTo(const Control& control) const;
+    /// `actionsBoundTo` counting only the bindings on one of `devices` and those whose device is
+    /// not known (see `listBindings(const BindingDevices&)`): a conflict on the second pad is not
+    /// one on the first. @since 0.2
+    std::vector<ActionId> actionsBoundTo(const Control& control, const BindingDevices& devices) const;
 
     /// Reads key bindings from a text file, one "action=key_name[,mode]" per line, and binds a
     /// keyboard condition on `keyboard` for each valid line; `callback`, when not empty, receives

@@ -27,6 +27,9 @@ enum ControlKind : int {
     CTL_GAMEPAD_AXIS = 5,    ///< a joystick axis: `index` (a `GamepadAxis`), `direction` an `AxisDirection`
     CTL_GAMEPAD_STICK = 6,   ///< two joystick axes as a stick: `index` the x axis, `direction` the y axis
     CTL_GAMEPAD_HAT = 7,     ///< a hat: `index` the hat, `direction` a `JoystickDevice::HAT_*` value
+    /// mouse movement in counts (`MouseLookActionCondition`): `index` a `MouseMoveAxis`, `direction`
+    /// a `MouseMoveDirection` (@since 0.2)
+    CTL_MOUSE_LOOK = 8,
 };
 
 /// Which way a joystick axis must be pushed.
@@ -77,7 +80,8 @@ struct VESK_INPUT_API BindingDescription {
 /// Whether one reading of a device can move both controls: equal controls, an axis and either of
 /// its halves, a stick and the axes or halves it is made of, two sticks sharing an axis, a hat
 /// direction and the diagonals that contain it, a mouse axis and its directions (`mouse_move`
-/// overlapping both of its axes). The two halves of an axis, and two hat directions neither of
+/// overlapping both of its axes), and mouse look and mouse movement along the same axis (one hand
+/// moves both). The two halves of an axis, and two hat directions neither of
 /// which contains the other, do not overlap. What layers consume and `ActionMap::actionsBoundTo`
 /// finds compare controls this way.
 /// @since 0.2

@@ -1,6 +1,6 @@
 /// @file vesk/input/device_features.h
 /// Optional features of devices, found from the device: what a pad is, its player index, its
-/// light, its rumble, its motion sensors.
+/// light, its rumble, its motion sensors; the mouse's movement in counts.
 ///
 /// Threads: features are asked for and used on the game's thread, like
 /// every query of a device.
@@ -18,7 +18,7 @@ namespace vesk {
 namespace input {
 
 /// The base of every optional device feature (`KeyLabels`, `PadInfo`, `PadPlayerIndex`,
-/// `PadLight`, `PadRumble`, `PadMotion`, ...).
+/// `PadLight`, `PadRumble`, `PadMotion`, `MouseMotionCounts`, ...).
 ///
 /// A feature is an interface with no data, which a back end implements beside its device class
 /// (`class MyPad : public JoystickDevice, public PadInfo`); `findDeviceFeature` finds it from the
@@ -245,6 +245,33 @@ public:
     /// lying still reads about 9.8 in y).
     /// @since 0.2
     virtual vesk::math::Vector3 getAcceleration() const = 0;
+};
+
+/// The movement of a mouse in the device's own counts, as mouse look wants it: what the hand
+/// moved, not where the pointer went, so the same whatever the window's size and wherever the
+/// pointer is held. A back end implements it beside `MouseDevice`;
+/// `findDeviceFeature<MouseMotionCounts>` finds it.
+///
+/// The counts are those of the last update of the device's system (x to the right, y towards the
+/// player, down the screen; z 0): they read the same at every call until the next update, so that
+/// every condition looking at one frame sees the same movement, and (0, 0, 0) before the first
+/// update and in an update without movement. Moving the pointer with `MouseDevice::setPosition`,
+/// and a back end's own pointer jumps (entering or leaving a relative mode, a window resize),
+/// move no counts.
+/// Copying it copies nothing: the interface has no data.
+/// @since 0.2
+class VESK_INPUT_API MouseMotionCounts : public DeviceFeature {
+public:
+    MouseMotionCounts() = default;
+    /// @cond
+    MouseMotionCounts(const MouseMotionCounts&) = default;
+    MouseMotionCounts& operator=(const MouseMotionCounts&) = default;
+    /// @endcond
+    ~MouseMotionCounts() override;  ///< @since 0.2
+
+    /// The movement during the last update, in counts: (dx, dy, 0).
+    /// @since 0.2
+    virtual vesk::math::Vector3 getMotionCounts() const = 0;
 };
 
 /// A sensor reading as `PadMotion` gives it: each NaN or infinite component 0, each other one

@@ -17,6 +17,7 @@ namespace input {
 
 struct Control;
 struct BindingDescription;
+struct BindingDevices;
 
 /// The labels of keys under the keyboard layout in force, for showing bindings to a player
 /// ("press Z to walk forward" on a French layout, where `KC_W`, a physical position, carries Z).
@@ -67,6 +68,15 @@ VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, c
 /// PlayStation pad.
 /// @since 0.2
 VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout, PadType pad);
+/// `bindingLabel` of a binding watched on `device` (`ActionMap::BindingInfo::device`), telling
+/// pads apart: when `devices` hold more than one gamepad and `device` is one of them, the label
+/// is followed by " (pad N)", N its place among the gamepads of `devices` from 1, null entries
+/// not counted ("A button (pad 2)"). Otherwise it is `bindingLabel(description, layout, pad)`,
+/// so that a game with one pad shows what it always showed.
+/// @since 0.2
+VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const InputDevice* device,
+                                        const BindingDevices& devices, const KeyLabels* layout = nullptr,
+                                        PadType pad = PT_STANDARD);
 
 }  // namespace input
 }  // namespace vesk

@@ -120,14 +120,25 @@ bool MouseButtonActionCondition::describe(BindingDescription& out) const {
     return true;
 }
 
+namespace {
+
 // Movement has no mode: the text is the control's name alone.
-bool MouseMoveActionCondition::describe(BindingDescription& out) const {
-    const Control control{CTL_MOUSE_MOVE, m_axis, m_direction};
+bool describeMovement(BindingDescription& out, const Control& control) {
     out.controls.assign(1, control);
     out.mode = -1;
     out.deadZone = 0.0f;
     out.text = controlName(control);
     return true;
+}
+
+}  // namespace
+
+bool MouseMoveActionCondition::describe(BindingDescription& out) const {
+    return describeMovement(out, {CTL_MOUSE_MOVE, m_axis, m_direction});
+}
+
+bool MouseLookActionCondition::describe(BindingDescription& out) const {
+    return describeMovement(out, {CTL_MOUSE_LOOK, m_axis, m_direction});
 }
 
 bool JoystickButtonActionCondition::describe(BindingDescription& out) const {

@@ -1,6 +1,8 @@
 // src/actions/conditions/mouse_conditions.cpp
-// Mouse button and mouse movement conditions.
+// Mouse button, mouse movement and mouse look conditions.
 #include <vesk/input/action_conditions.h>
+
+#include <algorithm>
 
 #include "actions/conditions/fast_path.h"
 
@@ -54,6 +56,30 @@ ActionCondition::Result decideMove(MouseMoveAxis axis, MouseMoveDirection direct
     return detail::kFalseResult;
 }
 
+// Decides counts along an axis of look, which has no wheel: a directed row yields the magnitude
+// of the movement its way and counts the other way as 0.
+ActionCondition::Result decideLook(MouseMoveAxis axis, MouseMoveDirection direction, const Vector3& counts) {
+    if (axis != MMA_X && axis != MMA_Y && axis != MMA_XY) return detail::kFalseResult;
+    const float x = axis == MMA_Y ? 0.0f : counts.x;
+    const float y = axis == MMA_X ? 0.0f : counts.y;
+    Vector3 value;
+    switch (direction) {
+        case MMD_ANY:
+            value = {x, y, 0.0f};
+            break;
+        case MMD_POSITIVE:
+            value = {std::max(x, 0.0f), std::max(y, 0.0f), 0.0f};
+            break;
+        case MMD_NEGATIVE:
+            value = {std::max(-x, 0.0f), std::max(-y, 0.0f), 0.0f};
+            break;
+        default:
+            return detail::kFalseResult;
+    }
+    if (value.x == 0.0f && value.y == 0.0f) return detail::kFalseResult;
+    return holds(value);
+}
+
 }  // namespace
 
 MouseActionCondition::~MouseActionCondition() = default;
@@ -101,6 +127,23 @@ void MouseMoveActionCondition::onStartConditionProcessing() {
     if (m_mouse == nullptr) return;
     m_lastPosition = m_mouse->getPosition();
 }
+
+MouseLookActionCondition::MouseLookActionCondition(MouseDevice* mouse, MouseMoveAxis axis, MouseMoveDirection direction)
+    : MouseActionCondition(mouse),
+      m_counts(findDeviceFeature<MouseMotionCounts>(mouse)),
+      m_axis(axis),
+      m_direction(direction) {}
+
+MouseLookActionCondition::~MouseLookActionCondition() = default;
+
+ActionCondition::Result MouseLookActionCondition::operator()() {
+    if (m_counts == nullptr) return detail::kFalseResult;
+    return decideLook(m_axis, m_direction, m_counts->getMotionCounts());
+}
+
+void MouseLookActionCondition::onStopConditionProcessing() {}
+
+void MouseLookActionCondition::onStartConditionProcessing() {}
 
 }  // namespace input
 }  // namespace vesk

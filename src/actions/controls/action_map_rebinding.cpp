@@ -9,6 +9,7 @@
 #include <boost/make_shared.hpp>
 
 #include "actions/map/action_map_internal.h"
+#include "actions/map/binding_devices.h"
 
 namespace vesk {
 namespace input {
@@ -32,6 +33,42 @@ bool watchesControl(const ActionCondition& condition, const Control& control) {
                        [&](const Control& watched) { return controlsOverlap(watched, control); });
 }
 
+// The device of the binding's first control; null when it names none.
+const InputDevice* deviceOf(const ActionCondition& condition) {
+    std::vector<detail::DeviceControl> controls;
+    if (!detail::describeOnDevices(condition, controls) || controls.empty()) return nullptr;
+    return controls.front().device;
+}
+
+// A binding whose device is not known is on every device, as layers take it.
+bool onDevices(const InputDevice* device, const BindingDevices& devices) {
+    if (device == nullptr || device == devices.keyboard || device == devices.mouse) return true;
+    return std::find(devices.gamepads.begin(), devices.gamepads.end(), device) != devices.gamepads.end();
+}
+
+// Whether the condition watches the control on one of `devices` (or on a device not known).
+bool watchesControlOn(const ActionCondition& condition, const Control& control, const BindingDevices& devices) {
+    std::vector<detail::DeviceControl> controls;
+    if (!detail::describeOnDevices(condition, controls)) return false;
+    return std::any_of(controls.begin(), controls.end(), [&](const detail::DeviceControl& watched) {
+        return controlsOverlap(watched.control, control) && onDevices(watched.device, devices);
+    });
+}
+
+using BindingFilter = boost::function<bool(const ActionCondition&)>;
+
+std::vector<ActionId> actionsWith(const ActionMapImpl::Entries& entries, const BindingFilter& bound) {
+    std::vector<ActionId> actions;
+    for (const SharedPtr<ActionMap::ActionMapEntry>& entry : entries) {
+        const SharedPtr<const ConditionList> conditions = entry->conditions;
+        if (!conditions) continue;
+        if (std::any_of(conditions->begin(), conditions->end(),
+                        [&](const SharedPtr<ActionCondition>& c) { return bound(*c); }))
+            actions.push_back(entry->result.id);
+    }
+    return actions;
+}
+
 }  // namespace
 
 // The listings work on shares of the entries and their condition lists: `describe` is the game's
@@ -49,6 +86,7 @@ std::vector<ActionMap::ActionBindings> ActionMap::listBindings() const {
                 BindingInfo binding{ConditionConnection(m_impl, entry->result.id, entry, condition), false, {}};
                 binding.described = condition->describe(binding.description);
                 if (!binding.described) binding.description = BindingDescription();
+                if (binding.described) binding.device = deviceOf(*condition);
                 action.bindings.push_back(std::move(binding));
             }
         }
@@ -57,18 +95,25 @@ std::vector<ActionMap::ActionBindings> ActionMap::listBindings() const {
     return actions;
 }
 
-std::vector<ActionId> ActionMap::actionsBoundTo(const Control& control) const {
-    const ActionMapImpl::Entries entries = m_impl->entries;
-    std::vector<ActionId> actions;
-    for (const SharedPtr<ActionMapEntry>& entry : entries) {
-        const SharedPtr<const ConditionList> conditions = entry->conditions;
-        if (!conditions) continue;
-        const bool bound =
-            std::any_of(conditions->begin(), conditions->end(),
-                        [&](const SharedPtr<ActionCondition>& c) { return watchesControl(*c, control); });
-        if (bound) actions.push_back(entry->result.id);
+std::vector<ActionMap::ActionBindings> ActionMap::listBindings(const BindingDevices& devices) const {
+    std::vector<ActionBindings> actions = listBindings();
+    for (ActionBindings& action : actions) {
+        std::vector<BindingInfo>& bindings = action.bindings;
+        bindings.erase(std::remove_if(bindings.begin(), bindings.end(),
+                                      [&](const BindingInfo& b) { return !onDevices(b.device, devices); }),
+                       bindings.end());
     }
     return actions;
+}
+
+std::vector<ActionId> ActionMap::actionsBoundTo(const Control& control) const {
+    const ActionMapImpl::Entries entries = m_impl->entries;
+    return actionsWith(entries, [&control](const ActionCondition& c) { return watchesControl(c, control); });
+}
+
+std::vector<ActionId> ActionMap::actionsBoundTo(const Control& control, const BindingDevices& devices) const {
+    const ActionMapImpl::Entries entries = m_impl->entries;
+    return actionsWith(entries, [&](const ActionCondition& c) { return watchesControlOn(c, control, devices); });
 }
 
 ConditionConnection ActionMap::replace(const ConditionConnection& binding, SharedPtr<ActionCondition> condition) {

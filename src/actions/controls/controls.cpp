@@ -51,8 +51,10 @@ ControlSpans spansOf(const Control& control) {
         case CTL_GAMEPAD_HAT:
             spans.push_back({CTL_GAMEPAD_HAT, control.index, static_cast<unsigned>(control.direction)});
             break;
-        case CTL_MOUSE_MOVE: {
-            // MouseMoveDirection has the values of AxisDirection.
+        case CTL_MOUSE_MOVE:
+        case CTL_MOUSE_LOOK: {
+            // One hand moves both: look is a span of the movement's axes. MouseMoveDirection has
+            // the values of AxisDirection.
             const unsigned halves = control.index == MMA_XYZ ? halvesOf(AXD_ANY) : halvesOf(control.direction);
             const bool x = control.index == MMA_X || control.index == MMA_XY || control.index == MMA_XYZ;
             const bool y = control.index == MMA_Y || control.index == MMA_XY || control.index == MMA_XYZ;

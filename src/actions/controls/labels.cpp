@@ -3,6 +3,9 @@
 // one, pad controls as the pad's type names them.
 #include <vesk/input/labels.h>
 
+#include <algorithm>
+
+#include <vesk/input/binding_devices.h>
 #include <vesk/input/controls.h>
 
 #include "actions/kinds/device_kinds.h"
@@ -44,6 +47,20 @@ std::string bindingLabel(const BindingDescription& description, const KeyLabels*
         if (!label.empty()) label += " / ";
         label += layoutLabel(control, layout, pad);
     }
+    return label;
+}
+
+std::string bindingLabel(const BindingDescription& description, const InputDevice* device,
+                         const BindingDevices& devices, const KeyLabels* layout, PadType pad) {
+    std::string label = bindingLabel(description, layout, pad);
+    const auto& pads = devices.gamepads;
+    const auto isPad = [](const JoystickDevice* p) { return p != nullptr; };
+    const auto place = std::find(pads.begin(), pads.end(), device);
+    if (label.empty() || device == nullptr || place == pads.end() || std::count_if(pads.begin(), pads.end(), isPad) < 2)
+        return label;
+    label += " (pad ";
+    label += std::to_string(std::count_if(pads.begin(), place, isPad) + 1);
+    label += ')';
     return label;
 }
 

@@ -11,6 +11,8 @@ constexpr ControlTraits kMouseControls[] = {
     {CTL_MOUSE_BUTTON, false, false, false},
     // Movement holds whenever the mouse moves: "continuous" is the only mode it has.
     {CTL_MOUSE_MOVE, true, true, false},
+    // So does look, by the mouse's counts.
+    {CTL_MOUSE_LOOK, true, true, false},
 };
 
 // Where two names could name one control, the first row is the one `controlName` gives.
@@ -32,6 +34,14 @@ constexpr NamedControl kNamedMouseControls[] = {
     {"mouse_wheel_up", CTL_MOUSE_MOVE, MMA_Z, MMD_POSITIVE, "Wheel up"},
     {"mouse_wheel_down", CTL_MOUSE_MOVE, MMA_Z, MMD_NEGATIVE, "Wheel down"},
     {"mouse_wheel", CTL_MOUSE_MOVE, MMA_Z, MMD_ANY, "Mouse wheel"},
+    // Look is the movement in the mouse's counts, the same whatever the window's size.
+    {"mouse_look_left", CTL_MOUSE_LOOK, MMA_X, MMD_NEGATIVE, "Mouse look left"},
+    {"mouse_look_right", CTL_MOUSE_LOOK, MMA_X, MMD_POSITIVE, "Mouse look right"},
+    {"mouse_look_up", CTL_MOUSE_LOOK, MMA_Y, MMD_NEGATIVE, "Mouse look up"},
+    {"mouse_look_down", CTL_MOUSE_LOOK, MMA_Y, MMD_POSITIVE, "Mouse look down"},
+    {"mouse_look_x", CTL_MOUSE_LOOK, MMA_X, MMD_ANY, "Mouse look horizontal"},
+    {"mouse_look_y", CTL_MOUSE_LOOK, MMA_Y, MMD_ANY, "Mouse look vertical"},
+    {"mouse_look", CTL_MOUSE_LOOK, MMA_XY, MMD_ANY, "Mouse look"},
 };
 
 ActionCondition* newMouseCondition(const Control& control, KeyboardActionMode mode, float, InputDevice* device) {
@@ -42,6 +52,9 @@ ActionCondition* newMouseCondition(const Control& control, KeyboardActionMode mo
         case CTL_MOUSE_MOVE:
             return new MouseMoveActionCondition(mouse, static_cast<MouseMoveAxis>(control.index),
                                                 static_cast<MouseMoveDirection>(control.direction), true);
+        case CTL_MOUSE_LOOK:
+            return new MouseLookActionCondition(mouse, static_cast<MouseMoveAxis>(control.index),
+                                                static_cast<MouseMoveDirection>(control.direction));
         default:
             return nullptr;
     }
@@ -59,7 +72,7 @@ unsigned short buttonDown(const InputDevice& device, std::size_t index, float) {
 }
 Control buttonControl(std::size_t index, unsigned short) { return {CTL_MOUSE_BUTTON, static_cast<int>(index), 0}; }
 
-// Pointer and wheel movement never end a capture: only the buttons are watched.
+// Pointer, look and wheel movement never end a capture: only the buttons are watched.
 constexpr CaptureGroup kMouseGroups[] = {{buttonCount, buttonDown, buttonControl}};
 
 }  // namespace

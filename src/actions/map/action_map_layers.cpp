@@ -33,7 +33,8 @@ bool anyHeld(const std::vector<DeviceControl>& controls) {
 // Whether a control can be held down on a device the library can ask.
 bool anyHoldable(const std::vector<DeviceControl>& controls) {
     return std::any_of(controls.begin(), controls.end(), [](const DeviceControl& c) {
-        return c.device != nullptr && c.control.kind != CTL_NONE && c.control.kind != CTL_MOUSE_MOVE;
+        return c.device != nullptr && c.control.kind != CTL_NONE && c.control.kind != CTL_MOUSE_MOVE &&
+               c.control.kind != CTL_MOUSE_LOOK;
     });
 }
 

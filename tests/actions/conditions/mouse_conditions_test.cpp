@@ -1,5 +1,6 @@
 // tests/actions/conditions/mouse_conditions_test.cpp
-// Mouse button and mouse move conditions: the axis-and-direction table, spans, used-up movement.
+// Mouse button, mouse move and mouse look conditions: the axis-and-direction tables, spans,
+// used-up movement, counts read per update.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace vesk::input;
+using vesk::input::testing::FakeCountingMouse;
 using vesk::input::testing::FakeMouse;
 using vesk::math::Vector3;
 
@@ -156,6 +158,82 @@ TEST(MouseMoveActionCondition, NaNMovementHoldsWithNaNValue) {
     const auto result = condition();
     EXPECT_TRUE(result.first);
     EXPECT_TRUE(std::isnan(result.second.x));
+}
+
+TEST(MouseLookActionCondition, YieldsTheCountsByAxisAndDirectionWhateverTheRange) {
+    const struct {
+        MouseMoveAxis axis;
+        MouseMoveDirection direction;
+        Vector3 counts;
+        bool holds;
+        Vector3 value;
+    } rows[] = {
+        {MMA_XY, MMD_ANY, {12, -7, 0}, true, {12, -7, 0}},
+        {MMA_XY, MMD_ANY, {0, 3, 0}, true, {0, 3, 0}},
+        {MMA_XY, MMD_ANY, {0, 0, 0}, false, {0, 0, 0}},
+        {MMA_X, MMD_ANY, {-250, 9, 0}, true, {-250, 0, 0}},
+        {MMA_X, MMD_ANY, {0, 9, 0}, false, {0, 0, 0}},
+        {MMA_Y, MMD_ANY, {4, 0.5f, 0}, true, {0, 0.5f, 0}},
+        {MMA_Y, MMD_ANY, {4, 0, 0}, false, {0, 0, 0}},
+        {MMA_X, MMD_POSITIVE, {30, 5, 0}, true, {30, 0, 0}},
+        {MMA_X, MMD_POSITIVE, {-30, 5, 0}, false, {0, 0, 0}},
+        {MMA_X, MMD_NEGATIVE, {-30, 5, 0}, true, {30, 0, 0}},
+        {MMA_Y, MMD_NEGATIVE, {1, -2, 0}, true, {0, 2, 0}},
+        {MMA_Y, MMD_POSITIVE, {1, -2, 0}, false, {0, 0, 0}},
+        {MMA_XY, MMD_POSITIVE, {-8, 6, 0}, true, {0, 6, 0}},
+        {MMA_XY, MMD_NEGATIVE, {-8, 6, 0}, true, {8, 0, 0}},
+        {MMA_XY, MMD_NEGATIVE, {8, 6, 0}, false, {0, 0, 0}},
+        // The counts have no wheel, and values outside the enumerations never hold.
+        {MMA_Z, MMD_ANY, {5, 5, 0}, false, {0, 0, 0}},
+        {MMA_XYZ, MMD_ANY, {5, 5, 0}, false, {0, 0, 0}},
+        {static_cast<MouseMoveAxis>(5), MMD_ANY, {5, 5, 0}, false, {0, 0, 0}},
+        {MMA_X, static_cast<MouseMoveDirection>(3), {5, 5, 0}, false, {0, 0, 0}},
+    };
+    // A window 8 and 4000 pixels wide: look does not divide by it.
+    for (const float width : {8.0f, 4000.0f}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(::testing::Message()
+                         << "width " << width << " axis " << row.axis << " direction " << row.direction << " counts ("
+                         << row.counts.x << ", " << row.counts.y << ")");
+            FakeCountingMouse mouse;
+            mouse.setPositionRange({0, 0, 0}, {width, 100, 0});
+            MouseLookActionCondition condition(&mouse, row.axis, row.direction);
+            mouse.count(row.counts.x, row.counts.y);
+            expectResult(condition(), row.holds, row.value);
+        }
+    }
+}
+
+TEST(MouseLookActionCondition, EveryEvaluationOfAnUpdateSeesItsCountsAndNothingElseIsAsked) {
+    FakeCountingMouse mouse;
+    MouseLookActionCondition condition(&mouse, MMA_XY, MMD_ANY);
+    EXPECT_TRUE(condition.hasCounts());
+    EXPECT_EQ(mouse.countQueries, 0) << "construction asks nothing";
+    mouse.count(10, -4);
+    condition.onStartConditionProcessing();
+    MouseLookActionCondition copy(condition);
+    for (MouseLookActionCondition* c : {&condition, &condition, &copy}) expectResult((*c)(), true, {10, -4, 0});
+    condition.onStopConditionProcessing();
+    EXPECT_EQ(mouse.countQueries, 3);
+    EXPECT_TRUE(mouse.log.empty()) << "neither the position nor the range is asked";
+    // The pointer's place plays no part: a jump of it with no counts is no look.
+    mouse.count(0, 0);
+    mouse.moveTo(700, 500);
+    EXPECT_EQ(condition(), kFails);
+}
+
+TEST(MouseLookActionCondition, AMouseWithoutCountsOrNoMouseNeverHoldsAndIsNeverAsked) {
+    FakeMouse plain;
+    MouseLookActionCondition withoutCounts(&plain, MMA_XY, MMD_ANY);
+    MouseLookActionCondition withoutMouse(nullptr, MMA_XY, MMD_ANY);
+    plain.moveBy(40, 40);
+    for (MouseLookActionCondition* c : {&withoutCounts, &withoutMouse}) {
+        EXPECT_FALSE(c->hasCounts());
+        c->onStartConditionProcessing();
+        EXPECT_EQ((*c)(), kFails);
+        c->onStopConditionProcessing();
+    }
+    EXPECT_TRUE(plain.log.empty());
 }
 
 TEST(MouseButtonActionCondition, WatchesAButtonLikeAKey) {

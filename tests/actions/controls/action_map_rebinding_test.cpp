@@ -3,7 +3,11 @@
 // an action's bindings on one kind of device replaced, the actions a control is bound to.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <vesk/input/action_map.h>
+#include <vesk/input/binding_file.h>
+#include <vesk/input/labels.h>
 
 #include "action_recorder.h"
 #include "fake_devices.h"
@@ -16,6 +20,7 @@ using vesk::input::testing::ActionRecorder;
 using vesk::input::testing::FakeCondition;
 using vesk::input::testing::FakeKeyboard;
 using vesk::input::testing::FakeMouse;
+using vesk::input::testing::FakePad;
 using Log = std::vector<std::string>;
 
 const Control kKeyW{CTL_KEY, KC_W, 0};
@@ -211,6 +216,124 @@ TEST_F(LoggingMap, ActionsBoundToAControl) {
         EXPECT_EQ(map.actionsBoundTo(row.control), row.expected);
     }
     EXPECT_TRUE(log.empty()) << "nothing evaluated or notified";
+}
+
+// One map bound on a keyboard and two pads, as a shared couch game binds it: every gamepad line
+// binds once per pad.
+struct TwoPadMap : ::testing::Test {
+    void SetUp() override {
+        std::istringstream file(
+            "up=pad_a\nup=key_space\nfire1=pad_b\nuse=vector(pad_dpad_up,pad_dpad_down,"
+            "pad_dpad_left,pad_dpad_right)\n");
+        ASSERT_TRUE(loadBindings(map, file, both));
+        map.reg(ACTIONID_FIRE2, own);
+        own->describeAs({{CTL_GAMEPAD_BUTTON, GPB_A, 0}}, "pad_a,pressed");
+    }
+    // The listed bindings of `id`.
+    static std::vector<ActionMap::BindingInfo> bindingsOf(const std::vector<ActionMap::ActionBindings>& listing,
+                                                          const ActionId& id) {
+        for (const ActionMap::ActionBindings& action : listing) {
+            if (action.id == id) return action.bindings;
+        }
+        return {};
+    }
+    // Each listed binding of `id` as its label on the devices of `labelled`.
+    static Log labels(const std::vector<ActionMap::ActionBindings>& listing, const ActionId& id,
+                      const BindingDevices& labelled) {
+        Log out;
+        for (const ActionMap::BindingInfo& b : bindingsOf(listing, id))
+            out.push_back(bindingLabel(b.description, b.device, labelled));
+        return out;
+    }
+    static std::vector<const InputDevice*> devicesOf(const std::vector<ActionMap::BindingInfo>& bindings) {
+        std::vector<const InputDevice*> out;
+        for (const ActionMap::BindingInfo& b : bindings) out.push_back(b.device);
+        return out;
+    }
+
+    FakeKeyboard keyboard;
+    FakePad pad1, pad2;
+    BindingDevices both{&keyboard, nullptr, {&pad1, &pad2}};
+    BindingDevices first{&keyboard, nullptr, {&pad1}};
+    BindingDevices second{nullptr, nullptr, {&pad2}};
+    SharedPtr<FakeCondition> own{new FakeCondition};
+    ActionMap map;
+};
+
+TEST_F(TwoPadMap, ListsTheDeviceOfEachBinding) {
+    const auto listing = map.listBindings();
+    const auto up = devicesOf(bindingsOf(listing, ACTIONID_UP));
+    const auto use = devicesOf(bindingsOf(listing, ACTIONID_USE));
+    const auto fire2 = devicesOf(bindingsOf(listing, ACTIONID_FIRE2));
+    EXPECT_EQ(up, (std::vector<const InputDevice*>{&pad1, &pad2, &keyboard}));
+    EXPECT_EQ(use, (std::vector<const InputDevice*>{&pad1, &pad2})) << "a composite is on its parts' pad";
+    EXPECT_EQ(fire2, (std::vector<const InputDevice*>{nullptr})) << "a game's own condition names no device";
+}
+
+TEST_F(TwoPadMap, ListsOnePlayersBindingsOnTheirDevicesOnly) {
+    const struct {
+        const char* player;
+        const BindingDevices* devices;
+        Log up, fire1, fire2;
+    } rows[] = {
+        {"keyboard and first pad", &first, {"A button", "Space"}, {"B button"}, {"A button"}},
+        {"second pad", &second, {"A button"}, {"B button"}, {"A button"}},
+        {"nothing", nullptr, {}, {}, {"A button"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.player);
+        const BindingDevices none;
+        const auto listing = map.listBindings(row.devices != nullptr ? *row.devices : none);
+        ASSERT_EQ(listing.size(), map.listBindings().size()) << "every action is listed, bound or not";
+        EXPECT_EQ(labels(listing, ACTIONID_UP, none), row.up);
+        EXPECT_EQ(labels(listing, ACTIONID_FIRE1, none), row.fire1);
+        EXPECT_EQ(labels(listing, ACTIONID_FIRE2, none), row.fire2);
+    }
+}
+
+TEST_F(TwoPadMap, LabelsTellThePadsApartOnlyWhenThereAreTwo) {
+    const auto listing = map.listBindings();
+    EXPECT_EQ(labels(listing, ACTIONID_UP, both), (Log{"A button (pad 1)", "A button (pad 2)", "Space"}));
+    EXPECT_EQ(labels(listing, ACTIONID_UP, first), (Log{"A button", "A button", "Space"}))
+        << "one pad: the labels as they always were";
+    const BindingDevices withGap{nullptr, nullptr, {nullptr, &pad1, nullptr, &pad2}};
+    EXPECT_EQ(labels(listing, ACTIONID_FIRE1, withGap), (Log{"B button (pad 1)", "B button (pad 2)"}));
+    EXPECT_EQ(labels(listing, ACTIONID_FIRE2, both), (Log{"A button"})) << "no device: no pad to name";
+    for (const ActionId& id : {ACTIONID_UP, ACTIONID_USE, ACTIONID_FIRE1, ACTIONID_FIRE2}) {
+        for (const ActionMap::BindingInfo& b : bindingsOf(listing, id)) {
+            SCOPED_TRACE(b.description.text);
+            EXPECT_EQ(bindingLabel(b.description, b.device, first, nullptr, PT_PS4),
+                      bindingLabel(b.description, nullptr, PT_PS4));
+        }
+    }
+}
+
+TEST_F(TwoPadMap, AConflictOnOnePadIsNotOneOnTheOther) {
+    // The second pad's player moves fire1 from B to X; the first pad's keeps B.
+    for (const ActionMap::BindingInfo& b : bindingsOf(map.listBindings(), ACTIONID_FIRE1)) {
+        if (b.device == &pad2) map.replace(b.connection, conditionsFromLine("fire1=pad_x", second).conditions.at(0));
+    }
+    const Control a{CTL_GAMEPAD_BUTTON, GPB_A, 0}, b{CTL_GAMEPAD_BUTTON, GPB_B, 0}, x{CTL_GAMEPAD_BUTTON, GPB_X, 0};
+    const Control up{CTL_GAMEPAD_BUTTON, GPB_DPAD_UP, 0};
+    const struct {
+        const char* row;
+        Control control;
+        const BindingDevices* devices;
+        std::vector<ActionId> expected;
+    } rows[] = {
+        {"B on the first pad", b, &first, {ACTIONID_FIRE1}},
+        {"B on the second pad", b, &second, {}},
+        {"X on the first pad", x, &first, {}},
+        {"X on the second pad", x, &second, {ACTIONID_FIRE1}},
+        {"A with a game's own condition", a, &second, {ACTIONID_UP, ACTIONID_FIRE2}},
+        {"a composite's part", up, &second, {ACTIONID_USE}},
+        {"both pads", x, &both, {ACTIONID_FIRE1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        EXPECT_EQ(map.actionsBoundTo(row.control, *row.devices), row.expected);
+    }
+    EXPECT_EQ(map.actionsBoundTo(b), (std::vector<ActionId>{ACTIONID_FIRE1})) << "without devices: as before";
 }
 
 }  // namespace

@@ -43,6 +43,13 @@ const NameRow kNameRows[] = {
     {"mouse_wheel_up", {CTL_MOUSE_MOVE, MMA_Z, MMD_POSITIVE}, "Wheel up"},
     {"mouse_wheel_down", {CTL_MOUSE_MOVE, MMA_Z, MMD_NEGATIVE}, "Wheel down"},
     {"mouse_wheel", {CTL_MOUSE_MOVE, MMA_Z, MMD_ANY}, "Mouse wheel"},
+    {"mouse_look_left", {CTL_MOUSE_LOOK, MMA_X, MMD_NEGATIVE}, "Mouse look left"},
+    {"mouse_look_right", {CTL_MOUSE_LOOK, MMA_X, MMD_POSITIVE}, "Mouse look right"},
+    {"mouse_look_up", {CTL_MOUSE_LOOK, MMA_Y, MMD_NEGATIVE}, "Mouse look up"},
+    {"mouse_look_down", {CTL_MOUSE_LOOK, MMA_Y, MMD_POSITIVE}, "Mouse look down"},
+    {"mouse_look_x", {CTL_MOUSE_LOOK, MMA_X, MMD_ANY}, "Mouse look horizontal"},
+    {"mouse_look_y", {CTL_MOUSE_LOOK, MMA_Y, MMD_ANY}, "Mouse look vertical"},
+    {"mouse_look", {CTL_MOUSE_LOOK, MMA_XY, MMD_ANY}, "Mouse look"},
     {"pad_a", {CTL_GAMEPAD_BUTTON, GPB_A, 0}, "A button"},
     {"pad_y", {CTL_GAMEPAD_BUTTON, GPB_Y, 0}, "Y button"},
     {"pad_guide", {CTL_GAMEPAD_BUTTON, GPB_GUIDE, 0}, "Guide"},
@@ -118,6 +125,9 @@ TEST(ControlNames, TextThatNamesNoControlGivesNone) {
         "mouse_button",
         "mouse_x3",
         "mouse_move_z",
+        "mouse_look_z",
+        "mouse_look_wheel",
+        "mouse_look_",
         "pad_",
         "pad_c",
         "pad_left_stick_",
@@ -157,6 +167,8 @@ TEST(ControlNames, ControlsWithoutANameGiveEmptyText) {
         {CTL_MOUSE_BUTTON, 5, 0},
         {CTL_MOUSE_MOVE, MMA_XYZ, MMD_ANY},
         {CTL_MOUSE_MOVE, MMA_XY, MMD_POSITIVE},
+        {CTL_MOUSE_LOOK, MMA_Z, MMD_ANY},
+        {CTL_MOUSE_LOOK, MMA_XY, MMD_POSITIVE},
         {CTL_GAMEPAD_BUTTON, -1, 0},
         {CTL_GAMEPAD_BUTTON, 256, 0},
         {CTL_GAMEPAD_AXIS, 0, 3},
@@ -186,6 +198,26 @@ TEST(ControlNames, EveryListedNameRoundTrips) {
     }
     EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("key_", 0) == 0; }),
               132);
+}
+
+// One hand's movement moves look and the pointer alike, so a layer that takes one takes the
+// other along the same axis and way; the wheel and the buttons are apart from both.
+TEST(ControlsOverlap, MouseLookAndMovementOverlapAlongTheSameAxisAndWay) {
+    const struct {
+        const char *a, *b;
+        bool overlap;
+    } rows[] = {
+        {"mouse_look", "mouse_look_x", true},           {"mouse_look", "mouse_move", true},
+        {"mouse_look_x", "mouse_move_left", true},      {"mouse_look_left", "mouse_move_x", true},
+        {"mouse_look_up", "mouse_move", true},          {"mouse_look_left", "mouse_look_right", false},
+        {"mouse_look_left", "mouse_move_right", false}, {"mouse_look_x", "mouse_look_y", false},
+        {"mouse_look", "mouse_wheel", false},           {"mouse_look", "mouse_left", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.a) + " and " + row.b);
+        EXPECT_EQ(controlsOverlap(controlFromName(row.a), controlFromName(row.b)), row.overlap);
+        EXPECT_EQ(controlsOverlap(controlFromName(row.b), controlFromName(row.a)), row.overlap);
+    }
 }
 
 // What a prompt shows for one control on each family of pads: the pad's own names where its

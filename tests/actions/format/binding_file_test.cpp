@@ -21,6 +21,7 @@ namespace {
 
 using namespace vesk::input;
 using vesk::SharedPtr;
+using vesk::input::testing::FakeCountingMouse;
 using vesk::input::testing::FakeJoystick;
 using vesk::input::testing::FakeKeyboard;
 using vesk::input::testing::FakeMouse;
@@ -110,6 +111,43 @@ TEST_F(BindingFile, BindsEveryLineOnItsDeviceAndGamepadLinesOnEveryPad) {
         {"fire2", "chord(pad_a,pressed,pad_left_shoulder,continuous)", &pad1},
     };
     EXPECT_EQ(made, expected);
+}
+
+// Look read from a file turns by the mouse's counts times the file's sensitivity, frame by frame,
+// whatever the window's width and wherever the pointer is; a frame without counts fires nothing.
+TEST(BindingFileLook, ScaledMouseLookFiresTheCountsTimesTheSensitivity) {
+    FakeCountingMouse mouse;
+    BindingDevices devices;
+    devices.mouse = &mouse;
+    ActionMap map;
+    std::istringstream in("rotate_left=scale(mouse_look,0.1)\nrotate_right=mouse_look_right\n");
+    ASSERT_TRUE(loadBindings(map, in, devices));
+    std::vector<std::string> fired;
+    for (const ActionId& id : {ACTIONID_ROTATE_LEFT, ACTIONID_ROTATE_RIGHT})
+        map.subscribeToActionIdR(id, [&fired](const ActionMap::ActionResult& r) {
+            std::ostringstream text;
+            text << r.id.getName() << " " << r.value.x << "," << r.value.y;
+            fired.push_back(text.str());
+        });
+    map.start();
+    const struct {
+        float dx, dy, width, pointerX;
+        std::vector<std::string> fired;
+    } frames[] = {
+        {20, -10, 640, 100, {"rotate_left 2,-1", "rotate_right 20,0"}},
+        {20, -10, 1280, 100, {"rotate_left 2,-1", "rotate_right 20,0"}},
+        {-30, 0, 1280, 900, {"rotate_left -3,0"}},
+        {0, 0, 320, 10, {}},
+    };
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(::testing::Message() << "counts " << frame.dx << "," << frame.dy << " width " << frame.width);
+        mouse.setPositionRange({0, 0, 0}, {frame.width, 480, 0});
+        mouse.moveTo(frame.pointerX, 50);
+        mouse.count(frame.dx, frame.dy);
+        fired.clear();
+        map.update();
+        EXPECT_EQ(fired, frame.fired);
+    }
 }
 
 // A motion read from a file fires its action once, at its last step, when played in time; the
@@ -281,6 +319,11 @@ TEST_F(BindingFile, DescriptionsReadBackToTheSameBinding) {
         if (c.kind == CTL_MOUSE_MOVE) {
             add(new MouseMoveActionCondition(&mouse, static_cast<MouseMoveAxis>(c.index),
                                              static_cast<MouseMoveDirection>(c.direction), true));
+            continue;
+        }
+        if (c.kind == CTL_MOUSE_LOOK) {
+            add(new MouseLookActionCondition(&mouse, static_cast<MouseMoveAxis>(c.index),
+                                             static_cast<MouseMoveDirection>(c.direction)));
             continue;
         }
         for (KeyboardActionMode mode : modes) {
