@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <vesk/input/device_changes.h>
 #include <vesk/input/gamepad.h>
 #include <vesk/input/input.h>
 #include <vesk/input/replay.h>
@@ -18,6 +19,7 @@ using replay::PadRequest;
 using replay::ReplayInputSystem;
 using replay::Trace;
 using replay::TraceFrame;
+using replay::TracePad;
 
 Trace parse(const std::string& text) {
     Trace trace;
@@ -461,6 +463,303 @@ TEST(ReplayInputSystem, PlaysEachFrameOfARepeatAndTypesItsTextOnce) {
     EXPECT_TRUE(keyboard->isKeyDown(KC_E)) << "a frame of no frames plays nothing";
     EXPECT_TRUE(system.finished());
     EXPECT_EQ(system.getFrame(), 4u);
+}
+
+// Several pads, their comings and goings, read and written back as they were, pad 0 as before.
+TEST(ReplayTrace, ReadsAndWritesSeveralPadsAndTheirArrivals) {
+    const std::string text =
+        "pad_buttons=pad_a pad_arrives=1 pad1_buttons=pad_b pad1_type=ps4\n"
+        "pad_leaves=1 pad_arrives=1,2 pad1_axes=pad_left_stick_x:-0.5 pad2_hats=pad_hat_0_up pad2_gyro=0,1,0 "
+        "frames=3\n"
+        "pad_leaves=0,2\n"
+        "pad_arrives=0 pad0_buttons=pad_x\n";
+    const Trace trace = parse(text);
+    ASSERT_EQ(trace.frames.size(), 4u);
+    const TraceFrame& first = trace.frames[0];
+    EXPECT_EQ(first.padButtons, std::vector<unsigned int>{GPB_A});
+    EXPECT_EQ(first.padsArriving, std::vector<std::size_t>{1});
+    ASSERT_EQ(first.pads.size(), 1u);
+    EXPECT_EQ(first.pads[0].pad, 1u);
+    EXPECT_EQ(first.pads[0].buttons, std::vector<unsigned int>{GPB_B});
+    EXPECT_TRUE(first.pads[0].typeGiven);
+    EXPECT_EQ(first.pads[0].type, PT_PS4);
+    const TraceFrame& second = trace.frames[1];
+    EXPECT_EQ(second.padsLeaving, std::vector<std::size_t>{1});
+    EXPECT_EQ(second.padsArriving, (std::vector<std::size_t>{1, 2}));
+    ASSERT_NE(second.findPad(2), nullptr);
+    EXPECT_EQ(second.findPad(2)->hats,
+              (std::vector<std::pair<unsigned int, unsigned short>>{{0, JoystickDevice::HAT_UP}}));
+    EXPECT_EQ(second.findPad(2)->gyro, (vesk::math::Vector3{0, 1, 0}));
+    EXPECT_EQ(second.findPad(3), nullptr);
+    EXPECT_EQ(trace.frames[3].padButtons, std::vector<unsigned int>{GPB_X}) << "pad0_ is pad 0's own";
+
+    std::ostringstream out;
+    trace.write(out);
+    const std::string written = out.str().substr(out.str().find('\n') + 1);
+    EXPECT_EQ(written,
+              "pad_buttons=pad_a pad_arrives=1 pad1_buttons=pad_b pad1_type=ps4\n"
+              "pad_leaves=1 pad_arrives=1,2 pad1_axes=pad_left_stick_x:-0.5 pad2_hats=pad_hat_0_up pad2_gyro=0,1,0 "
+              "frames=3\n"
+              "pad_leaves=0,2\n"
+              "pad_buttons=pad_x pad_arrives=0\n");
+    EXPECT_EQ(parse(written).frames, trace.frames);
+}
+
+// Arrivals and departures are events, as text is: a frame with one never folds into the one before,
+// and a long run carries it in its first line only.
+TEST(ReplayTrace, ArrivalsHappenInTheFirstFrameOfARunOnly) {
+    Trace trace;
+    TraceFrame held;
+    held.padButtons = {GPB_A};
+    trace.append(held);
+    TraceFrame back = held;
+    back.padsLeaving = {0};
+    back.padsArriving = {0};
+    back.repeat = 1500000;
+    trace.append(back);
+    trace.append(held);
+    ASSERT_EQ(trace.frames.size(), 2u) << "the arrival starts a line; the frame after it lengthens it";
+    EXPECT_EQ(trace.frames[1].repeat, 1500001u);
+    std::ostringstream out;
+    trace.write(out);
+    EXPECT_EQ(out.str().substr(out.str().find('\n') + 1),
+              "pad_buttons=pad_a\n"
+              "pad_buttons=pad_a pad_leaves=0 pad_arrives=0 frames=1000000\n"
+              "pad_buttons=pad_a frames=500001\n");
+}
+
+TEST(ReplayTrace, TellsPadsThatComeAndGoOutOfTurn) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"pad1_buttons=pad_a\n", "line 1: pad 1 is not plugged in (pad_arrives=1 first)"},
+        {"pad_arrives=2\n", "line 1: pad 2 arrives before pad 1: pads are numbered in the order they first arrive"},
+        {"pad_buttons=pad_a\npad_arrives=0\n", "line 2: pad 0 is plugged in already"},
+        {"pad_arrives=1\npad_arrives=0\n", "line 2: pad 0 is plugged in already"},
+        {"pad_leaves=1\n", "line 1: pad 1 is not plugged in"},
+        {"pad_arrives=1\npad_leaves=1 frames=2\npad1_hats=pad_hat_0_up\n",
+         "line 3: pad 1 is not plugged in (pad_arrives=1 first)"},
+        {"pad_arrives=1 pad_leaves=1 pad1_buttons=pad_a\n", "line 1: pad 1 is not plugged in"},
+        {"pad_leaves=0\npad_leaves=0\n", "line 2: pad 0 is not plugged in"},
+        {"pad32_buttons=pad_a\n", "line 1: \"32\" is not a pad number (0 to 31)"},
+        {"pad_arrives=1,32\n", "line 1: \"32\" is not a pad number (0 to 31)"},
+        {"pad_buttons=pad_a pad0_buttons=pad_b\n", "line 1: \"pad0_buttons\" is given twice"},
+        {"pad_arrives=1 pad1_axes=pad_axis_1:2\n", "line 1: \"pad_axis_1:2\": an axis runs from -1 to 1"},
+        {"pad_arrives=1 pad1_axes=pad_left_stick_x\n",
+         "line 1: pad1_axes= takes name:value pairs, not \"pad_left_stick_x\""},
+        {"idle pad_arrives=1\n", "line 1: an idle frame holds nothing"},
+        {"pad1_colour=red\n",
+         "line 1: unknown field \"pad1_colour\" (keys, mouse, buttons, text, frames, "
+         "pad_buttons, pad_axes, pad_hats, step, pad_type, pad_gyro, pad_accel, pad_leaves, "
+         "pad_arrives, and pad1_buttons and the like for pads 1 to 31)"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        Trace trace;
+        std::istringstream in(row.text);
+        std::string error;
+        EXPECT_FALSE(trace.parse(in, error));
+        EXPECT_EQ(error, row.error);
+    }
+    for (const char* good : {"pad_arrives=0\n", "pad_arrives=0,1,2\n", "pad_arrives=1\npad_leaves=1 pad_arrives=1\n",
+                             "pad_leaves=0\npad_arrives=0 pad_buttons=pad_a\n", "pad_arrives=1 pad_leaves=0\n"}) {
+        SCOPED_TRACE(good);
+        parse(good);
+    }
+}
+
+// What one pad's device went through, frame by frame, seen by the game.
+std::vector<std::string> changesOf(const DeviceChangeLog& log) {
+    static const char* const kKinds[] = {"arrived", "left", "returned"};
+    std::vector<std::string> lines;
+    for (const DeviceChange& change : log.getDeviceChanges())
+        lines.push_back(std::string(kKinds[change.kind]) + " " + std::to_string(change.index));
+    return lines;
+}
+
+// A pad that leaves stays the same object, holds and counts nothing while away, and comes back to
+// it with its counts and player index; the game learns each change at the update that made it.
+TEST(ReplayInputSystem, APadThatLeavesAndReturnsIsTheSameDevice) {
+    ReplayInputSystem system;
+    system.setTrace(
+        parse("pad_arrives=1 pad1_buttons=pad_button_20\n"
+              "pad_leaves=1 frames=2\n"
+              "pad_arrives=1 pad1_buttons=pad_b pad1_gyro=0,1,0\n"
+              "pad_leaves=1 pad_arrives=1,2\n"));
+    const DeviceChangeLog* log = findDeviceChangeLog(&system);
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->getDeviceChanges().empty()) << "nothing before initialise";
+    ASSERT_TRUE(system.initialise());
+    EXPECT_EQ(changesOf(*log), std::vector<std::string>{"arrived 0"});
+    EXPECT_EQ(system.getNumDevices(IDT_JOYSTICK), 1u);
+    EXPECT_EQ(system.getDevice(IDT_JOYSTICK, 1), nullptr);
+
+    system.update();
+    EXPECT_EQ(changesOf(*log), std::vector<std::string>{"arrived 1"});
+    ASSERT_EQ(system.getNumDevices(IDT_JOYSTICK), 2u);
+    auto* pad = static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 1));
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(log->getDeviceChanges()[0].device, pad);
+    EXPECT_EQ(log->getDeviceChanges()[0].type, IDT_JOYSTICK);
+    EXPECT_EQ(pad->getName(), "replay gamepad 1");
+    EXPECT_TRUE(pad->isConnected());
+    EXPECT_EQ(pad->getNumButtons(), 21u) << "grown to the trace's button 20 of pad 1";
+    EXPECT_EQ(static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 0))->getNumButtons(), 16u)
+        << "each pad has its own counts";
+    EXPECT_TRUE(pad->isButtonDown(20));
+    const HardwareChanges* hardware = findDeviceFeature<HardwareChanges>(pad);
+    ASSERT_NE(hardware, nullptr);
+    const std::uint32_t arrived = hardware->getHardwareChanges();
+    auto* player = findDeviceFeature<PadPlayerIndex>(pad);
+    auto* motors = findDeviceFeature<PadRumble>(pad);
+    auto* motion = findDeviceFeature<PadMotion>(pad);
+    ASSERT_TRUE(player != nullptr && motors != nullptr && motion != nullptr);
+    EXPECT_TRUE(player->setPlayerIndex(1));
+    EXPECT_TRUE(motors->rumble(1.0f, 1.0f, 1000));
+    EXPECT_TRUE(motion->setMotionEnabled(true));
+
+    system.update();
+    EXPECT_EQ(changesOf(*log), std::vector<std::string>{"left 1"});
+    EXPECT_FALSE(pad->isConnected());
+    EXPECT_FALSE(pad->isButtonDown(20));
+    EXPECT_EQ(pad->getNumButtons(), 0u);
+    EXPECT_EQ(pad->getNumAxes(), 0u);
+    EXPECT_EQ(pad->getNumHats(), 0u);
+    EXPECT_NE(hardware->getHardwareChanges(), arrived);
+    EXPECT_EQ(player->getPlayerIndex(), -1);
+    EXPECT_FALSE(player->setPlayerIndex(2)) << "a pad that has left takes no request";
+    EXPECT_FALSE(motors->canRumble());
+    EXPECT_FALSE(motors->rumble(1.0f, 1.0f, 100));
+    EXPECT_FALSE(findDeviceFeature<PadLight>(pad)->setLight(1, 2, 3));
+    system.update();
+    EXPECT_TRUE(changesOf(*log).empty()) << "the second frame of the run leaves nothing again";
+
+    system.update();
+    EXPECT_EQ(changesOf(*log), std::vector<std::string>{"returned 1"});
+    EXPECT_EQ(system.getDevice(IDT_JOYSTICK, 1), pad);
+    EXPECT_EQ(system.getNumDevices(IDT_JOYSTICK), 2u) << "counted once";
+    EXPECT_TRUE(pad->isConnected());
+    EXPECT_EQ(pad->getNumButtons(), 21u);
+    EXPECT_TRUE(pad->isButtonDown(GPB_B));
+    EXPECT_EQ(player->getPlayerIndex(), 1) << "given again";
+    EXPECT_EQ(motion->getAngularRate(), vesk::math::Vector3{}) << "the sensors went off with the pad";
+    system.update();
+    EXPECT_EQ(changesOf(*log), (std::vector<std::string>{"left 1", "returned 1", "arrived 2"}));
+    EXPECT_EQ(system.getNumDevices(IDT_JOYSTICK), 3u);
+    system.update();
+    EXPECT_TRUE(changesOf(*log).empty());
+
+    std::vector<std::string> lines;
+    for (const PadRequest& request : system.takePadRequests()) lines.push_back(replay::formatPadRequest(request));
+    EXPECT_EQ(lines, (std::vector<std::string>{"frame 1 pad 1: player index 1", "frame 1 pad 1: rumble 1 1 for 1000 ms",
+                                               "frame 4 pad 1: player index 1", "frame 5 pad 1: player index 1"}))
+        << "requests keep their pad; the rumble stopped with the pad, so shutdown stops nothing";
+    system.shutdown();
+    EXPECT_TRUE(system.takePadRequests().empty());
+    EXPECT_TRUE(log->getDeviceChanges().empty()) << "nothing after shutdown";
+}
+
+TEST(ReplayInputSystem, PadZeroArrivesLaterWhenTheTraceSaysSo) {
+    ReplayInputSystem system;
+    system.setTrace(parse("idle\npad_arrives=0,1 pad_buttons=pad_a pad1_buttons=pad_b\n"));
+    ASSERT_TRUE(system.initialise());
+    EXPECT_EQ(system.getNumDevices(IDT_JOYSTICK), 0u);
+    EXPECT_EQ(system.getDevice(IDT_JOYSTICK, 0), nullptr);
+    system.update();
+    EXPECT_EQ(system.getNumDevices(IDT_JOYSTICK), 0u);
+    system.update();
+    EXPECT_EQ(changesOf(system), (std::vector<std::string>{"arrived 0", "arrived 1"}));
+    ASSERT_EQ(system.getNumDevices(IDT_JOYSTICK), 2u);
+    EXPECT_TRUE(static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 0))->isButtonDown(GPB_A));
+    EXPECT_TRUE(static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 1))->isButtonDown(GPB_B));
+}
+
+// A trace made in code plays as far as it can: a pad ahead of its turn brings the lower ones,
+// a pad's state while away is not played, and arrivals of pads there already change nothing.
+TEST(ReplayInputSystem, PlaysATraceMadeInCodeAsFarAsItCan) {
+    Trace trace;
+    TraceFrame frame;
+    frame.padsArriving = {2, 40};
+    TracePad away;
+    away.pad = 3;
+    away.buttons = {GPB_A};
+    frame.pads = {away};
+    trace.frames.push_back(frame);
+    frame.padsArriving = {0};
+    frame.padsLeaving = {1, 1, 7};
+    away.pad = 1;
+    frame.pads = {away};
+    trace.frames.push_back(frame);
+    ReplayInputSystem system;
+    system.setTrace(trace);
+    ASSERT_TRUE(system.initialise());
+    system.update();
+    EXPECT_EQ(changesOf(system), (std::vector<std::string>{"arrived 1", "arrived 2"}))
+        << "pad 40 is past the pads a trace can name";
+    system.update();
+    EXPECT_EQ(changesOf(system), std::vector<std::string>{"left 1"});
+    EXPECT_FALSE(static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 1))->isButtonDown(GPB_A));
+}
+
+// Bindings made on a pad before it went fire again when it is back: what was held when it left
+// is let go, and what is held when it returns is no press, however often it flaps, with no growth.
+TEST(ReplayInputSystem, APadFlappingAThousandTimesNeitherGrowsNorSticksNorPressesByItself) {
+    std::string text = "pad_arrives=1 pad1_buttons=pad_a\n";
+    // Away and back holding A; then twice pulled out and put back between two frames, A let go
+    // and held again.
+    for (int i = 0; i < 1000; ++i) {
+        text +=
+            "pad_leaves=1\npad_arrives=1 pad1_buttons=pad_a\npad_leaves=1 pad_arrives=1\n"
+            "pad_leaves=1 pad_arrives=1 pad1_buttons=pad_a\n";
+    }
+    text += "pad_leaves=1\npad_arrives=1\npad1_buttons=pad_a\n";
+    ReplayInputSystem system;
+    system.setTrace(parse(text));
+    ASSERT_TRUE(system.initialise());
+    system.update();
+    auto* pad = static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 1));
+    ASSERT_NE(pad, nullptr);
+    ActionMap map;
+    map.reg(ACTIONID_FIRE1, new JoystickButtonActionCondition(pad, GPB_A, KAM_PRESSED));
+    map.reg(ACTIONID_FIRE2, new JoystickButtonActionCondition(pad, GPB_A, KAM_CONTINUOUS));
+    int presses = 0, heldWhileAway = 0, held = 0;
+    map.subscribeToActionIdV(ACTIONID_FIRE1, [&presses] { ++presses; });
+    map.subscribeToActionIdV(ACTIONID_FIRE2, [&] {
+        ++held;
+        if (!pad->isConnected()) ++heldWhileAway;
+    });
+    map.start();
+    std::size_t returns = 0;
+    while (!system.finished()) {
+        system.update();
+        for (const DeviceChange& change : system.getDeviceChanges()) {
+            EXPECT_NE(change.kind, DCK_ARRIVED) << "at frame " << system.getFrame();
+            if (change.kind == DCK_RETURNED) ++returns;
+        }
+        ASSERT_EQ(system.getNumDevices(IDT_JOYSTICK), 2u);
+        map.update();
+    }
+    EXPECT_EQ(returns, 3001u);
+    EXPECT_EQ(heldWhileAway, 0) << "no control stuck down while the pad is away";
+    EXPECT_EQ(presses, 1) << "only the last frame's press, on a pad back and let go";
+    EXPECT_EQ(held, 2 * 1000 + 1) << "held in each frame that holds it after the start";
+    EXPECT_TRUE(system.takePadRequests().empty()) << "a pad without a player index asks nothing of itself";
+}
+
+TEST(ReplayInputSystem, RequestsKeepTheirPad) {
+    ReplayInputSystem system;
+    system.setTrace(parse("pad_arrives=1,2\n"));
+    ASSERT_TRUE(system.initialise());
+    system.update();
+    findDeviceFeature<PadLight>(system.getDevice(IDT_JOYSTICK, 2))->setLight(0, 0, 255);
+    findDeviceFeature<PadRumble>(system.getDevice(IDT_JOYSTICK, 1))->rumbleTriggers(0.5f, 0.0f, 50);
+    system.shutdown();
+    std::vector<std::string> lines;
+    for (const PadRequest& request : system.takePadRequests()) lines.push_back(replay::formatPadRequest(request));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"frame 1 pad 2: light 0 0 255", "frame 1 pad 1: trigger rumble 0.5 0 for 50 ms",
+                                        "frame 1 pad 1: trigger rumble 0 0 for 0 ms"}));
 }
 
 }  // namespace

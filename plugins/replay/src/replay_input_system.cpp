@@ -1,5 +1,5 @@
 // plugins/replay/src/replay_input_system.cpp
-// The replay input system, its three devices, and the module's registration as "replay".
+// The replay input system, its devices, and the module's registration as "replay".
 #include <vesk/input/replay.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include <vesk/input/device_changes.h>
 #include <vesk/input/device_features.h>
 #include <vesk/input/gamepad.h>
+
+#include "trace_pads.h"
 
 namespace vesk {
 namespace input {
@@ -66,9 +68,32 @@ public:
     std::string pending;
 };
 
-// A standard gamepad, or more where the trace names more controls; the counts only grow, and the
-// change count moves when they do, so that conditions read them again. Its player index is the
-// game's to set, as on a real pad.
+// One pad's state in a frame, pad 0's (in the frame's own fields) or another's, without a copy.
+struct PadView {
+    const std::vector<unsigned int>& buttons;
+    const std::vector<std::pair<unsigned int, float>>& axes;
+    const std::vector<std::pair<unsigned int, unsigned short>>& hats;
+    bool typeGiven;
+    PadType type;
+    bool gyroGiven;
+    const vesk::math::Vector3& gyro;
+    bool accelerationGiven;
+    const vesk::math::Vector3& acceleration;
+};
+
+PadView padZeroOf(const TraceFrame& f) {
+    return {f.padButtons,           f.padAxes,        f.padHats, f.padTypeGiven, f.padType, f.padGyroGiven, f.padGyro,
+            f.padAccelerationGiven, f.padAcceleration};
+}
+
+PadView viewOf(const TracePad& p) {
+    return {p.buttons, p.axes, p.hats, p.typeGiven, p.type, p.gyroGiven, p.gyro, p.accelerationGiven, p.acceleration};
+}
+
+// A standard gamepad, or more where the trace names more controls for it; the counts only grow,
+// and the change count moves when they do, so that conditions read them again. Unplugged, it
+// holds nothing and counts nothing until it comes back. Its player index is the game's to set,
+// as on a real pad, and is given again when it comes back.
 class ReplayGamepad : public JoystickDevice,
                       public PadInfo,
                       public PadPlayerIndex,
@@ -77,49 +102,58 @@ class ReplayGamepad : public JoystickDevice,
                       public PadMotion,
                       public HardwareChanges {
 public:
-    // Requests go to `log`, marked with the frames played so far.
-    ReplayGamepad(std::vector<PadRequest>& log, const std::size_t& played)
-        : buttons(GPB_COUNT, false), axes(GPA_COUNT, 0.0f), hats(1, HAT_CENTERED), m_log(log), m_played(played) {
+    // Requests go to `log`, marked with the frames played so far and with `index`.
+    ReplayGamepad(std::size_t index, std::vector<PadRequest>& log, const std::size_t& played)
+        : buttons(GPB_COUNT, false),
+          axes(GPA_COUNT, 0.0f),
+          hats(1, HAT_CENTERED),
+          m_index(index),
+          m_log(log),
+          m_played(played) {
         details.type = PT_STANDARD;
-        details.name = "replay gamepad";
+        details.name = index == 0 ? "replay gamepad" : "replay gamepad " + std::to_string(index);
     }
     std::string getName() const override { return details.name; }
-    bool isConnected() const override { return true; }
-    unsigned int getNumButtons() const override { return static_cast<unsigned int>(buttons.size()); }
+    bool isConnected() const override { return connected; }
+    unsigned int getNumButtons() const override { return connected ? static_cast<unsigned int>(buttons.size()) : 0; }
     bool isButtonDown(unsigned int button) const override { return button < buttons.size() && buttons[button]; }
-    unsigned int getNumAxes() const override { return static_cast<unsigned int>(axes.size()); }
+    unsigned int getNumAxes() const override { return connected ? static_cast<unsigned int>(axes.size()) : 0; }
     float getAxis(unsigned int axis) const override { return axis < axes.size() ? axes[axis] : 0.0f; }
-    unsigned int getNumHats() const override { return static_cast<unsigned int>(hats.size()); }
+    unsigned int getNumHats() const override { return connected ? static_cast<unsigned int>(hats.size()) : 0; }
     unsigned short getHat(unsigned int hat) const override { return hat < hats.size() ? hats[hat] : HAT_CENTERED; }
     const PadDetails& getPadDetails() const override { return details; }
-    int getPlayerIndex() const override { return playerIndex; }
+    int getPlayerIndex() const override { return connected ? playerIndex : -1; }
     bool setPlayerIndex(int index) override {
-        if (index < -1) return false;
+        if (!connected || index < -1) return false;
         playerIndex = index;
         request(PRQ_PLAYER_INDEX).playerIndex = index;
         return true;
     }
-    bool canRumble() const override { return true; }
-    bool canRumbleTriggers() const override { return true; }
+    bool canRumble() const override { return connected; }
+    bool canRumbleTriggers() const override { return connected; }
     bool rumble(float low, float high, unsigned int milliseconds) override {
+        if (!connected) return false;
         rumbling = ask(PRQ_RUMBLE, low, high, milliseconds);
         return true;
     }
     bool rumbleTriggers(float left, float right, unsigned int milliseconds) override {
+        if (!connected) return false;
         triggersRumbling = ask(PRQ_TRIGGER_RUMBLE, left, right, milliseconds);
         return true;
     }
-    bool hasLight() const override { return true; }
+    bool hasLight() const override { return connected; }
     bool setLight(unsigned char red, unsigned char green, unsigned char blue) override {
+        if (!connected) return false;
         PadRequest& made = request(PRQ_LIGHT);
         made.red = red;
         made.green = green;
         made.blue = blue;
         return true;
     }
-    bool hasGyro() const override { return true; }
-    bool hasAccelerometer() const override { return true; }
+    bool hasGyro() const override { return connected; }
+    bool hasAccelerometer() const override { return connected; }
     bool setMotionEnabled(bool enabled) override {
+        if (!connected) return false;
         motionEnabled = enabled;
         return true;
     }
@@ -134,10 +168,17 @@ public:
 
     void fit(const Trace& trace) {
         bool grown = false;
+        const auto fitTo = [&](const PadView& pad) {
+            if (!pad.buttons.empty()) grown |= grow(buttons, pad.buttons.back() + 1, false);
+            if (!pad.axes.empty()) grown |= grow(axes, pad.axes.back().first + 1, 0.0f);
+            if (!pad.hats.empty()) grown |= grow(hats, pad.hats.back().first + 1, HAT_CENTERED);
+        };
         for (const TraceFrame& frame : trace.frames) {
-            if (!frame.padButtons.empty()) grown |= grow(buttons, frame.padButtons.back() + 1, false);
-            if (!frame.padAxes.empty()) grown |= grow(axes, frame.padAxes.back().first + 1, 0.0f);
-            if (!frame.padHats.empty()) grown |= grow(hats, frame.padHats.back().first + 1, HAT_CENTERED);
+            if (m_index == 0) {
+                fitTo(padZeroOf(frame));
+            } else if (const TracePad* pad = frame.findPad(m_index)) {
+                fitTo(viewOf(*pad));
+            }
         }
         if (grown) ++changes;
     }
@@ -147,24 +188,39 @@ public:
         std::fill(hats.begin(), hats.end(), HAT_CENTERED);
         gyro = acceleration = {};
     }
-    void play(const TraceFrame& frame) {
-        for (unsigned int button : frame.padButtons)
+    // The hardware goes: a rumble that runs stops with it and the sensors go off, as on a real pad.
+    void leave() {
+        connected = false;
+        rumbling = triggersRumbling = motionEnabled = false;
+        release();
+        ++changes;
+    }
+    // The pad comes back to this device, with the player index that the game gave it.
+    void arrive() {
+        connected = true;
+        ++changes;
+        if (playerIndex >= 0) request(PRQ_PLAYER_INDEX).playerIndex = playerIndex;
+    }
+    void play(const PadView& frame) {
+        if (!connected) return;
+        for (unsigned int button : frame.buttons)
             if (button < buttons.size()) buttons[button] = true;
-        for (const auto& [axis, value] : frame.padAxes)
+        for (const auto& [axis, value] : frame.axes)
             if (axis < axes.size()) axes[axis] = value;
-        for (const auto& [hat, direction] : frame.padHats)
+        for (const auto& [hat, direction] : frame.hats)
             if (hat < hats.size()) hats[hat] = direction;
-        if (frame.padTypeGiven) details.type = frame.padType;
+        if (frame.typeGiven) details.type = frame.type;
         // Frames made in code are not clamped by the parser.
-        if (motionEnabled && frame.padGyroGiven) gyro = motionReading(frame.padGyro, kMaxAngularRate);
-        if (motionEnabled && frame.padAccelerationGiven)
-            acceleration = motionReading(frame.padAcceleration, kMaxAcceleration);
+        if (motionEnabled && frame.gyroGiven) gyro = motionReading(frame.gyro, kMaxAngularRate);
+        if (motionEnabled && frame.accelerationGiven)
+            acceleration = motionReading(frame.acceleration, kMaxAcceleration);
     }
 
     std::vector<bool> buttons;
     std::vector<float> axes;
     std::vector<unsigned short> hats;
     PadDetails details;
+    bool connected = true;
     int playerIndex = -1;
     std::uint32_t changes = 0;
     bool rumbling = false;
@@ -177,6 +233,7 @@ private:
     PadRequest& request(PadRequestKind kind) {
         PadRequest made;
         made.frame = m_played;
+        made.pad = m_index;
         made.kind = kind;
         m_log.push_back(made);
         return m_log.back();
@@ -190,6 +247,7 @@ private:
         return made.low > 0.0f || made.high > 0.0f;
     }
 
+    std::size_t m_index;
     std::vector<PadRequest>& m_log;
     const std::size_t& m_played;
 
@@ -212,12 +270,42 @@ const InputSystemRegistration registration(kInputSystemName, vesk::SharedPtr<Cre
 }  // namespace
 
 struct ReplayInputSystem::Devices {
-    Devices(std::vector<PadRequest>& log, const std::size_t& played) : gamepad(log, played) {}
+    Devices(std::vector<PadRequest>& log, const std::size_t& played, std::vector<DeviceChange>& changes)
+        : m_log(log), m_played(played), m_changes(changes) {}
+
+    // Pad `index` comes: a new device at the next index (and those below it that a trace made in
+    // code skipped), or an old one plugged in again.
+    void arrive(std::size_t index, const Trace& trace) {
+        if (index >= kMaxTracePads) return;
+        while (gamepads.size() <= index) {
+            gamepads.push_back(std::make_unique<ReplayGamepad>(gamepads.size(), m_log, m_played));
+            gamepads.back()->fit(trace);
+            note(DCK_ARRIVED, gamepads.size() - 1);
+        }
+        ReplayGamepad& pad = *gamepads[index];
+        if (pad.connected) return;
+        pad.arrive();
+        note(DCK_RETURNED, index);
+    }
+    void leave(std::size_t index) {
+        if (index >= gamepads.size() || !gamepads[index]->connected) return;
+        gamepads[index]->leave();
+        note(DCK_LEFT, index);
+    }
+    void note(DeviceChangeKind kind, std::size_t index) {
+        m_changes.push_back({kind, IDT_JOYSTICK, index, gamepads[index].get()});
+    }
 
     ReplayKeyboard keyboard;
     ReplayMouse mouse;
     ReplayText text;
-    ReplayGamepad gamepad;
+    // Pointers to the pads stay valid while others arrive.
+    std::vector<std::unique_ptr<ReplayGamepad>> gamepads;
+
+private:
+    std::vector<PadRequest>& m_log;
+    const std::size_t& m_played;
+    std::vector<DeviceChange>& m_changes;
 };
 
 ReplayInputSystem::ReplayInputSystem() = default;
@@ -231,7 +319,8 @@ void ReplayInputSystem::setTrace(Trace trace) {
     m_trace = std::move(trace);
     m_line = m_inLine = m_played = 0;
     m_step = kDefaultFrameStep;
-    if (m_devices) m_devices->gamepad.fit(m_trace);
+    if (m_devices)
+        for (const auto& pad : m_devices->gamepads) pad->fit(m_trace);
 }
 
 std::size_t ReplayInputSystem::getFrame() const { return m_played; }
@@ -242,17 +331,19 @@ bool ReplayInputSystem::finished() const { return m_line >= m_trace.frames.size(
 
 bool ReplayInputSystem::initialise() {
     if (m_devices) return true;
-    m_devices = std::make_unique<Devices>(m_requests, m_played);
-    m_devices->gamepad.fit(m_trace);
+    m_changes.clear();
+    m_devices = std::make_unique<Devices>(m_requests, m_played, m_changes);
+    if (startsWithPadZero(m_trace.frames)) m_devices->arrive(0, m_trace);
     return true;
 }
 
 void ReplayInputSystem::update() {
     if (!m_devices) return;
     Devices& d = *m_devices;
+    m_changes.clear();
     std::fill(std::begin(d.keyboard.held), std::end(d.keyboard.held), false);
     std::fill(std::begin(d.mouse.held), std::end(d.mouse.held), false);
-    d.gamepad.release();
+    for (const auto& pad : d.gamepads) pad->release();
     if (finished()) return;
     const TraceFrame& frame = m_trace.frames[m_line];
     const bool firstOfRun = m_inLine == 0;
@@ -266,17 +357,26 @@ void ReplayInputSystem::update() {
         if (button < 5) d.mouse.held[button] = true;
     if (frame.mouseGiven) d.mouse.position = frame.mouse;
     if (frame.stepGiven) m_step = frame.step;
-    d.gamepad.play(frame);
-    if (firstOfRun) d.text.pending += frame.text;
+    if (firstOfRun) {
+        d.text.pending += frame.text;
+        for (std::size_t pad : frame.padsLeaving) d.leave(pad);
+        for (std::size_t pad : frame.padsArriving) d.arrive(pad, m_trace);
+    }
+    if (!d.gamepads.empty()) d.gamepads[0]->play(padZeroOf(frame));
+    for (const TracePad& pad : frame.pads)
+        if (pad.pad < d.gamepads.size()) d.gamepads[pad.pad]->play(viewOf(pad));
 }
 
 std::size_t ReplayInputSystem::getNumDevices(InputDeviceType type) const {
     if (!m_devices) return 0;
-    return type == IDT_KEYBOARD || type == IDT_MOUSE || type == IDT_CHARACTER || type == IDT_JOYSTICK ? 1 : 0;
+    if (type == IDT_JOYSTICK) return m_devices->gamepads.size();
+    return type == IDT_KEYBOARD || type == IDT_MOUSE || type == IDT_CHARACTER ? 1 : 0;
 }
 
 InputDevice* ReplayInputSystem::getDevice(InputDeviceType type, std::size_t index) {
-    if (!m_devices || index != 0) return nullptr;
+    if (!m_devices) return nullptr;
+    if (type == IDT_JOYSTICK) return index < m_devices->gamepads.size() ? m_devices->gamepads[index].get() : nullptr;
+    if (index != 0) return nullptr;
     switch (type) {
         case IDT_KEYBOARD:
             return &m_devices->keyboard;
@@ -284,16 +384,16 @@ InputDevice* ReplayInputSystem::getDevice(InputDeviceType type, std::size_t inde
             return &m_devices->mouse;
         case IDT_CHARACTER:
             return &m_devices->text;
-        case IDT_JOYSTICK:
-            return &m_devices->gamepad;
         default:
             return nullptr;
     }
 }
 
 void ReplayInputSystem::shutdown() {
-    if (m_devices) m_devices->gamepad.stopRumble();
+    if (m_devices)
+        for (const auto& pad : m_devices->gamepads) pad->stopRumble();
     m_devices.reset();
+    m_changes.clear();
 }
 
 std::vector<PadRequest> ReplayInputSystem::takePadRequests() {
@@ -301,6 +401,8 @@ std::vector<PadRequest> ReplayInputSystem::takePadRequests() {
     taken.swap(m_requests);
     return taken;
 }
+
+const std::vector<DeviceChange>& ReplayInputSystem::getDeviceChanges() const { return m_changes; }
 
 bool PadRequest::operator==(const PadRequest& other) const {
     return frame == other.frame && pad == other.pad && kind == other.kind && low == other.low && high == other.high &&

@@ -12,11 +12,14 @@
 #include <ostream>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include <vesk/base/string_util.h>
 
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
+
+#include "trace_pads.h"
 
 namespace vesk {
 namespace input {
@@ -149,16 +152,6 @@ Control parsePadControl(const std::string& name, ControlKind kind, const char* w
     return control;
 }
 
-// "name:value" pairs of pad_axes=.
-std::pair<unsigned int, float> parsePadAxis(const std::string& item) {
-    const std::size_t colon = item.rfind(':');
-    if (colon == std::string::npos) throw "pad_axes= takes name:value pairs, not " + quote(item);
-    const Control axis = parsePadControl(item.substr(0, colon), CTL_GAMEPAD_AXIS, "axis");
-    const float value = parseFloat(item.substr(colon + 1));
-    if (value < -1.0f || value > 1.0f) throw quote(item) + ": an axis runs from -1 to 1";
-    return {static_cast<unsigned int>(axis.index), value};
-}
-
 // Each of `items` once: two values for one axis or hat contradict each other.
 template <typename T>
 void requireUnique(const std::vector<std::pair<unsigned int, T>>& items, const char* field) {
@@ -169,7 +162,8 @@ void requireUnique(const std::vector<std::pair<unsigned int, T>>& items, const c
 bool holdsNothing(const TraceFrame& frame) {
     return !frame.mouseGiven && !frame.stepGiven && frame.keys.empty() && frame.buttons.empty() && frame.text.empty() &&
            frame.padButtons.empty() && frame.padAxes.empty() && frame.padHats.empty() && !frame.padTypeGiven &&
-           !frame.padGyroGiven && !frame.padAccelerationGiven;
+           !frame.padGyroGiven && !frame.padAccelerationGiven && frame.pads.empty() && frame.padsLeaving.empty() &&
+           frame.padsArriving.empty();
 }
 
 template <typename T>
@@ -185,18 +179,147 @@ vesk::math::Vector3 parseMotion(const std::string& value, const char* field, flo
     return motionReading({parseFloat(parts[0]), parseFloat(parts[1]), parseFloat(parts[2])}, limit);
 }
 
+const char* const kPadParts[] = {"buttons", "axes", "hats", "type", "gyro", "accel"};
+
+// A pad's field, "pad_buttons" (pad 0) or "pad2_buttons": its pad and its part ("buttons");
+// false for a name that is no pad's field.
+bool splitPadField(const std::string& name, std::size_t& pad, std::string& part) {
+    if (name.rfind("pad", 0) != 0) return false;
+    const std::size_t underscore = name.find('_');
+    const std::string digits = name.substr(3, underscore == std::string::npos ? 0 : underscore - 3);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (underscore == std::string::npos || !std::all_of(digits.begin(), digits.end(), digit)) return false;
+    part = name.substr(underscore + 1);
+    if (std::find(std::begin(kPadParts), std::end(kPadParts), part) == std::end(kPadParts)) return false;
+    pad = digits.empty() ? 0 : parseUnsigned(digits, kMaxTracePads - 1, "pad number (0 to 31)");
+    return true;
+}
+
+// The number written into a field's name: "pad_" for pad 0, "pad2_" for pad 2.
+std::string padPrefix(std::size_t pad) { return pad == 0 ? "pad_" : "pad" + std::to_string(pad) + "_"; }
+
+// Reads one part of a pad's state; `where` names the field in messages ("pad_axes=").
+void parsePadPart(const std::string& part, const Field& field, TracePad& pad, std::size_t lineNumber,
+                  std::vector<std::string>& warnings) {
+    const std::string where = field.name + "=";
+    if (part == "buttons") {
+        for (const std::string& name : splitList(field.value))
+            pad.buttons.push_back(parsePadControl(name, CTL_GAMEPAD_BUTTON, "button").index);
+        sortUnique(pad.buttons);
+    } else if (part == "axes") {
+        for (const std::string& item : splitList(field.value)) {
+            const std::size_t colon = item.rfind(':');
+            if (colon == std::string::npos) throw where + " takes name:value pairs, not " + quote(item);
+            const Control axis = parsePadControl(item.substr(0, colon), CTL_GAMEPAD_AXIS, "axis");
+            const float value = parseFloat(item.substr(colon + 1));
+            if (value < -1.0f || value > 1.0f) throw quote(item) + ": an axis runs from -1 to 1";
+            if (value != 0.0f) pad.axes.emplace_back(static_cast<unsigned int>(axis.index), value);
+        }
+        sortUnique(pad.axes);
+        requireUnique(pad.axes, where.c_str());
+    } else if (part == "hats") {
+        for (const std::string& name : splitList(field.value)) {
+            const Control hat = parsePadControl(name, CTL_GAMEPAD_HAT, "hat");
+            pad.hats.emplace_back(hat.index, static_cast<unsigned short>(hat.direction));
+        }
+        sortUnique(pad.hats);
+        requireUnique(pad.hats, where.c_str());
+    } else if (part == "type") {
+        pad.typeGiven = padTypeFromName(field.value, pad.type);
+        if (!pad.typeGiven)
+            warnings.push_back("line " + std::to_string(lineNumber) + ": unknown pad type " + quote(field.value) +
+                               ": the pad keeps its type");
+    } else if (part == "gyro") {
+        pad.gyroGiven = true;
+        pad.gyro = parseMotion(field.value, where.c_str(), PadMotion::kMaxAngularRate);
+    } else {
+        pad.accelerationGiven = true;
+        pad.acceleration = parseMotion(field.value, where.c_str(), PadMotion::kMaxAcceleration);
+    }
+}
+
+std::vector<std::size_t> parsePadList(const std::string& value) {
+    std::vector<std::size_t> pads;
+    for (const std::string& item : splitList(value))
+        pads.push_back(parseUnsigned(item, kMaxTracePads - 1, "pad number (0 to 31)"));
+    sortUnique(pads);
+    return pads;
+}
+
+// Pad 0's state lives in the frame's own fields, the others' in `TracePad`s: this trades them.
+void swapPadZero(TraceFrame& frame, TracePad& pad) {
+    std::swap(frame.padButtons, pad.buttons);
+    std::swap(frame.padAxes, pad.axes);
+    std::swap(frame.padHats, pad.hats);
+    std::swap(frame.padTypeGiven, pad.typeGiven);
+    std::swap(frame.padType, pad.type);
+    std::swap(frame.padGyroGiven, pad.gyroGiven);
+    std::swap(frame.padGyro, pad.gyro);
+    std::swap(frame.padAccelerationGiven, pad.accelerationGiven);
+    std::swap(frame.padAcceleration, pad.acceleration);
+}
+
+// Which pads are plugged in, line by line, so that a trace that plugs a pad in twice, uses one
+// that is not there or numbers them out of their order of arrival is told at its line.
+class PadPresence {
+public:
+    void leave(std::size_t pad) {
+        if (pad >= m_here.size() || m_here[pad] == Here::kGone)
+            throw "pad " + std::to_string(pad) + " is not plugged in";
+        m_here[pad] = Here::kGone;
+    }
+    void arrive(std::size_t pad) {
+        if (pad < m_here.size() && m_here[pad] == Here::kYes)
+            throw "pad " + std::to_string(pad) + " is plugged in already";
+        if (pad > m_here.size())
+            throw "pad " + std::to_string(pad) + " arrives before pad " + std::to_string(m_here.size()) +
+                ": pads are numbered in the order they first arrive";
+        if (pad == m_here.size()) m_here.push_back(Here::kYes);
+        m_here[pad] = Here::kYes;
+        // Pad 0 was there from the start if another arrives first.
+        if (pad > 0 && m_here[0] == Here::kMaybe) m_here[0] = Here::kYes;
+    }
+    void use(std::size_t pad) {
+        if (pad < m_here.size() && m_here[pad] == Here::kMaybe) m_here[pad] = Here::kYes;
+        if (pad >= m_here.size() || m_here[pad] != Here::kYes)
+            throw "pad " + std::to_string(pad) + " is not plugged in (pad_arrives=" + std::to_string(pad) + " first)";
+    }
+
+private:
+    // kMaybe: pad 0 before anything tells whether it was there from the start.
+    enum class Here { kMaybe, kYes, kGone };
+    std::vector<Here> m_here{Here::kMaybe};
+};
+
 // Applies one line to the frames: throws the reason when it is malformed; adds to `warnings` what
 // it plays without.
 void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceFrame>& frames,
-               std::vector<std::string>& warnings) {
+               std::vector<std::string>& warnings, PadPresence& presence) {
     TraceFrame frame;
     frame.line = lineNumber;
     unsigned long repeat = 1;
     std::vector<std::string> seen;
+    std::vector<TracePad> pads;  // every pad the line names, pad 0 included, ascending
+    const auto padOf = [&pads](std::size_t number) -> TracePad& {
+        auto at = std::lower_bound(pads.begin(), pads.end(), number,
+                                   [](const TracePad& p, std::size_t n) { return p.pad < n; });
+        if (at == pads.end() || at->pad != number) {
+            at = pads.insert(at, TracePad());
+            at->pad = number;
+        }
+        return *at;
+    };
     for (const Field& field : splitFields(text)) {
-        if (std::find(seen.begin(), seen.end(), field.name) != seen.end()) throw quote(field.name) + " is given twice";
-        seen.push_back(field.name);
-        if (field.name == "idle") {
+        std::size_t pad = 0;
+        std::string part;
+        const bool padField = splitPadField(field.name, pad, part);
+        // "pad0_buttons" is "pad_buttons": one of them at most.
+        const std::string name = padField ? padPrefix(pad) + part : field.name;
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw quote(field.name) + " is given twice";
+        seen.push_back(name);
+        if (padField) {
+            parsePadPart(part, field, padOf(pad), lineNumber, warnings);
+        } else if (field.name == "idle") {
             continue;
         } else if (field.name == "keys") {
             for (const std::string& key : splitList(field.value)) frame.keys.push_back(parseKey(key));
@@ -213,48 +336,34 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
         } else if (field.name == "text") {
             if (!field.quoted) throw std::string("text= takes a quoted string, as in text=\"hi\"");
             frame.text = field.value;
-        } else if (field.name == "pad_buttons") {
-            for (const std::string& name : splitList(field.value))
-                frame.padButtons.push_back(parsePadControl(name, CTL_GAMEPAD_BUTTON, "button").index);
-            sortUnique(frame.padButtons);
-        } else if (field.name == "pad_axes") {
-            for (const std::string& item : splitList(field.value)) {
-                const auto axis = parsePadAxis(item);
-                if (axis.second != 0.0f) frame.padAxes.push_back(axis);
-            }
-            sortUnique(frame.padAxes);
-            requireUnique(frame.padAxes, "pad_axes=");
-        } else if (field.name == "pad_hats") {
-            for (const std::string& name : splitList(field.value)) {
-                const Control hat = parsePadControl(name, CTL_GAMEPAD_HAT, "hat");
-                frame.padHats.emplace_back(hat.index, static_cast<unsigned short>(hat.direction));
-            }
-            sortUnique(frame.padHats);
-            requireUnique(frame.padHats, "pad_hats=");
         } else if (field.name == "step") {
             frame.stepGiven = true;
             frame.step = parseStep(field.value);
-        } else if (field.name == "pad_type") {
-            frame.padTypeGiven = padTypeFromName(field.value, frame.padType);
-            if (!frame.padTypeGiven)
-                warnings.push_back("line " + std::to_string(lineNumber) + ": unknown pad type " + quote(field.value) +
-                                   ": the pad keeps its type");
-        } else if (field.name == "pad_gyro") {
-            frame.padGyroGiven = true;
-            frame.padGyro = parseMotion(field.value, "pad_gyro=", PadMotion::kMaxAngularRate);
-        } else if (field.name == "pad_accel") {
-            frame.padAccelerationGiven = true;
-            frame.padAcceleration = parseMotion(field.value, "pad_accel=", PadMotion::kMaxAcceleration);
+        } else if (field.name == "pad_leaves") {
+            frame.padsLeaving = parsePadList(field.value);
+        } else if (field.name == "pad_arrives") {
+            frame.padsArriving = parsePadList(field.value);
         } else if (field.name == "frames") {
             repeat = parseUnsigned(field.value, kMaxRepeat, "frame count (1 to 1000000)");
             if (repeat == 0) throw std::string("frames= must be at least 1");
         } else {
             throw "unknown field " + quote(field.name) +
                 " (keys, mouse, buttons, text, frames, pad_buttons, pad_axes, pad_hats, step, pad_type, pad_gyro, "
-                "pad_accel)";
+                "pad_accel, pad_leaves, pad_arrives, and pad1_buttons and the like for pads 1 to 31)";
         }
     }
     if (seen.empty()) return;
+    // Those leaving go first, so that a pad pulled out and put back between two frames is one line.
+    for (std::size_t pad : frame.padsLeaving) presence.leave(pad);
+    for (std::size_t pad : frame.padsArriving) presence.arrive(pad);
+    for (TracePad& pad : pads) {
+        presence.use(pad.pad);
+        if (pad.pad > 0) {
+            frame.pads.push_back(std::move(pad));
+            continue;
+        }
+        swapPadZero(frame, pad);
+    }
     if (seen.size() > 1 && std::find(seen.begin(), seen.end(), "idle") != seen.end() && !holdsNothing(frame))
         throw std::string("an idle frame holds nothing");
     frame.repeat = repeat;
@@ -307,7 +416,68 @@ void addList(std::vector<std::string>& fields, const char* field, std::vector<st
     names.clear();
 }
 
+// A frame's events happen once, in the first frame of its run: they keep it from folding into the
+// frame before.
+bool hasEvents(const TraceFrame& frame) {
+    return !frame.text.empty() || !frame.padsLeaving.empty() || !frame.padsArriving.empty();
+}
+
+bool sameMotion(bool given, const vesk::math::Vector3& a, bool otherGiven, const vesk::math::Vector3& b) {
+    return given == otherGiven && (!given || a == b);
+}
+
+// Adds one pad's controls held, named with `prefix` ("pad_", "pad2_").
+void addPadControls(std::vector<std::string>& fields, const std::string& prefix, const TracePad& pad) {
+    std::vector<std::string> names;
+    // Controls without a name (indices past 255, hats in no direction) cannot be written.
+    for (unsigned int button : pad.buttons)
+        names.push_back(controlName({CTL_GAMEPAD_BUTTON, static_cast<int>(button), 0}));
+    addList(fields, (prefix + "buttons=").c_str(), names);
+    for (const auto& [axis, value] : pad.axes) {
+        const std::string name = padAxisName(axis);
+        names.push_back(name.empty() ? name : name + ":" + formatNumber(value));
+    }
+    addList(fields, (prefix + "axes=").c_str(), names);
+    for (const auto& [hat, direction] : pad.hats)
+        names.push_back(controlName({CTL_GAMEPAD_HAT, static_cast<int>(hat), direction}));
+    addList(fields, (prefix + "hats=").c_str(), names);
+}
+
+// Adds one pad's type and motion readings, named with `prefix`.
+void addPadReadings(std::vector<std::string>& fields, const std::string& prefix, const TracePad& pad) {
+    if (pad.typeGiven) fields.push_back(prefix + "type=" + std::string(padTypeName(pad.type)));
+    const auto motion = [&fields](const std::string& field, const vesk::math::Vector3& v) {
+        fields.push_back(field + formatNumber(v.x) + "," + formatNumber(v.y) + "," + formatNumber(v.z));
+    };
+    if (pad.gyroGiven) motion(prefix + "gyro=", pad.gyro);
+    if (pad.accelerationGiven) motion(prefix + "accel=", pad.acceleration);
+}
+
+void addPadFields(std::vector<std::string>& fields, const std::string& prefix, const TracePad& pad) {
+    addPadControls(fields, prefix, pad);
+    addPadReadings(fields, prefix, pad);
+}
+
+void addPadList(std::vector<std::string>& fields, const char* field, const std::vector<std::size_t>& pads) {
+    std::vector<std::string> names;
+    for (std::size_t pad : pads) names.push_back(std::to_string(pad));
+    addList(fields, field, names);
+}
+
 }  // namespace
+
+bool startsWithPadZero(const std::vector<TraceFrame>& frames) {
+    // As the reader decides it: the first line that tells.
+    for (const TraceFrame& frame : frames) {
+        const auto names = [](const std::vector<std::size_t>& pads) { return !pads.empty() && pads.front() == 0; };
+        if (names(frame.padsLeaving)) return true;
+        if (names(frame.padsArriving)) return false;
+        if (!frame.padsArriving.empty() || !frame.padButtons.empty() || !frame.padAxes.empty() ||
+            !frame.padHats.empty() || frame.padTypeGiven || frame.padGyroGiven || frame.padAccelerationGiven)
+            return true;
+    }
+    return true;
+}
 
 // A trigger's fixed name is that of its positive half: nothing pulls it below 0.
 std::string padAxisName(unsigned int axis) {
@@ -344,8 +514,26 @@ std::string escapeText(std::string_view text) {
     return out;
 }
 
+bool TracePad::operator==(const TracePad& other) const {
+    return pad == other.pad && buttons == other.buttons && axes == other.axes && hats == other.hats &&
+           typeGiven == other.typeGiven && (!typeGiven || type == other.type) &&
+           sameMotion(gyroGiven, gyro, other.gyroGiven, other.gyro) &&
+           sameMotion(accelerationGiven, acceleration, other.accelerationGiven, other.acceleration);
+}
+
+bool TracePad::given() const {
+    return !buttons.empty() || !axes.empty() || !hats.empty() || typeGiven || gyroGiven || accelerationGiven;
+}
+
+const TracePad* TraceFrame::findPad(std::size_t pad) const {
+    for (const TracePad& state : pads)
+        if (state.pad == pad) return &state;
+    return nullptr;
+}
+
 bool TraceFrame::operator==(const TraceFrame& other) const {
-    return sameState(other) && text == other.text && repeat == other.repeat;
+    return sameState(other) && text == other.text && padsLeaving == other.padsLeaving &&
+           padsArriving == other.padsArriving && repeat == other.repeat;
 }
 
 bool TraceFrame::sameState(const TraceFrame& other) const {
@@ -353,9 +541,9 @@ bool TraceFrame::sameState(const TraceFrame& other) const {
            buttons == other.buttons && padButtons == other.padButtons && padAxes == other.padAxes &&
            padHats == other.padHats && stepGiven == other.stepGiven && (!stepGiven || step == other.step) &&
            padTypeGiven == other.padTypeGiven && (!padTypeGiven || padType == other.padType) &&
-           padGyroGiven == other.padGyroGiven && (!padGyroGiven || padGyro == other.padGyro) &&
-           padAccelerationGiven == other.padAccelerationGiven &&
-           (!padAccelerationGiven || padAcceleration == other.padAcceleration);
+           sameMotion(padGyroGiven, padGyro, other.padGyroGiven, other.padGyro) &&
+           sameMotion(padAccelerationGiven, padAcceleration, other.padAccelerationGiven, other.padAcceleration) &&
+           pads == other.pads;
 }
 
 bool Trace::parse(std::istream& in, std::string& error) {
@@ -364,11 +552,12 @@ bool Trace::parse(std::istream& in, std::string& error) {
     // Lines are split as in binding files, so that an editor's byte-order mark or old Mac line
     // ends mean the same in both.
     try {
-        const bool read = forEachFileLine(in, [this](std::string_view line, std::size_t number) {
+        PadPresence presence;
+        const bool read = forEachFileLine(in, [this, &presence](std::string_view line, std::size_t number) {
             const std::string_view text = StringUtil::trimmed(line);
             if (text.empty() || text.front() == '#') return;
             try {
-                parseLine(text, number, frames, warnings);
+                parseLine(text, number, frames, warnings, presence);
             } catch (const std::string& reason) {
                 throw "line " + std::to_string(number) + ": " + reason;
             }
@@ -406,25 +595,16 @@ std::string Trace::formatFrame(const TraceFrame& frame) {
                          formatNumber(frame.mouse.z));
     for (unsigned int button : frame.buttons) names.push_back(std::to_string(button));
     addList(fields, "buttons=", names);
-    // Controls without a name (indices past 255, hats in no direction) cannot be written.
-    for (unsigned int button : frame.padButtons)
-        names.push_back(controlName({CTL_GAMEPAD_BUTTON, static_cast<int>(button), 0}));
-    addList(fields, "pad_buttons=", names);
-    for (const auto& [axis, value] : frame.padAxes) {
-        const std::string name = padAxisName(axis);
-        names.push_back(name.empty() ? name : name + ":" + formatNumber(value));
-    }
-    addList(fields, "pad_axes=", names);
-    for (const auto& [hat, direction] : frame.padHats)
-        names.push_back(controlName({CTL_GAMEPAD_HAT, static_cast<int>(hat), direction}));
-    addList(fields, "pad_hats=", names);
+    // Pad 0's fields come where they came before pads were numbered, so that old traces write alike.
+    TracePad padZero;
+    TraceFrame copy = frame;
+    swapPadZero(copy, padZero);
+    addPadControls(fields, "pad_", padZero);
     if (frame.stepGiven) fields.push_back("step=" + formatNumber(frame.step));
-    if (frame.padTypeGiven) fields.push_back("pad_type=" + std::string(padTypeName(frame.padType)));
-    const auto motion = [&fields](const char* field, const vesk::math::Vector3& v) {
-        fields.push_back(field + formatNumber(v.x) + "," + formatNumber(v.y) + "," + formatNumber(v.z));
-    };
-    if (frame.padGyroGiven) motion("pad_gyro=", frame.padGyro);
-    if (frame.padAccelerationGiven) motion("pad_accel=", frame.padAcceleration);
+    addPadReadings(fields, "pad_", padZero);
+    addPadList(fields, "pad_leaves=", frame.padsLeaving);
+    addPadList(fields, "pad_arrives=", frame.padsArriving);
+    for (const TracePad& pad : frame.pads) addPadFields(fields, padPrefix(pad.pad), pad);
     if (!frame.text.empty()) fields.push_back("text=\"" + escapeText(frame.text) + "\"");
     if (fields.empty()) return "idle";
     std::string line;
@@ -434,7 +614,7 @@ std::string Trace::formatFrame(const TraceFrame& frame) {
 
 void Trace::append(const TraceFrame& frame) {
     if (frame.repeat == 0) return;
-    if (!frames.empty() && frame.text.empty() && frames.back().sameState(frame)) {
+    if (!frames.empty() && !hasEvents(frame) && frames.back().sameState(frame)) {
         frames.back().repeat += frame.repeat;
         return;
     }
@@ -456,10 +636,11 @@ void Trace::write(std::ostream& out) const {
             ++i;
             continue;
         }
-        // A repeat carries its text in its first frame only, so only text-free frames fold in.
+        // A repeat carries its text and its pads' comings and goings in its first frame only, so
+        // only frames without them fold in.
         const TraceFrame& first = frames[i];
         std::size_t run = first.repeat;
-        for (++i; i < frames.size() && frames[i].text.empty() && frames[i].sameState(first); ++i)
+        for (++i; i < frames.size() && !hasEvents(frames[i]) && frames[i].sameState(first); ++i)
             run += frames[i].repeat;
         std::string line = formatFrame(first);
         for (TraceFrame rest = first; run > 0; line = formatFrame(rest)) {
@@ -469,6 +650,8 @@ void Trace::write(std::ostream& out) const {
             out << '\n';
             run -= part;
             rest.text.clear();
+            rest.padsLeaving.clear();
+            rest.padsArriving.clear();
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <vesk/base/vector3.h>
+#include <vesk/input/device_changes.h>
 #include <vesk/input/device_features.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
@@ -27,6 +28,43 @@ inline constexpr const char* kInputSystemName = "replay";
 
 /// The time step of a frame, in seconds, where a trace gives none: 60 frames a second.
 inline constexpr double kDefaultFrameStep = 1.0 / 60.0;
+
+/// How many pads a trace can name: pads 0 to 31.
+/// @since 0.2
+inline constexpr std::size_t kMaxTracePads = 32;
+
+/// The state of one gamepad other than pad 0 during a frame (pad 0's is in `TraceFrame`'s own
+/// `pad*` fields): the same fields, with the same meaning, for the pad numbered `pad`.
+/// @since 0.2
+struct VESK_INPUT_API TracePad {
+    /// The pad's number, 1 to `kMaxTracePads` - 1: its index among the system's joysticks.
+    /// @since 0.2
+    std::size_t pad = 1;
+    /// Buttons held, ascending, each once (0 to 255). @since 0.2
+    std::vector<unsigned int> buttons;
+    /// Axes away from rest, as (axis, value from -1 to 1), ascending by axis, each once. @since 0.2
+    std::vector<std::pair<unsigned int, float>> axes;
+    /// Hats away from the centre, as (hat, `JoystickDevice::HAT_*` direction), ascending by hat,
+    /// each once. @since 0.2
+    std::vector<std::pair<unsigned int, unsigned short>> hats;
+    /// Whether the frame sets the pad's type, from this frame on. @since 0.2
+    bool typeGiven = false;
+    /// The pad's type from this frame on, when given. @since 0.2
+    PadType type = PT_STANDARD;
+    /// Whether the gyroscope reads `gyro` in this frame. @since 0.2
+    bool gyroGiven = false;
+    /// The gyroscope's angular rate, radians per second. @since 0.2
+    vesk::math::Vector3 gyro;
+    /// Whether the accelerometer reads `acceleration` in this frame. @since 0.2
+    bool accelerationGiven = false;
+    /// The accelerometer's reading, metres per second squared. @since 0.2
+    vesk::math::Vector3 acceleration;
+
+    /// True when every field is equal (a reading not given is not compared). @since 0.2
+    bool operator==(const TracePad& other) const;
+    /// True when some field is other than its default: the frame names the pad. @since 0.2
+    bool given() const;
+};
 
 /// The state of the devices during one frame, or during a run of frames in which it stays the same.
 struct VESK_INPUT_API TraceFrame {
@@ -62,14 +100,31 @@ struct VESK_INPUT_API TraceFrame {
     /// The accelerometer's reading, metres per second squared, as `PadMotion` gives it.
     /// @since 0.2
     vesk::math::Vector3 padAcceleration;
+    /// The state of the pads other than pad 0 that the frame names, ascending by `TracePad::pad`,
+    /// each once; a pad not listed holds nothing in this frame.
+    /// @since 0.2
+    std::vector<TracePad> pads;
+    /// The pads unplugged in this frame, ascending, each once; in the first frame of a run only.
+    /// @since 0.2
+    std::vector<std::size_t> padsLeaving;
+    /// The pads plugged in in this frame (after those leaving have left), ascending, each once;
+    /// in the first frame of a run only.
+    /// @since 0.2
+    std::vector<std::size_t> padsArriving;
     std::size_t line = 0;  ///< the trace line that wrote the frame, 0 when made in code
     /// How many frames in a row this state lasts (a line's `frames=`); a frame of 0 plays nothing.
     std::size_t repeat = 1;
 
-    /// True when both play the same: the same state, text and repeat (`line` is not compared).
+    /// True when both play the same: the same state, text, pads plugged and unplugged, and repeat
+    /// (`line` is not compared).
     bool operator==(const TraceFrame& other) const;
-    /// True when both hold the same device state, whatever their text, repeat and line.
+    /// True when both hold the same device state, whatever their text, pads plugged and
+    /// unplugged, repeat and line.
     bool sameState(const TraceFrame& other) const;
+    /// The state of pad `pad` in this frame, null when the frame names it not (pads 1 and up;
+    /// pad 0's is in the frame's own fields).
+    /// @since 0.2
+    const TracePad* findPad(std::size_t pad) const;
 };
 
 /// `text` with the trace's escapes: `\"`, `\\`, `\n`, `\t`, and `\xNN` for every other control
@@ -97,6 +152,24 @@ VESK_INPUT_API std::string padAxisName(unsigned int axis);
 ///     pad_type=ps5            the gamepad's type from this line on (`padTypeName`'s names)
 ///     pad_gyro=0,1.5,0        the gamepad's gyroscope in this frame, radians per second (x,y,z)
 ///     pad_accel=0,9.8,0       the gamepad's accelerometer in this frame, m/s² (x,y,z)
+///
+/// Several pads: the fields above are pad 0's; pad N (1 to 31) has the same ones named `padN_`:
+///
+///     pad1_buttons=pad_a  pad1_axes=pad_left_stick_x:1  pad1_hats=  pad1_type=  pad1_gyro=
+///     pad1_accel=         pad 1's state, as pad_buttons= and the others give pad 0's
+///     pad_leaves=1        pads unplugged in this frame: they hold nothing until they arrive again
+///     pad_arrives=1,2     pads plugged in in this frame, after those leaving have left (a pad
+///                         that leaves and arrives in one line was pulled out and put back)
+///
+/// A pad's number is its index among the system's joysticks, and a pad that leaves and arrives
+/// again is the same device: the trace says which device the hardware comes back to, as the
+/// "sdl" input system decides it and `vesk-input record` writes it. Pads are numbered in the
+/// order they first arrive. Pad 0 is plugged in from the start, as in a trace of one pad, unless
+/// the trace has it arrive before it is used, leaves or another pad arrives; every other pad
+/// arrives by `pad_arrives=` before the trace uses it. A pad used while it is not plugged in, one
+/// that arrives while plugged in or leaves while not, and one that arrives before a lower number
+/// has, make the line malformed. Like text, arrivals and departures happen in the first frame of
+/// a line's `frames=` only.
 ///
 /// Motion reads only while the game has turned the pad's sensors on (`PadMotion`), and holds only
 /// in the frames that list it; values are clamped as `PadMotion` says. A `pad_type=` that names
@@ -153,7 +226,7 @@ enum PadRequestKind : int {
 /// @since 0.2
 struct VESK_INPUT_API PadRequest {
     std::size_t frame = 0;             ///< how many frames had been played when it was asked
-    std::size_t pad = 0;               ///< the pad's index among the system's joysticks
+    std::size_t pad = 0;               ///< the pad's index among the system's joysticks (its trace number)
     PadRequestKind kind = PRQ_RUMBLE;  ///< what was asked
     float low = 0.0f;                  ///< rumble: the low-frequency strength; trigger rumble: the left's (0 to 1)
     float high = 0.0f;                 ///< rumble: the high-frequency strength; trigger rumble: the right's (0 to 1)
@@ -173,16 +246,24 @@ struct VESK_INPUT_API PadRequest {
 /// @since 0.2
 VESK_INPUT_API std::string formatPadRequest(const PadRequest& request);
 
-/// An input system whose keyboard, mouse, character device and gamepad play a trace: each
+/// An input system whose keyboard, mouse, character device and gamepads play a trace: each
 /// `update()` moves to the next frame. Past the last frame nothing is held and nothing is typed;
 /// the mouse stays.
+///
+/// Its pads come and go as the trace says, following the device rule of the "sdl" input system: a
+/// pad that leaves stays, reporting `isConnected()` false, holding nothing and counting no
+/// buttons, axes or hats, so that pointers to it stay valid; when it arrives again it is the same
+/// device, with its counts and the player index the game gave it, and holds only what the frame
+/// holds. Its change count (`HardwareChanges`) moves at both, so that conditions made on it read
+/// it afresh: what was held when it left is let go, and what is held when it returns is no press.
+/// What arrived, left and came back at each update is listed by `getDeviceChanges`.
 ///
 /// Make one through the registry, as a game makes any input system, or directly:
 ///
 ///     auto system = IInputSystem::getRegistry().get(replay::kInputSystemName)->create();
 ///     static_cast<replay::ReplayInputSystem&>(*system).setTrace(std::move(trace));
 ///     system->initialise();
-class VESK_INPUT_API ReplayInputSystem : public IInputSystem {
+class VESK_INPUT_API ReplayInputSystem : public IInputSystem, public DeviceChangeLog {
 public:
     /// Makes a system with an empty trace and no devices until `initialise`.
     ReplayInputSystem();
@@ -191,6 +272,10 @@ public:
 
     /// The frames to play, from the first; allowed before or after `initialise`. The system keeps
     /// the trace it is given: move one in (`setTrace(std::move(trace))`) to hand it over uncopied.
+    /// Set after `initialise`, it leaves the pads plugged in as they are: the new trace's arrival
+    /// of a pad already plugged in, and departure of one that is not, do nothing. A trace made in
+    /// code that breaks the trace's rules plays as far as it can: a pad that arrives before lower
+    /// numbers brings them in with it, and a pad's state while it is not plugged in is not played.
     void setTrace(Trace trace);
     /// How many frames `update` has played.
     std::size_t getFrame() const;
@@ -201,23 +286,27 @@ public:
     /// True once every frame has been played.
     bool finished() const;
 
-    /// Opens one keyboard, one mouse (five buttons, range 0 to 800 by 0 to 600), one character
-    /// device and one gamepad, always connected, with the standard gamepad's 16 buttons, 6 axes
-    /// and one hat, or more where the trace names more. Always true; again after it, nothing changes.
-    /// The gamepad offers `PadInfo` (a `PT_STANDARD` pad named "replay gamepad"),
-    /// `PadPlayerIndex` (-1 until the game sets one), `PadRumble` (both kinds) and `PadLight`, as
-    /// device features (vesk/input/device_features.h); what the game asks of them is kept, for
-    /// `takePadRequests`, and answered true.
-    /// A trace set after it that names more controls grows the gamepad in place, and moves its
+    /// Opens one keyboard, one mouse (five buttons, range 0 to 800 by 0 to 600) and one character
+    /// device, always connected, and pad 0 unless the trace has it arrive later; the other pads
+    /// open as they arrive. Each pad has the standard gamepad's 16 buttons, 6 axes and one hat, or
+    /// more where the trace names more for it. Always true; again after it, nothing changes.
+    /// A gamepad offers `PadInfo` (a `PT_STANDARD` pad named "replay gamepad", or "replay gamepad
+    /// N" for pad N from 1), `PadPlayerIndex` (-1 until the game sets one), `PadRumble` (both
+    /// kinds), `PadLight` and `PadMotion`, as device features (vesk/input/device_features.h); what
+    /// the game asks of them is kept, for `takePadRequests`, and answered true, while the pad is
+    /// plugged in; a pad that has left answers false and keeps nothing. A rumble still running
+    /// when its pad leaves stops, and its sensors go off, as on hardware.
+    /// A trace set after it that names more controls grows the gamepads in place, and moves their
     /// change count (`HardwareChanges`), so that conditions made before read the new counts.
     bool initialise() override;
     /// Plays the next frame on the devices; does nothing before `initialise` or after `shutdown`.
     void update() override;
-    /// 1 for `IDT_KEYBOARD`, `IDT_MOUSE`, `IDT_CHARACTER` and `IDT_JOYSTICK` while initialised; 0
+    /// 1 for `IDT_KEYBOARD`, `IDT_MOUSE` and `IDT_CHARACTER` while initialised, and for
+    /// `IDT_JOYSTICK` the number of pads that have arrived so far (those that left included); 0
     /// otherwise.
     std::size_t getNumDevices(InputDeviceType type) const override;
-    /// The device of that kind at index 0, owned by the system until `shutdown`; null for any other
-    /// index, for another kind, and while not initialised.
+    /// The device of that kind at index 0, or the pad at `index`, owned by the system until
+    /// `shutdown`; null for any other index, for another kind, and while not initialised.
     InputDevice* getDevice(InputDeviceType type, std::size_t index) override;
     /// Closes the devices; the trace and the place in it stay, for another `initialise`. A rumble
     /// still asked for is stopped, and the stop kept as a request.
@@ -228,6 +317,11 @@ public:
     /// `shutdown`.
     /// @since 0.2
     std::vector<PadRequest> takePadRequests();
+    /// The pads that arrived, left and came back in the last `update()`, in the trace's order
+    /// (those leaving first); after `initialise`, until the first update, the pads it opened.
+    /// Empty before `initialise` and after `shutdown`.
+    /// @since 0.2
+    const std::vector<DeviceChange>& getDeviceChanges() const override;
 
 private:
     struct Devices;
@@ -238,6 +332,7 @@ private:
     std::size_t m_played = 0;
     double m_step = kDefaultFrameStep;
     std::vector<PadRequest> m_requests;
+    std::vector<DeviceChange> m_changes;
 };
 
 }  // namespace replay
