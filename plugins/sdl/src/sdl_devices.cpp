@@ -93,7 +93,15 @@ void SdlMouse::setWindow(SDL_Window* window) {
     m_position = m_incoming;
 }
 
+void SdlMouse::countOnly(const SDL_MouseMotionEvent& event) {
+    m_incomingCounts.x += static_cast<float>(event.xrel);
+    m_incomingCounts.y += static_cast<float>(event.yrel);
+}
+
 void SdlMouse::onMotion(const SDL_MouseMotionEvent& event, bool relative) {
+    // SDL measures xrel from where it last put the pointer, so its own warps (leaving relative
+    // mode, setPosition) move no counts, and the window's size plays no part.
+    countOnly(event);
     // In relative mode SDL holds the pointer inside the window; only xrel and yrel carry the movement.
     if (relative) {
         m_incoming.x += static_cast<float>(event.xrel);
@@ -117,6 +125,8 @@ void SdlMouse::onWheel(const SDL_MouseWheelEvent& event) {
 
 void SdlMouse::advance(bool keepTaps) {
     m_position = m_incoming;
+    m_counts = m_incomingCounts;
+    m_incomingCounts = vesk::math::Vector3::kZero;
     m_buttons.advance(keepTaps);
 }
 

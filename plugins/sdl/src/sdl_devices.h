@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <vesk/input/device_features.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/labels.h>
 
@@ -40,8 +41,8 @@ private:
 };
 
 /// The mouse over one window: position in window pixels (or moved by relative motion in SDL's
-/// relative mode), the wheel in z, and five buttons.
-class SdlMouse : public MouseDevice {
+/// relative mode), the wheel in z, and five buttons; its counts are SDL's relative motion.
+class SdlMouse : public MouseDevice, public MouseMotionCounts {
 public:
     /// `catchUp` is called by `setPosition` first, to take the events queued so far.
     explicit SdlMouse(std::function<void()> catchUp);
@@ -54,9 +55,12 @@ public:
     void setPosition(const vesk::math::Vector3& position) override;
     void setPositionRange(const vesk::math::Vector3& lower, const vesk::math::Vector3& upper) override;
     const MousePositionRange& getPositionRange() const override;
+    vesk::math::Vector3 getMotionCounts() const override { return m_counts; }
 
     void setWindow(SDL_Window* window);
     void onMotion(const SDL_MouseMotionEvent& event, bool relative);
+    /// A motion that a new position supersedes: the hand still moved, so its counts stay.
+    void countOnly(const SDL_MouseMotionEvent& event);
     void onButton(const SDL_MouseButtonEvent& event);
     void onWheel(const SDL_MouseWheelEvent& event);
     void releaseAll() { m_buttons.releaseAll(); }
@@ -69,6 +73,8 @@ private:
     PressLatch m_buttons;
     vesk::math::Vector3 m_incoming;  // where the events so far have taken it
     vesk::math::Vector3 m_position;  // what this update reports
+    vesk::math::Vector3 m_incomingCounts;
+    vesk::math::Vector3 m_counts;
     mutable MousePositionRange m_range;
     bool m_rangeSet = false;
 };

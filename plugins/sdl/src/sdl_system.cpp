@@ -139,13 +139,17 @@ struct SdlInputSystem::State {
         return false;
     }
 
-    // Called by the mouse's setPosition: the position it sets replaces the movement so far.
+    // Called by the mouse's setPosition: the position it sets replaces the movement so far, and
+    // the hand's movement in counts stays.
     void catchUp() {
         inbox.take(events);
         events.erase(std::remove_if(events.begin(), events.end(),
                                     [this](const SDL_Event& e) {
                                         Uint32 window = 0;
-                                        return isPointerMovement(e) && windowOf(e, window) && window == windowId;
+                                        if (!isPointerMovement(e) || !windowOf(e, window) || window != windowId)
+                                            return false;
+                                        if (e.type == SDL_MOUSEMOTION) devices->mouse.countOnly(e.motion);
+                                        return true;
                                     }),
                      events.end());
     }

@@ -83,7 +83,11 @@ inline constexpr const char* kInputSystemName = "sdl";
 ///
 /// The mouse in SDL's relative mode (`SDL_SetRelativeMouseMode`, set by the game or through
 /// `setRelativeMouseMode`) moves by SDL's relative motion and is never held at the window's edge;
-/// outside it, the position is the pointer's place in the window.
+/// outside it, the position is the pointer's place in the window. The mouse also offers its
+/// movement in counts (`MouseMotionCounts`, for mouse look): the sum of SDL's relative motion
+/// (xrel, yrel) over the update, in relative mode or not. SDL measures it from where it last put
+/// the pointer, so it is the same whatever the window's size, and neither entering or leaving
+/// relative mode nor `setPosition` moves it; movement queued before a `setPosition` still counts.
 ///
 /// `update()` pumps SDL's events. With its own window it also empties SDL's event queue and
 /// notes a request to quit; with the game's window it leaves the queue to the game's loop and
