@@ -29,7 +29,8 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
         {"   ", "blank", 0},
         {"forward", "no \"=\": not a binding", 1},
         {"Forward=key_w", "unknown action \"Forward\", did you mean \"forward\"?", 1},
-        {"jump=key_space", "unknown action \"jump\" (a game's own actions can be named with --actions)", 1},
+        {"jump=key_space",
+         "unknown action \"jump\" (a game's own actions can be named with --actions or a \"# actions:\" line)", 1},
         {"none=key_x", "\"none\" cannot be bound", 1},
         {"forward=w", "key name \"w\" does not begin with \"key_\", did you mean \"key_w\"?", 1},
         {"forward=", "no key name after \"=\"", 1},
@@ -89,8 +90,9 @@ TEST(CheckCommand, EchoesTheFileEscaped) {
         std::string("forward=key_\x1b[2J\x07\n\0x=key_w\nuse=key_\xff\xfe\xfd\nuse=hold(key_\x1b[2J,1)\n", 60));
     const Outcome run = check({file});
     EXPECT_EQ(run.out, file + ":1: unknown key \"key_\\x1b[2J\\x07\"\n" + file +
-                           ":2: unknown action \"\\x00x\" (a game's own actions can be named with --actions)\n" + file +
-                           ":3: unknown key \"key_\\xff\\xfe\\xfd\"\n" + file +
+                           ":2: unknown action \"\\x00x\" (a game's own actions can be named with --actions or a \"# "
+                           "actions:\" line)\n" +
+                           file + ":3: unknown key \"key_\\xff\\xfe\\xfd\"\n" + file +
                            ":4: unknown control \"key_\\x1b[2J\"\n");
 }
 
@@ -143,6 +145,57 @@ TEST(CheckCommand, ReadsTheGamesActionsFromAFile) {
             EXPECT_NE(run.out.find(row.unknown), std::string::npos) << run.out;
         }
     }
+}
+
+// A binding file's leading comments may name the game's actions; every loader skips them as the
+// comments they are, and each name that is not one to register is told of by its line.
+TEST(CheckCommand, ReadsTheGamesActionsFromTheHeaderOfABindingFile) {
+    const std::string longLine = "# actions: long_a_hdr_test, long_b_hdr_test, " + std::string(5000, 'x') + "\n";
+    const struct {
+        std::string content;
+        int code;          // 1 when a line names an action the header left unregistered
+        const char* says;  // standard error, "@" standing for the file's name
+    } rows[] = {
+        {"# actions: jump_hdr_test, fire_hdr_test\njump_hdr_test=key_space\nfire_hdr_test=key_f\n", 0, ""},
+        {"\xEF\xBB\xBF# actions: bom_hdr_test\r\n\r\nbom_hdr_test=key_b\r\n", 0, ""},
+        {"# The game's defaults\n#actions:tight_hdr_test\n\n  #   actions:  spaced_hdr_test  ,\tother_hdr_test \n"
+         "spaced_hdr_test=key_a\nother_hdr_test=key_b\ntight_hdr_test=key_c\n",
+         0, ""},
+        {"forward=key_w\n# actions: late_hdr_test\nlate_hdr_test=key_l\n", 1, ""},
+        {"# Actions: upper_hdr_test\nupper_hdr_test=key_u\n", 1, ""},
+        {"# actions: dup_hdr_test, dup_hdr_test\n# actions: dup_hdr_test\ndup_hdr_test=key_d\n", 0,
+         "@:1: \"dup_hdr_test\" is already on line 1\n@:2: \"dup_hdr_test\" is already on line 1\n"},
+        {"# actions: a_hdr_test,, b_hdr_test,\na_hdr_test=key_a\nb_hdr_test=key_b\n", 0,
+         "@:1: an empty action name (two \",\" with nothing between, or one at an end)\n"
+         "@:1: an empty action name (two \",\" with nothing between, or one at an end)\n"},
+        {"# actions:\n# actions: \x1b_hdr_test=x\n", 0,
+         "@:1: no action names after \"# actions:\"\n"
+         "@:2: not an action name: \"\\x1b_hdr_test=x\" (a binding's action ends at its first \"=\")\n"},
+        {longLine + "long_a_hdr_test=key_a\nlong_b_hdr_test=key_b\n", 0,
+         "@:1: the line is longer than 4096 bytes: the names after that are not read, nor the lines after it\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.content.substr(0, 80));
+        TempDir dir;
+        const std::string file = dir.write(row.content);
+        const Outcome run = check({"--quiet", file});
+        std::string says = row.says;
+        for (auto at = says.find('@'); at != std::string::npos; at = says.find('@', at + file.size()))
+            says.replace(at, 1, file);
+        EXPECT_EQ(run.err, says);
+        EXPECT_EQ(run.code, row.code) << run.out;
+    }
+}
+
+// The names of any file's header count for every file checked: the defaults name the game's
+// actions, and the player's file binds them.
+TEST(CheckCommand, TheActionsOfOneFilesHeaderServeTheFilesAfterIt) {
+    TempDir dir;
+    const std::string defaults = dir.write("# actions: crouch_hdr_test\ncrouch_hdr_test=key_c\n");
+    const std::string player = dir.write("crouch_hdr_test=key_x\n");
+    const Outcome run = check({"--quiet", defaults, player});
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(CheckCommand, CombinesActionsAndAnActionsFile) {

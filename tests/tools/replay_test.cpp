@@ -168,6 +168,15 @@ TEST(ReplayCommand, RegistersTheActionsOfAFile) {
     EXPECT_NE(run.out.find("step_af_replay_test"), std::string::npos) << run.out;
 }
 
+TEST(ReplayCommand, RegistersTheActionsOfTheBindingFilesHeader) {
+    TempDir dir;
+    const std::string bindings = dir.write("# actions: step_hdr_replay_test\nstep_hdr_replay_test=key_w\n");
+    const Outcome run = replay({bindings, dir.write("keys=key_w\n")});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("step_hdr_replay_test"), std::string::npos) << run.out;
+}
+
 TEST(ReplayCommand, UnreadableFilesAndUsageExitWithTwo) {
     TempDir dir;
     const std::string trace = dir.write("idle\n");

@@ -38,6 +38,9 @@ const char* const kUsage =
     "                   comments skipped; duplicates and invalid names reported and left out);\n"
     "                   may be combined with --actions\n"
     "\n"
+    "The comments before a binding file's first binding may name the game's actions too, on\n"
+    "lines such as \"# actions: jump, fire, crouch\" (loaders skip them as comments).\n"
+    "\n"
     "Exit status: 0 every line binds or is blank or a comment; 1 some line binds nothing;\n"
     "2 usage or I/O error.\n";
 
@@ -98,7 +101,8 @@ std::string describeProblem(const BindingLine& line, const Names& names) {
             if (!hint.empty()) return "unknown action " + quoted(line.actionField) + hint;
             const std::string mean = didYouMean(std::string(line.actionField), names.actions);
             return "unknown action " + quoted(line.actionField) +
-                   (mean.empty() ? " (a game's own actions can be named with --actions)" : mean);
+                   (mean.empty() ? " (a game's own actions can be named with --actions or a \"# actions:\" line)"
+                                 : mean);
         }
         case BLO_UNKNOWN_MODE: {
             if (line.modeField.empty()) return "no mode after \",\" (leave the \",\" out for \"pressed\")";
@@ -256,6 +260,8 @@ int check(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "vesk-input check: no file given\n" << kUsage;
         return kUsageOrIoError;
     }
+    // The game's actions that any file's header names are the game's, whichever file binds them.
+    for (const std::string& file : files) registerActionsFromHeader(file, err);
     Counts counts;
     for (std::size_t i = 0; i < files.size(); ++i) checkFile(files[i], quiet, out, err, counts, i > 0);
     if (counts.ioError) return kUsageOrIoError;

@@ -39,4 +39,12 @@ bool registerActions(const std::string& names, std::ostream& err);
 /// message, when the file cannot be read (a directory included).
 bool registerActionsFile(const std::string& fileName, std::ostream& err);
 
+/// Registers, as `registerActions` does, the names that a binding file's header gives on its
+/// "# actions: NAME, NAME" lines (the comments and blank lines before its first other line),
+/// which every loader skips as comments. Each name is trimmed; an empty one, one holding "=",
+/// a repeat and a line longer than 4096 bytes are reported on `err` with their line number, and
+/// the rest are used. A file that cannot be read registers nothing and says nothing: the command
+/// reading its bindings reports that.
+void registerActionsFromHeader(const std::string& fileName, std::ostream& err);
+
 }  // namespace vesk_tool

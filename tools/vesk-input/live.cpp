@@ -39,6 +39,9 @@ const char* const kLiveUsage =
     "                   comments skipped; duplicates and invalid names reported and left out);\n"
     "                   may be combined with --actions\n"
     "\n"
+    "The comments before a binding file's first binding may name the game's actions too, on\n"
+    "lines such as \"# actions: jump, fire, crouch\" (loaders skip them as comments).\n"
+    "\n"
     "Lines of BINDINGS that bind nothing are reported on standard error, as \"vesk-input check\"\n"
     "reports them.\n"
     "\n"
@@ -65,6 +68,9 @@ const char* const kRecordUsage =
     "  --actions-file FILE  register the action names of FILE, one a line (blank lines and \"#\"\n"
     "                   comments skipped; duplicates and invalid names reported and left out);\n"
     "                   may be combined with --actions\n"
+    "\n"
+    "The comments before a binding file's first binding may name the game's actions too, on\n"
+    "lines such as \"# actions: jump, fire, crouch\" (loaders skip them as comments).\n"
     "\n"
     "Exit status: 0 recorded; 2 usage error, unreadable or unwritable file, no display or output\n"
     "that cannot be written.\n";
@@ -171,6 +177,7 @@ int live(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kSuccess;
     }
     if (!readable(options.file, err)) return kUsageOrIoError;
+    registerActionsFromHeader(options.file, err);
     sdl::SdlInputSystem system;
     if (!openWindow(system, "vesk-input live", err)) return kUsageOrIoError;
     Session session(system, true, out);
@@ -203,6 +210,7 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     // Every mistake that can be seen before the window opens is reported before it opens.
     if (!options.bindings.empty() && !readable(options.bindings, err)) return kUsageOrIoError;
+    if (!options.bindings.empty()) registerActionsFromHeader(options.bindings, err);
     PendingFile file(options.file);
     if (!file.isOpen()) {
         err << options.file << ": cannot write the file\n";

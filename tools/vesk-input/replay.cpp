@@ -30,6 +30,9 @@ const char* const kUsage =
     "                   comments skipped; duplicates and invalid names reported and left out);\n"
     "                   may be combined with --actions\n"
     "\n"
+    "The comments before a binding file's first binding may name the game's actions too, on\n"
+    "lines such as \"# actions: jump, fire, crouch\" (loaders skip them as comments).\n"
+    "\n"
     "Lines of BINDINGS that bind nothing are reported on standard error, as \"vesk-input check\"\n"
     "reports them, and the trace plays without them.\n"
     "\n"
@@ -97,6 +100,7 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kUsageOrIoError;
     }
     player->setTrace(std::move(trace));
+    registerActionsFromHeader(bindingFile, err);
     Session session(*system, events, out);
     LoadReport report;
     if (!session.loadBindings(bindingFile, &report)) {

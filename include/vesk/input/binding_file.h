@@ -1,6 +1,11 @@
 /// @file vesk/input/binding_file.h
 /// Binding files beyond keys: the rule for one line, explained, and loading onto any device.
 ///
+/// A file may name the game's own actions for tools in its header: lines such as
+/// `# actions: jump, fire, crouch` among the comments before its first other line. Every loader
+/// skips them as the comments they are; `vesk-input` registers the names they give before it
+/// reads the file, so that a project checks its bindings with the file alone.
+///
 /// Threads: loading and explaining run on the caller's thread, and the
 /// name tables they fill on first use must not be filled from two threads at once.
 #pragma once
