@@ -2,11 +2,12 @@
 // A game loop: moving with W, A, S, D, holding E to open a menu that takes Escape and the arrows over gameplay.
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <vesk/input/input.h>
 #include <vesk/input/replay.h>
+
+#include "replayed_input.h"
 
 namespace {
 
@@ -103,21 +104,9 @@ int main() {
     const Actions actions;
 
     // The input system: a trace played back here, the platform's own in a shipped game.
-    replay::Trace trace;
-    std::string error;
-    if (!trace.load(VESK_EXAMPLE_TRACE, error)) {
-        std::fprintf(stderr, "%s: %s\n", VESK_EXAMPLE_TRACE, error.c_str());
-        return 1;
-    }
-    const auto creator = IInputSystem::getRegistry().get(replay::kInputSystemName);
-    if (!creator) {
-        std::fprintf(stderr, "no \"%s\" input system\n", replay::kInputSystemName);
-        return 1;
-    }
-    const vesk::SharedPtr<IInputSystem> system = creator->create();
+    const vesk::SharedPtr<IInputSystem> system = example::replayedInput(VESK_EXAMPLE_TRACE);
+    if (!system) return 1;
     auto& player = static_cast<replay::ReplayInputSystem&>(*system);
-    player.setTrace(std::move(trace));
-    system->initialise();
     auto* keyboard = static_cast<KeyboardDevice*>(system->getDevice(IDT_KEYBOARD, 0));
 
     // Gameplay from the binding file; the hold of E is timed by the game's clock.

@@ -47,9 +47,10 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
          "unknown key \"key_w # walk\" (a \"#\" after the binding is part of the field, not a "
          "comment)",
          1},
-        {"fire1=PAD_A", "binds fire1 to pad_a,pressed", 0},
-        {"forward=pad_left_stick_up,continuous,0.25", "binds forward to pad_left_stick_up,continuous,0.25", 0},
-        {"use=mouse_left,released", "binds use to mouse_left,released", 0},
+        {"fire1=PAD_A", "binds fire1 to pad_a,pressed; needs a gamepad", 0},
+        {"forward=pad_left_stick_up,continuous,0.25",
+         "binds forward to pad_left_stick_up,continuous,0.25; needs a gamepad", 0},
+        {"use=mouse_left,released", "binds use to mouse_left,released; needs the mouse", 0},
         {"fire1=pad_aa", "unknown control \"pad_aa\", did you mean \"pad_a\"?", 1},
         {"use=mous_left",
          "control \"mous_left\" begins with none of \"key_\", \"mouse_\", \"pad_\", did you mean \"mouse_left\"?", 1},
@@ -58,7 +59,7 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
         {"forward=pad_left_stik_up", "unknown control \"pad_left_stik_up\", did you mean \"pad_left_stick_up\"?", 1},
         {"forward=pad_left_stick_x,continuous,1", "bad dead zone \"1\": a number from 0 up to but not including 1", 1},
         {"forward=mouse_move_x,pressed", "mouse movement takes no mode (\"continuous\" at most), not \"pressed\"", 1},
-        {"rotate_left=scale(mouse_look,0.1)", "binds rotate_left to scale(mouse_look,0.1,0.1,0.1)", 0},
+        {"rotate_left=scale(mouse_look,0.1)", "binds rotate_left to scale(mouse_look,0.1,0.1,0.1); needs the mouse", 0},
         {"rotate_left=mouse_look,pressed", "mouse movement takes no mode (\"continuous\" at most), not \"pressed\"", 1},
         {"rotate_left=mouse_look_lft", "unknown control \"mouse_look_lft\", did you mean \"mouse_look_left\"?", 1},
         {"forward=up=key_w",
@@ -103,6 +104,39 @@ TEST(CheckCommand, QuietPrintsOnlyProblemsAcrossFiles) {
     const Outcome run = check({"--quiet", good, bad});
     EXPECT_EQ(run.out, bad + ":3: unknown action \"Forward\", did you mean \"forward\"?\n");
     EXPECT_EQ(run.code, 1);
+}
+
+// A line that binds says what a loader must be given for it beyond a keyboard, as the library's
+// rule decides it: a loader without that device or the clock binds nothing of the line.
+TEST(CheckCommand, SaysWhichDevicesAndWhetherTheClockALineNeeds) {
+    const struct {
+        const char* line;
+        const char* says;
+    } rows[] = {
+        {"forward=key_w", "binds forward to key_w (17), pressed"},
+        {"forward=scale(key_w,0.5)", "binds forward to scale(key_w,continuous,0.5,0.5,0.5)"},
+        {"use=hold(key_e,1)", "binds use to hold(key_e,continuous,1); needs the keyboard and the frame clock"},
+        {"use=tap(mouse_left,0.2)", "binds use to tap(mouse_left,continuous,0.2); needs the mouse and the frame clock"},
+        {"use=multi_tap(pad_a,2,0.3)",
+         "binds use to multi_tap(pad_a,continuous,2,0.3); needs a gamepad and the frame clock"},
+        {"use=chord(pad_a,key_lshift)",
+         "binds use to chord(pad_a,pressed,key_lshift,continuous); needs the keyboard and a gamepad"},
+        {"forward=vector(key_w,pad_dpad_down,mouse_move_left,mouse_move_right)",
+         "binds forward to vector(key_w,continuous,pad_dpad_down,continuous,mouse_move_left,mouse_move_right); "
+         "needs the keyboard, the mouse and a gamepad"},
+        {"forward=smooth_time(pad_left_stick_y,continuous,0.2,0.1)",
+         "binds forward to smooth_time(pad_left_stick_y,continuous,0.2,0.1); needs a gamepad and the frame clock"},
+        {"fire1=combo(key_a,key_b,0.2)",
+         "binds fire1 to combo(key_a,continuous,key_b,continuous,0.2); needs the keyboard and the frame clock"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        TempDir dir;
+        const std::string file = dir.write(std::string(row.line) + "\n");
+        const Outcome run = check({file});
+        EXPECT_EQ(run.out, file + ":1: " + row.says + "\n");
+        EXPECT_EQ(run.code, 0);
+    }
 }
 
 TEST(CheckCommand, RegistersTheGamesOwnActions) {

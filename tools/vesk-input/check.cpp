@@ -8,12 +8,14 @@
 
 #include <vesk/base/string_util.h>
 #include <vesk/input/action_id.h>
+#include <vesk/input/binding_devices.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/replay.h>
 
 #include "commands.h"
 #include "player_over.h"
+#include "stand_ins.h"
 #include "suggest.h"
 
 namespace vesk_tool {
@@ -30,7 +32,9 @@ const char* const kUsage =
     "why it binds nothing. Given several files, it takes the first as a game's defaults and each\n"
     "later one as a player's file loaded over them, then prints the bindings that result per\n"
     "action (timed interactions included). It warns of every control bound to more than one\n"
-    "action, over every form and device, for a single file too.\n"
+    "action, over every form and device, for a single file too. A line that binds says what a\n"
+    "loader must be given for it beyond a keyboard: the mouse, a gamepad, the frame clock (hold,\n"
+    "tap, multi_tap, combo, smooth_time); a loader without them binds nothing of the line.\n"
     "\n"
     "  --quiet          print only the lines that bind nothing, and warnings\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
@@ -152,11 +156,38 @@ std::string describeProblem(const BindingLine& line, const Names& names) {
     }
 }
 
+// What a loader must be given for a line to bind, asked of the library's own rule by leaving
+// each device kind and the clock out in turn; empty when the keyboard alone is enough.
+std::string needs(const BindingLine& line) {
+    const std::string text = line.action.getName() + "=" + line.binding.text;
+    StandIns standIns;
+    const BindingDevices all = standIns.devices();
+    const struct {
+        const char* what;
+        BindingDevices without;
+    } parts[] = {
+        {"the keyboard", BindingDevices{nullptr, all.mouse, all.gamepads, all.clock}},
+        {"the mouse", BindingDevices{all.keyboard, nullptr, all.gamepads, all.clock}},
+        {"a gamepad", BindingDevices{all.keyboard, all.mouse, {}, all.clock}},
+        {"the frame clock", BindingDevices{all.keyboard, all.mouse, all.gamepads, nullptr}},
+    };
+    std::vector<std::string> needed;
+    for (const auto& part : parts) {
+        const BindingLineOutcome outcome = explainBindingLine(text, part.without).outcome;
+        if (outcome == BLO_NO_DEVICE || outcome == BLO_NO_CLOCK) needed.emplace_back(part.what);
+    }
+    if (needed.empty() || (needed.size() == 1 && needed.front() == parts[0].what)) return {};
+    std::string said = "; needs ";
+    for (std::size_t i = 0; i < needed.size(); ++i)
+        said += (i == 0 ? "" : i + 1 == needed.size() ? " and " : ", ") + needed[i];
+    return said;
+}
+
 std::string describeBinding(const BindingLine& line) {
     std::ostringstream out;
     const Control& control = line.binding.controls.front();
     if (!line.bindsWithKeysOnly) {
-        out << "binds " << line.action.getName() << " to " << line.binding.text;
+        out << "binds " << line.action.getName() << " to " << line.binding.text << needs(line);
         return out.str();
     }
     const KeyboardActionMode mode = static_cast<KeyboardActionMode>(line.binding.mode);

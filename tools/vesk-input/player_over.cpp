@@ -7,50 +7,14 @@
 
 #include <vesk/input/action_map.h>
 #include <vesk/input/binding_file.h>
-#include <vesk/input/interactions.h>
 #include <vesk/input/player_bindings.h>
+
+#include "stand_ins.h"
 
 namespace vesk_tool {
 namespace {
 
 using namespace vesk::input;
-
-// Stand-ins for the game's devices: conditions need one of each kind to be made, and describe
-// themselves without asking it anything.
-class IdleKeyboard : public KeyboardDevice {
-public:
-    std::string getName() const override { return "no keyboard"; }
-    bool isConnected() const override { return true; }
-    bool isKeyDown(KeyCode) const override { return false; }
-};
-
-class IdleMouse : public MouseDevice {
-public:
-    std::string getName() const override { return "no mouse"; }
-    bool isConnected() const override { return true; }
-    unsigned char getNumButtons() const override { return 5; }
-    bool isButtonDown(MouseButton) const override { return false; }
-    vesk::math::Vector3 getPosition() const override { return {}; }
-    void setPosition(const vesk::math::Vector3&) override {}
-    void setPositionRange(const vesk::math::Vector3&, const vesk::math::Vector3&) override {}
-    const MousePositionRange& getPositionRange() const override { return m_range; }
-
-private:
-    MousePositionRange m_range{{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}};
-};
-
-// One pad is enough: a gamepad line binds once per pad, and once reads best.
-class IdlePad : public JoystickDevice {
-public:
-    std::string getName() const override { return "no gamepad"; }
-    bool isConnected() const override { return true; }
-    unsigned int getNumButtons() const override { return 256; }
-    bool isButtonDown(unsigned int) const override { return false; }
-    unsigned int getNumAxes() const override { return 256; }
-    float getAxis(unsigned int) const override { return 0.0f; }
-    unsigned int getNumHats() const override { return 256; }
-    unsigned short getHat(unsigned int) const override { return HAT_CENTERED; }
-};
 
 std::string title(const std::vector<std::string>& files) {
     std::string text;
@@ -78,16 +42,9 @@ std::string describeClearing(const BindingLineExplanation& line) {
 }
 
 void reportPlayerOverDefaults(const std::vector<std::string>& files, bool quiet, std::ostream& out) {
-    IdleKeyboard keyboard;
-    IdleMouse mouse;
-    IdlePad pad;
-    // Timed interactions bind only with a clock; this one never moves, as nothing is played.
-    const FrameClock clock;
-    BindingDevices devices;
-    devices.keyboard = &keyboard;
-    devices.mouse = &mouse;
-    devices.gamepads = {&pad};
-    devices.clock = &clock;
+    // Timed interactions bind only with a clock, which the stand-ins give.
+    StandIns standIns;
+    const BindingDevices devices = standIns.devices();
     ActionMap map;
     if (files.empty() || !loadBindings(map, files.front(), devices)) return;
     std::map<unsigned int, std::string> changedBy;  // the last player's file that changed an action

@@ -4,6 +4,7 @@
 /// Threads: a player's bindings belong to the thread that owns the map.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -55,6 +56,18 @@ VESK_INPUT_API bool clearsDeviceKind(const BindingLineExplanation& line, InputDe
 /// pad) counts once. The choices for a kind that had no device at `load` (a gamepad not plugged
 /// in) cannot be seen in the map; `save` writes them again as they were read, so they are not
 /// lost.
+///
+/// With two pads or more among the devices, an action whose gamepad bindings differ from pad to
+/// pad (the second pad's player chose B for "jump" where the first kept A) is written per pad:
+/// after the lines that hold for every device, a line `[pad N]` (N from 1, the pad's place among
+/// the gamepads of the devices, null entries not counted) opens the lines of that pad, up to the
+/// next such line; only the pads whose bindings differ from the defaults are written. `load`
+/// binds a gamepad line under `[pad N]` on that pad only, and it replaces that action's gamepad
+/// bindings on that pad alone (`pad_none` empties them there); the other lines under it read as
+/// anywhere. Choices for a pad that is not at hand are written again as read. While every pad
+/// holds the same, and with one pad, nothing is written per pad: such files stay as they were.
+/// The plain loaders skip a `[pad N]` line (it has no "=") and bind what follows on every pad.
+/// @since 0.2
 ///
 /// A line that is valid but that the devices at hand cannot bind (`jump=axis(key_a,pad_dpad_right)`
 /// with no gamepad, `use=hold(key_f,1)` without a clock) replaces nothing: its kind keeps the
@@ -122,7 +135,19 @@ private:
     void keepUnbound(const ActionMap& map, const std::map<std::pair<unsigned int, InputDeviceType>, bool>& unbound);
     bool differs(const std::map<unsigned int, KindTexts>& current, unsigned int action, InputDeviceType kind) const;
 
+    // Gamepad binding texts per action and pad (its place among the devices' gamepads).
+    using PadTexts = std::map<std::pair<unsigned int, std::size_t>, std::vector<std::string>>;
+    // The sections that `save` writes for one action, by pad place; sets `perPad` when they
+    // replace the action's gamepad lines for every pad.
+    std::map<std::size_t, std::vector<std::string>> padSections(unsigned int action, const PadTexts& current,
+                                                                bool& perPad) const;
+
     std::map<unsigned int, KindTexts> m_defaults;
+    PadTexts m_padDefaults;
+    // What the `[pad N]` lines of the file said.
+    PadTexts m_padChoices;
+    // For each action and pad with section lines the pad could not bind: its texts after the load.
+    PadTexts m_padKept;
     std::map<unsigned int, KindChoices> m_choices;
     // For each action and kind with lines the devices could not bind: the map's texts after the load.
     std::map<std::pair<unsigned int, InputDeviceType>, std::vector<std::string>> m_keptAsRead;

@@ -33,13 +33,6 @@ bool watchesControl(const ActionCondition& condition, const Control& control) {
                        [&](const Control& watched) { return controlsOverlap(watched, control); });
 }
 
-// The device of the binding's first control; null when it names none.
-const InputDevice* deviceOf(const ActionCondition& condition) {
-    std::vector<detail::DeviceControl> controls;
-    if (!detail::describeOnDevices(condition, controls) || controls.empty()) return nullptr;
-    return controls.front().device;
-}
-
 // A binding whose device is not known is on every device, as layers take it.
 bool onDevices(const InputDevice* device, const BindingDevices& devices) {
     if (device == nullptr || device == devices.keyboard || device == devices.mouse) return true;
@@ -86,7 +79,7 @@ std::vector<ActionMap::ActionBindings> ActionMap::listBindings() const {
                 BindingInfo binding{ConditionConnection(m_impl, entry->result.id, entry, condition), false, {}};
                 binding.described = condition->describe(binding.description);
                 if (!binding.described) binding.description = BindingDescription();
-                if (binding.described) binding.device = deviceOf(*condition);
+                if (binding.described) binding.device = detail::firstDeviceOf(*condition);
                 action.bindings.push_back(std::move(binding));
             }
         }

@@ -13,9 +13,10 @@
 #include <vesk/base/string_util.h>
 
 #include "actions/controls/atomic_file.h"
-#include "actions/kinds/device_kinds.h"
 #include "actions/format/binding_line.h"
 #include "actions/format/reported_load.h"
+#include "actions/kinds/device_kinds.h"
+#include "actions/map/binding_devices.h"
 
 namespace vesk {
 namespace input {
@@ -49,6 +50,66 @@ const std::vector<std::string>& textsOf(const Snapshot& snapshot, unsigned int a
     return texts == found->second.end() ? none : texts->second;
 }
 
+using PadTexts = std::map<std::pair<unsigned int, std::size_t>, std::vector<std::string>>;
+constexpr std::size_t kEveryPad = static_cast<std::size_t>(-1);
+
+// The pads of `devices` by their place in a player's file: null entries are not counted.
+std::vector<const JoystickDevice*> padsOf(const BindingDevices& devices) {
+    std::vector<const JoystickDevice*> pads;
+    for (const JoystickDevice* pad : devices.gamepads)
+        if (pad != nullptr) pads.push_back(pad);
+    return pads;
+}
+
+std::size_t placeOf(const std::vector<const JoystickDevice*>& pads, const InputDevice* device) {
+    const auto found = std::find(pads.begin(), pads.end(), device);
+    return found == pads.end() ? kEveryPad : static_cast<std::size_t>(found - pads.begin());
+}
+
+// The described gamepad bindings of every action on each pad, as texts in binding order, each once.
+PadTexts padSnapshot(const ActionMap& map, const std::vector<const JoystickDevice*>& pads) {
+    PadTexts result;
+    if (pads.size() < 2) return result;
+    for (const ActionMap::ActionBindings& action : map.listBindings()) {
+        for (const ActionMap::BindingInfo& binding : action.bindings) {
+            if (!binding.described || binding.description.controls.empty()) continue;
+            if (binding.description.controls.front().deviceType() != IDT_JOYSTICK) continue;
+            const std::size_t place = placeOf(pads, binding.device);
+            if (place != kEveryPad) addOnce(result[{action.id.id(), place}], binding.description.text);
+        }
+    }
+    return result;
+}
+
+const std::vector<std::string>& padTextsOf(const PadTexts& texts, unsigned int action, std::size_t place) {
+    static const std::vector<std::string> none;
+    const auto found = texts.find({action, place});
+    return found == texts.end() ? none : found->second;
+}
+
+// `[pad N]`, in any case and with any spaces around its parts: the place N - 1; else `kEveryPad`.
+std::size_t sectionOf(const BindingLineExplanation& line) {
+    if (line.outcome != BLO_NO_EQUALS || line.fieldCut) return kEveryPad;
+    std::string text;
+    for (char c : StringUtil::toLowerCase(line.actionField))
+        if (c != ' ' && c != '\t') text += c;
+    constexpr std::string_view open = "[pad";
+    if (text.size() < open.size() + 2 || text.compare(0, open.size(), open) != 0 || text.back() != ']')
+        return kEveryPad;
+    const std::string digits = text.substr(open.size(), text.size() - open.size() - 1);
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return kEveryPad;
+    const std::size_t number = std::stoul(digits);
+    return number == 0 ? kEveryPad : number - 1;
+}
+
+// One action's gamepad lines under one `[pad N]`: the texts, and the conditions made on that pad.
+struct PadChoice {
+    std::vector<std::string> texts;
+    std::vector<SharedPtr<ActionCondition>> conditions;
+    bool unbound = false;  // a valid line that the pad could not bind
+};
+using PadChoices = std::map<std::pair<unsigned int, std::size_t>, PadChoice>;
+
 // One action and kind as read from a file: the texts to remember and the conditions to bind.
 struct ReadChoice {
     std::vector<std::string> texts;
@@ -74,6 +135,48 @@ void apply(ActionMap& map, ReadChoices& read, Choices& choices) {
 // Records what one explained line chooses; true when it empties a kind of device. A line that
 // would bind but for its device or the clock still names its kind, so that its choice is kept.
 bool readLine(const BindingLineExplanation& explained, std::vector<SharedPtr<ActionCondition>>& conditions,
+              ReadChoices& read);
+
+// What a file's lines chose, with the `[pad N]` line in force.
+struct FileReader {
+    const std::vector<const JoystickDevice*>& pads;
+    ReadChoices read;
+    PadChoices padRead;
+    std::size_t section = kEveryPad;
+
+    bool line(const BindingLineExplanation& explained, std::vector<SharedPtr<ActionCondition>>& conditions) {
+        const std::size_t opened = sectionOf(explained);
+        if (opened != kEveryPad) section = opened;
+        if (opened != kEveryPad || section == kEveryPad || explained.action == ACTIONID_NONE)
+            return readLine(explained, conditions, read);
+        InputDeviceType kind = IDT_KEYBOARD;
+        const bool binds =
+            explained.outcome == BLO_BINDS || explained.outcome == BLO_NO_DEVICE || explained.outcome == BLO_NO_CLOCK;
+        if (binds && !explained.binding.controls.empty() &&
+            explained.binding.controls.front().deviceType() == IDT_JOYSTICK) {
+            PadChoice& choice = padRead[{explained.action.id(), section}];
+            addOnce(choice.texts, explained.binding.text);
+            // The line was made on every pad; only the section's pad keeps its condition.
+            const JoystickDevice* pad = section < pads.size() ? pads[section] : nullptr;
+            bool made = false;
+            for (auto& condition : conditions) {
+                if (pad == nullptr || detail::firstDeviceOf(*condition) != pad) continue;
+                choice.conditions.push_back(std::move(condition));
+                made = true;
+            }
+            choice.unbound = choice.unbound || !made;
+            conditions.clear();
+            return false;
+        }
+        if (clearsDeviceKind(explained, kind) && kind == IDT_JOYSTICK) {
+            padRead[{explained.action.id(), section}];  // named, with nothing bound
+            return true;
+        }
+        return readLine(explained, conditions, read);
+    }
+};
+
+bool readLine(const BindingLineExplanation& explained, std::vector<SharedPtr<ActionCondition>>& conditions,
               ReadChoices& read) {
     if (explained.action == ACTIONID_NONE) return false;
     InputDeviceType kind = IDT_KEYBOARD;
@@ -89,6 +192,35 @@ bool readLine(const BindingLineExplanation& explained, std::vector<SharedPtr<Act
         return true;
     }
     return false;
+}
+
+// Replaces the action's gamepad bindings on one pad, and on no other.
+void rebindPad(ActionMap& map, const ActionId& id, const JoystickDevice* pad,
+               const std::vector<SharedPtr<ActionCondition>>& conditions) {
+    for (const ActionMap::ActionBindings& action : map.listBindings()) {
+        if (action.id != id) continue;
+        for (const ActionMap::BindingInfo& binding : action.bindings) {
+            if (!binding.described || binding.device != pad) continue;
+            if (binding.description.controls.front().deviceType() != IDT_JOYSTICK) continue;
+            ConditionConnection connection = binding.connection;
+            connection.disconnect();
+        }
+    }
+    for (const SharedPtr<ActionCondition>& condition : conditions) map.reg(id, condition);
+}
+
+// Applies every `[pad N]` choice to its pad, as `apply` does for every pad, and remembers them.
+void applyPads(ActionMap& map, const std::vector<const JoystickDevice*>& pads, const PadChoices& read,
+               PadTexts& choices, PadTexts& kept) {
+    for (const auto& [key, choice] : read) {
+        choices[key] = choice.texts;
+        if (key.second >= pads.size()) continue;  // no such pad: written again as read
+        if (!choice.conditions.empty() || choice.texts.empty())
+            rebindPad(map, ActionIdRegistry::getById(key.first), pads[key.second], choice.conditions);
+    }
+    const PadTexts loaded = padSnapshot(map, pads);
+    for (const auto& [key, choice] : read)
+        if (choice.unbound && key.second < pads.size()) kept[key] = padTextsOf(loaded, key.first, key.second);
 }
 
 std::map<std::pair<unsigned int, InputDeviceType>, bool> unboundOf(const ReadChoices& read) {
@@ -153,7 +285,10 @@ void PlayerBindings::keepUnbound(const ActionMap& map,
 
 void PlayerBindings::begin(const ActionMap& map, const BindingDevices& devices) {
     m_defaults = snapshot(map);
+    m_padDefaults = padSnapshot(map, padsOf(devices));
     m_choices.clear();
+    m_padChoices.clear();
+    m_padKept.clear();
     m_keptAsRead.clear();
     m_devices = devices;
     m_loaded = true;
@@ -168,17 +303,19 @@ bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices
 
 bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {
     begin(map, devices);
-    ReadChoices read;
+    const std::vector<const JoystickDevice*> pads = padsOf(devices);
+    FileReader reader{pads, {}, {}, kEveryPad};
     const bool complete = detail::readReported(
         in, devices, report, [&](const BindingLineExplanation& line, std::vector<SharedPtr<ActionCondition>>& made) {
-            return readLine(line, made, read);
+            return reader.line(line, made);
         });
     if (!complete) {
         detail::unbindReport(report);
         return false;
     }
-    apply(map, read, m_choices);
-    keepUnbound(map, unboundOf(read));
+    apply(map, reader.read, m_choices);
+    keepUnbound(map, unboundOf(reader.read));
+    applyPads(map, pads, reader.padRead, m_padChoices, m_padKept);
     return true;
 }
 
@@ -212,26 +349,67 @@ PlayerFileRead PlayerBindings::load(ActionMap& map, const std::string& path, con
     return read ? PFR_LOADED : PFR_UNREADABLE;
 }
 
+std::map<std::size_t, std::vector<std::string>> PlayerBindings::padSections(unsigned int action,
+                                                                            const PadTexts& current,
+                                                                            bool& perPad) const {
+    std::map<std::size_t, std::vector<std::string>> sections;
+    const std::size_t padCount = padsOf(m_devices).size();
+    for (const auto& [key, texts] : m_padChoices)
+        if (key.first == action && key.second >= padCount) sections[key.second] = texts;
+    perPad = false;
+    if (padCount < 2) return sections;
+    // A pad whose section lines it could not bind keeps them while it holds what the load left.
+    const auto keptAsRead = [&](std::size_t place) {
+        const auto kept = m_padKept.find({action, place});
+        return kept != m_padKept.end() && kept->second == padTextsOf(current, action, place);
+    };
+    for (std::size_t place = 0; place < padCount; ++place)
+        perPad = perPad || keptAsRead(place) || padTextsOf(current, action, place) != padTextsOf(current, action, 0);
+    if (!perPad) return sections;
+    for (std::size_t place = 0; place < padCount; ++place) {
+        if (keptAsRead(place))
+            sections[place] = padTextsOf(m_padChoices, action, place);
+        else if (padTextsOf(current, action, place) != padTextsOf(m_padDefaults, action, place))
+            sections[place] = padTextsOf(current, action, place);
+    }
+    return sections;
+}
+
 bool PlayerBindings::save(const ActionMap& map, std::ostream& out) const {
     const Snapshot current = snapshot(map);
+    const PadTexts pads = padSnapshot(map, padsOf(m_devices));
     std::set<unsigned int> actions;
     for (const auto& entry : current) actions.insert(entry.first);
     for (const auto& entry : m_defaults) actions.insert(entry.first);
     for (const auto& entry : m_choices) actions.insert(entry.first);
+    for (const auto& entry : m_padChoices) actions.insert(entry.first.first);
 
+    // The lines of each pad that is written apart, in action order, after the others.
+    std::map<std::size_t, std::vector<std::string>> padLines;
+    const std::string padNone(detail::kindOfType(IDT_JOYSTICK)->noneName);
     out << "# The player's bindings: only what differs from the game's defaults.\n";
     for (unsigned int action : actions) {
         const ActionId id = ActionIdRegistry::getById(action);
         if (id == ACTIONID_NONE) continue;  // not registered: no line could name it
         const std::string name = id.getName();
+        bool perPad = false;
+        for (const auto& [place, texts] : padSections(action, pads, perPad)) {
+            std::vector<std::string>& lines = padLines[place];
+            if (texts.empty()) lines.push_back(name + '=' + padNone);
+            for (const std::string& text : texts) lines.push_back(name + '=' + text);
+        }
         for (const detail::DeviceKind* row : detail::kDeviceKinds) {
             const InputDeviceType kind = row->type;
-            if (!differs(current, action, kind)) continue;
+            if ((perPad && kind == IDT_JOYSTICK) || !differs(current, action, kind)) continue;
             const std::vector<std::string>* read = asRead(current, action, kind);
             const std::vector<std::string>& texts = read != nullptr ? *read : textsOf(current, action, kind);
             if (texts.empty()) out << name << '=' << row->noneName << '\n';
             for (const std::string& text : texts) out << name << '=' << text << '\n';
         }
+    }
+    for (const auto& [place, lines] : padLines) {
+        out << "[pad " << place + 1 << "]\n";
+        for (const std::string& line : lines) out << line << '\n';
     }
     out.flush();
     return !out.fail();
@@ -246,8 +424,11 @@ bool PlayerBindings::save(const ActionMap& map, const std::string& path) const {
 
 bool PlayerBindings::isChanged(const ActionMap& map, const ActionId& action) const {
     const Snapshot current = snapshot(map);
-    return std::any_of(detail::kDeviceKinds.begin(), detail::kDeviceKinds.end(),
-                       [&](const detail::DeviceKind* kind) { return differs(current, action.id(), kind->type); });
+    bool perPad = false;
+    if (!padSections(action.id(), padSnapshot(map, padsOf(m_devices)), perPad).empty()) return true;
+    return std::any_of(detail::kDeviceKinds.begin(), detail::kDeviceKinds.end(), [&](const detail::DeviceKind* kind) {
+        return !(perPad && kind->type == IDT_JOYSTICK) && differs(current, action.id(), kind->type);
+    });
 }
 
 }  // namespace input

@@ -63,6 +63,12 @@ bool describeOnDevices(const ActionCondition& condition, std::vector<DeviceContr
     return true;
 }
 
+const InputDevice* firstDeviceOf(const ActionCondition& condition) {
+    std::vector<DeviceControl> controls;
+    if (!describeOnDevices(condition, controls) || controls.empty()) return nullptr;
+    return controls.front().device;
+}
+
 bool isHeld(const DeviceControl& control) {
     const Control& c = control.control;
     if (control.device == nullptr || c.index < 0) return false;

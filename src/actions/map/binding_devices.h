@@ -27,6 +27,10 @@ struct DeviceControl {
 /// cannot be told apart, gives its controls without devices.
 bool describeOnDevices(const ActionCondition& condition, std::vector<DeviceControl>& out);
 
+/// The device of the first control of `condition`'s description (see `describeOnDevices`); null
+/// when it cannot describe itself or names no device.
+const InputDevice* firstDeviceOf(const ActionCondition& condition);
+
 /// Whether the control is away from rest on its device now: a key or button down, an axis, a
 /// stick or a hat pushed its way beyond the dead zone. Mouse movement and controls without a
 /// device are never held.

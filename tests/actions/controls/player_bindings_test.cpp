@@ -212,6 +212,93 @@ TEST_F(PlayerBindingsTest, ALineTheDevicesCannotBindKeepsTheDefaultsAndIsWritten
     }
 }
 
+// The gamepad bindings of `action` on one pad, as texts in binding order.
+std::vector<std::string> onPad(const ActionMap& map, const ActionId& action, const JoystickDevice& pad) {
+    std::vector<std::string> texts;
+    for (const ActionMap::ActionBindings& listed : map.listBindings()) {
+        if (listed.id != action) continue;
+        for (const ActionMap::BindingInfo& binding : listed.bindings)
+            if (binding.device == &pad) texts.push_back(binding.description.text);
+    }
+    return texts;
+}
+
+// Two pads whose players chose differently: each pad's own lines, under `[pad N]`, and only
+// then; what is saved reads back onto the same pads.
+TEST_F(PlayerBindingsTest, PadsThatDifferAreWrittenPerPadAndReadBackOntoTheirOwnPad) {
+    using Texts = std::vector<std::string>;
+    const Texts x{"pad_x,pressed"}, y{"pad_y,pressed"}, b{"pad_b,pressed"};
+    const struct {
+        const char* what;
+        std::string file;
+        Texts first, second;  // `use` on each pad after the load
+        std::string saved;
+    } rows[] = {
+        {"the second pad's choice", "[pad 2]\nuse=pad_y\n", x, y, "[pad 2]\nuse=pad_y,pressed\n"},
+        {"a pad emptied under a choice for every pad",
+         "use=pad_b\n[pad 1]\nuse=pad_none\n",
+         {},
+         b,
+         "[pad 1]\nuse=pad_none\n[pad 2]\nuse=pad_b,pressed\n"},
+        {"a key line under a pad's", "[ PAD 2 ]\nuse=key_r\nuse=pad_y\n", x, y,
+         "use=key_r,pressed\n[pad 2]\nuse=pad_y,pressed\n"},
+        {"a pad not at hand", "[pad 3]\nuse=pad_y\n", x, x, "[pad 3]\nuse=pad_y,pressed\n"},
+        {"a pad's choice put back to the default", "[pad 2]\nuse=pad_x\n", x, x, ""},
+        {"every pad the same", "[pad 1]\nuse=pad_y\n[pad 2]\nuse=pad_y\n", y, y, "use=pad_y,pressed\n"},
+        {"no pad 0", "[pad 0]\nuse=pad_y\n", y, y, "use=pad_y,pressed\n"},
+        {"a section for another action", "[pad 2]\nfire1=pad_a\n", x, x, "[pad 2]\nfire1=pad_a,pressed\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ActionMap defaults;
+        loadDefaults(defaults);
+        PlayerBindings bindings;
+        ASSERT_TRUE(loadPlayer(defaults, bindings, row.file));
+        EXPECT_EQ(onPad(defaults, ACTIONID_USE, pad0), row.first);
+        EXPECT_EQ(onPad(defaults, ACTIONID_USE, pad1), row.second);
+        const std::string file = saved(defaults, bindings);
+        EXPECT_EQ(file, kHeader + row.saved);
+
+        ActionMap next;
+        loadDefaults(next);
+        PlayerBindings nextBindings;
+        ASSERT_TRUE(loadPlayer(next, nextBindings, file));
+        EXPECT_EQ(bindingsOf(next), bindingsOf(defaults));
+        EXPECT_EQ(onPad(next, ACTIONID_USE, pad1), row.second);
+        EXPECT_EQ(saved(next, nextBindings), file);
+    }
+}
+
+// The second pad's player picks another button in the menu: only that pad's binding changes,
+// and the file says so for that pad.
+TEST_F(PlayerBindingsTest, AChoiceMadeOnOnePadIsSavedForThatPadAlone) {
+    loadDefaults(map);
+    ASSERT_EQ(player.load(map, "/nonexistent/player.txt", devices), PFR_MISSING);
+    for (const ActionMap::ActionBindings& listed : map.listBindings(BindingDevices{nullptr, nullptr, {&pad1}})) {
+        if (listed.id != ACTIONID_FIRE1) continue;
+        for (const ActionMap::BindingInfo& binding : listed.bindings)
+            map.replace(binding.connection, conditionsFromLine("fire1=pad_left_trigger", devices).conditions.at(1));
+    }
+    EXPECT_TRUE(player.isChanged(map, ACTIONID_FIRE1));
+    EXPECT_FALSE(player.isChanged(map, ACTIONID_USE));
+    EXPECT_EQ(saved(map, player), kHeader + "[pad 2]\nfire1=pad_left_trigger,continuous,0.2\n");
+
+    // A plain loader reads past the pad's line and binds what follows on every pad.
+    std::istringstream file(saved(map, player));
+    ActionMap plain;
+    ASSERT_TRUE(loadBindings(plain, file, devices));
+    EXPECT_EQ(onPad(plain, ACTIONID_FIRE1, pad0), (std::vector<std::string>{"pad_left_trigger,continuous,0.2"}));
+
+    // With one pad nothing is per pad: the pad's choice is the choice.
+    devices.gamepads = {&pad1};
+    ActionMap single;
+    loadDefaults(single);
+    PlayerBindings one;
+    ASSERT_EQ(one.load(single, "/nonexistent/player.txt", devices), PFR_MISSING);
+    single.rebind(ACTIONID_FIRE1, IDT_JOYSTICK, conditionsFromLine("fire1=pad_left_trigger", devices).conditions);
+    EXPECT_EQ(saved(single, one), kHeader + "fire1=pad_left_trigger,continuous,0.2\n");
+}
+
 // Every control name with every mode, dead zones and the numbered names: what is saved reads
 // back to exactly the same bindings.
 TEST_F(PlayerBindingsTest, WhatIsSavedReadsBackToExactlyTheSameBindings) {
