@@ -62,7 +62,7 @@ enum class FormKind {
 };
 
 struct FormName {
-    const char* name;
+    std::string_view name;  // its length known, so that looking a form up compares few bytes
     FormKind kind;
     const char* usage;
 };
