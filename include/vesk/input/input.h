@@ -6,6 +6,7 @@
 #include <vesk/input/action_id.h>
 #include <vesk/input/action_map.h>
 #include <vesk/input/action_map_layers.h>
+#include <vesk/input/action_state.h>
 #include <vesk/input/binding_devices.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/composites.h>
@@ -21,6 +22,7 @@
 #include <vesk/input/input_system.h>
 #include <vesk/input/interactions.h>
 #include <vesk/input/labels.h>
+#include <vesk/input/motion_conditions.h>
 #include <vesk/input/player_bindings.h>
 #include <vesk/input/players.h>
 #include <vesk/input/signals.h>
