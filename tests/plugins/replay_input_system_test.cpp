@@ -550,7 +550,7 @@ TEST(ReplayTrace, TellsPadsThatComeAndGoOutOfTurn) {
          "line 1: pad1_axes= takes name:value pairs, not \"pad_left_stick_x\""},
         {"idle pad_arrives=1\n", "line 1: an idle frame holds nothing"},
         {"pad1_colour=red\n",
-         "line 1: unknown field \"pad1_colour\" (keys, mouse, buttons, text, frames, "
+         "line 1: unknown field \"pad1_colour\" (keys, mouse, buttons, mouse_counts, text, frames, "
          "pad_buttons, pad_axes, pad_hats, step, pad_type, pad_gyro, pad_accel, pad_leaves, "
          "pad_arrives, and pad1_buttons and the like for pads 1 to 31)"},
     };

@@ -66,6 +66,20 @@ TEST(ReplayCommand, TimesInteractionsByTheTracesSteps) {
     }
 }
 
+// Phases on request: starts with the control that drove them, progress, ends and cancellations
+// with their length; without the option, not a line of them.
+TEST(ReplayCommand, PrintsPhasesWhenAsked) {
+    const Outcome run = replay({"--phases", kTraces + "phases.bindings", kTraces + "phases.trace"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    expectGolden("phases.out", run.out);
+    const Outcome plain = replay({kTraces + "phases.bindings", kTraces + "phases.trace"});
+    EXPECT_EQ(plain.code, 0) << plain.err;
+    std::istringstream lines(plain.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("frame", 0) == 0 || line.rfind("  action ", 0) == 0) << line;
+}
+
 TEST(ReplayCommand, MalformedTracesNameTheirLine) {
     const struct {
         const char* trace;
@@ -82,7 +96,8 @@ TEST(ReplayCommand, MalformedTracesNameTheirLine) {
         {"keys=key_w keys=key_s\n", ":1: \"keys\" is given twice"},
         {"jump\n", ":1: \"jump\" is not a field (write name=value)"},
         {"colour=red\n",
-         ":1: unknown field \"colour\" (keys, mouse, buttons, text, frames, pad_buttons, pad_axes, pad_hats, step, "
+         ":1: unknown field \"colour\" (keys, mouse, buttons, mouse_counts, text, frames, pad_buttons, pad_axes, "
+         "pad_hats, step, "
          "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, and pad1_buttons and the like for pads 1 to 31)"},
         {"step=-0.01\n", ":1: step= takes a time in seconds, 0 or more, not \"-0.01\""},
         {"step=1/60\n", ":1: step= takes a time in seconds, 0 or more, not \"1/60\""},

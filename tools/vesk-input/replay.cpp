@@ -17,7 +17,7 @@ namespace {
 using namespace vesk::input;
 
 const char* const kUsage =
-    "usage: vesk-input replay [--events] [--actions NAME,...] [--actions-file FILE] BINDINGS TRACE\n"
+    "usage: vesk-input replay [--events] [--phases] [--actions NAME,...] [--actions-file FILE] BINDINGS TRACE\n"
     "\n"
     "Loads BINDINGS (key, mouse and gamepad lines) into an action map and plays TRACE, a device\n"
     "trace with one line per frame, through the \"replay\" input system. Prints, for each frame in\n"
@@ -25,6 +25,10 @@ const char* const kUsage =
     "the time steps the trace gives (1/60 s a frame where it gives none).\n"
     "\n"
     "  --events         print the raw events of the keyboard, mouse, text and gamepad generators too\n"
+    "  --phases         print each action's phases too: \"use started by key_e\", a timed\n"
+    "                   interaction's progress (\"use progress 0.5\", with the taps or steps of a\n"
+    "                   multi_tap or combo), and \"use ended\" or \"use cancelled (incomplete)\",\n"
+    "                   after how many frames and seconds\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
     "  --actions-file FILE  register the action names of FILE, one a line (blank lines and \"#\"\n"
     "                   comments skipped; duplicates and invalid names reported and left out);\n"
@@ -50,6 +54,7 @@ std::string traceError(const std::string& fileName, const std::string& error) {
 
 int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
     bool events = false;
+    bool phases = false;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
@@ -57,6 +62,8 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
             return kSuccess;
         } else if (args[i] == "--events") {
             events = true;
+        } else if (args[i] == "--phases") {
+            phases = true;
         } else if (args[i] == "--actions") {
             if (i + 1 == args.size()) {
                 err << "vesk-input replay: --actions needs a list of names\n" << kUsage;
@@ -102,6 +109,7 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
     player->setTrace(std::move(trace));
     registerActionsFromHeader(bindingFile, err);
     Session session(*system, events, out);
+    if (phases) session.showPhases();
     LoadReport report;
     if (!session.loadBindings(bindingFile, &report)) {
         const bool notAFile = report.status == BFS_DIRECTORY || report.status == BFS_DEVICE;

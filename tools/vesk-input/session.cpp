@@ -47,6 +47,39 @@ std::string number(float value) {
     return out.str();
 }
 
+// "use started by key_e", "use progress 0.5", "fire2 cancelled (incomplete) after 3 frames";
+// empty for a phase the action lines already show.
+std::string phaseText(const std::string& action, ActionPhase phase, const ActionState& state) {
+    std::ostringstream out;
+    out << action;
+    switch (phase) {
+        case ACP_STARTED: {
+            out << " started";
+            const std::string control = controlName(state.control);
+            if (!control.empty()) out << " by " << control;
+            break;
+        }
+        case ACP_PROGRESSED:
+            out << " progress " << state.progress;
+            if (state.taps > 0) out << ", taps " << state.taps;
+            if (state.steps > 0) out << ", steps " << state.steps;
+            break;
+        case ACP_PERFORMED:
+            return {};
+        case ACP_ENDED:
+            out << " ended";
+            break;
+        case ACP_CANCELLED:
+            out << " cancelled (" << cancelReasonName(state.cancelReason) << ")";
+            break;
+    }
+    // A stretch that a new one follows in the same frame: the state is already the new one's.
+    if ((phase == ACP_ENDED || phase == ACP_CANCELLED) && !state.started)
+        out << " after " << state.frames << (state.frames == 1 ? " frame" : " frames") << " (" << state.seconds
+            << " s)";
+    return out.str();
+}
+
 }  // namespace
 
 Session::Session(IInputSystem& system, bool events, std::ostream& out) : m_system(system), m_out(out) {
@@ -88,10 +121,17 @@ bool Session::loadBindings(const std::string& fileName, vesk::input::LoadReport*
                                    [&](const ConditionConnection& c) { bound.insert(c.actionId().id()); }))
         return false;
     for (unsigned int number : bound) {
-        m_map.subscribeToActionIdR(ActionIdRegistry::getById(number), [this](const ActionMap::ActionResult& r) {
+        const ActionId id = ActionIdRegistry::getById(number);
+        m_map.subscribeToActionIdR(id, [this](const ActionMap::ActionResult& r) {
             m_lines.push_back("action " + r.id.getName() + " " + vector3(r.value));
         });
+        if (!m_phases) continue;
+        m_map.subscribeToActionPhase(id, [this, name = id.getName()](ActionPhase phase, const ActionState& state) {
+            std::string text = phaseText(name, phase, state);
+            if (!text.empty()) m_lines.push_back(std::move(text));
+        });
     }
+    m_map.setClock(&m_clock);
     m_map.start();
     return true;
 }

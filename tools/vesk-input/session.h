@@ -23,6 +23,9 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    /// Reports the phases of every action the bindings bind too (started, progress, ended,
+    /// cancelled); call before `loadBindings`.
+    void showPhases() { m_phases = true; }
     /// Loads the bindings onto the system's keyboard, mouse and every gamepad, filling `report`
     /// when given; false when the file cannot be read (or is a directory or a device).
     bool loadBindings(const std::string& fileName, vesk::input::LoadReport* report = nullptr);
@@ -47,6 +50,7 @@ private:
     std::vector<std::string> m_lines;           // what happened in the current frame
     std::vector<std::string> m_run;             // the lines of the current run of equal frames
     std::size_t m_runFirst = 0, m_runLast = 0;
+    bool m_phases = false;
 };
 
 }  // namespace vesk_tool

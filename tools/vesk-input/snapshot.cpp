@@ -6,9 +6,22 @@
 #include <cmath>
 #include <utility>
 
+#include <vesk/input/device_features.h>
+
 namespace vesk_tool {
 
 using namespace vesk::input;
+
+namespace {
+
+// A trace holds only what it can read back: a count that is not finite is none.
+vesk::math::Vector3 finiteCounts(const MouseMotionCounts& counts) {
+    const vesk::math::Vector3 c = counts.getMotionCounts();
+    const auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    return {finite(c.x), finite(c.y), 0.0f};
+}
+
+}  // namespace
 
 replay::TraceFrame snapshot(const KeyboardDevice* keyboard, const MouseDevice* mouse, const JoystickDevice* gamepad,
                             std::string text) {
@@ -21,6 +34,7 @@ replay::TraceFrame snapshot(const KeyboardDevice* keyboard, const MouseDevice* m
         frame.mouse = mouse->getPosition();
         for (unsigned int button = 0; button < mouse->getNumButtons(); ++button)
             if (mouse->isButtonDown(static_cast<MouseButton>(button))) frame.buttons.push_back(button);
+        if (const auto* counts = findDeviceFeature<MouseMotionCounts>(mouse)) frame.mouseCounts = finiteCounts(*counts);
     }
     if (gamepad != nullptr && gamepad->isConnected()) {
         for (unsigned int button = 0; button < gamepad->getNumButtons(); ++button)

@@ -16,6 +16,7 @@
 #include <vesk/base/vector3.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/action_id.h>
+#include <vesk/input/action_state.h>
 #include <vesk/input/binding_devices.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
@@ -25,6 +26,7 @@ namespace vesk {
 namespace input {
 
 class ActionMap;
+class FrameClock;
 
 /// How the values of an action's bindings that hold in one update make the action's value.
 /// @since 0.2
@@ -256,6 +258,43 @@ public:
     bool setCombining(const ActionId& id, ActionCombining rule);
     /// The action's rule; `ACB_FIRST` for an action without an entry. @since 0.2
     ActionCombining getCombining(const ActionId& id) const;
+
+    /// The action's state as the map's last update left it: whether it held, started or ended,
+    /// its value, how long it has been active, the progress of its timed interactions and the
+    /// device that drove it (`ActionState`). A lookup and a copy: cheap enough to ask for every
+    /// action every frame.
+    ///
+    /// States cost nothing until asked for: the map keeps an action's state from its first query
+    /// or phase subscription on, in the action's entry, so that every copy of the map that shares
+    /// the entry advances it and sees it. That first query answers from the last update (what held
+    /// in it, which timed interactions are under way; an action active in it counts as started in
+    /// it), or, when no update has run or the bindings changed since, as inactive until the next.
+    ///
+    /// From inside a subscriber or condition called by an update the answer is that update's: the
+    /// states are settled before any subscriber is called. An action without an entry (never bound,
+    /// or dropped by `clear()`) gives a default state, with `bound` false.
+    /// @since 0.2
+    ActionState getState(const ActionId& id) const;
+
+    /// Subscribes `slot` to the action's phases (`ActionPhase`), with its state as the update left
+    /// it; the reference is good for the call only. Keeps the action's state, as `getState` does.
+    ///
+    /// Phase subscribers are called by `update` after every other subscriber of the update, in
+    /// ascending action number, and for each action in the order started, then progressed or
+    /// performed, then ended or cancelled; a timed series broken by a new first step in one update
+    /// gives cancelled before started. An action without an entry gives an empty connection and
+    /// the slot is dropped. What a phase subscriber throws leaves `update`, and the phases still due
+    /// in that update are not told; the states stay as the update settled them.
+    /// @since 0.2
+    Connection subscribeToActionPhase(const ActionId& id, const Slot<void(ActionPhase, const ActionState&)>& slot);
+
+    /// Sets the clock that `ActionState::seconds` counts on (not owned; null, the default, for
+    /// none). Typically the clock of the map's timed interactions, advanced before each update.
+    /// Copies and assignments carry it over.
+    /// @since 0.2
+    void setClock(const FrameClock* clock);
+    /// The clock set by `setClock`; null for none. @since 0.2
+    const FrameClock* getClock() const;
 
     /// The actions that have a binding whose description lists `control` or a control that
     /// overlaps it (`controlsOverlap`: `pad_left_stick` for `pad_left_stick_up`), in ascending

@@ -6,6 +6,7 @@
 #include <vesk/input/action_id.h>
 #include <vesk/input/action_map.h>
 #include <vesk/input/action_map_layers.h>
+#include <vesk/input/action_state.h>
 #include <vesk/input/binding_devices.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/composites.h>

@@ -111,6 +111,13 @@ public:
 
     /// Whether the hold goes on holding after the duration, as long as the condition holds.
     bool isContinuous() const { return m_continuous; }
+    /// Whether the wrapped condition held at the last evaluation: a hold being measured, or one
+    /// that is complete and not yet let go. @since 0.2
+    bool isHolding() const { return m_holding; }
+    /// How far the hold has come at the clock's current time, 0 to 1: 0 when the wrapped condition
+    /// did not hold at the last evaluation (and for an infinite duration), 1 once the duration is
+    /// complete. What a "hold to interact" ring draws. @since 0.2
+    double getProgress() const;
 
     Result operator()() override;
     /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.
@@ -144,6 +151,10 @@ public:
     TapInteraction& operator=(const TapInteraction&) = default;
     /// @endcond
     ~TapInteraction() override;
+
+    /// Whether a release now would make a tap: the wrapped condition held at the last evaluation,
+    /// for no longer than the duration at the clock's current time. @since 0.2
+    bool isUnderWay() const;
 
     Result operator()() override;
     /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.
@@ -186,6 +197,12 @@ public:
 
     /// The count in use: the one given, or 1 for one below 1.
     int getCount() const { return m_count; }
+    /// The taps of the series under way at the clock's current time: 0 when none is, including
+    /// when the pause since the last tap, or the hold since the last press, has outlasted the
+    /// interval. @since 0.2
+    int getTapsDone() const;
+    /// Whether a series is under way: taps done, or a press held within the interval. @since 0.2
+    bool isUnderWay() const;
 
     Result operator()() override;
     /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.

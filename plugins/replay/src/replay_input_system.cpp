@@ -30,7 +30,7 @@ public:
     bool held[256] = {};
 };
 
-class ReplayMouse : public MouseDevice {
+class ReplayMouse : public MouseDevice, public MouseMotionCounts {
 public:
     ReplayMouse() {
         range.lower = {0.0f, 0.0f, 0.0f};
@@ -50,8 +50,10 @@ public:
         range.upper = upper;
     }
     const MousePositionRange& getPositionRange() const override { return range; }
+    vesk::math::Vector3 getMotionCounts() const override { return counts; }
 
     vesk::math::Vector3 position;
+    vesk::math::Vector3 counts;  // the frame's, as the trace gives them
     MousePositionRange range;
     bool held[5] = {};
 };
@@ -343,6 +345,7 @@ void ReplayInputSystem::update() {
     m_changes.clear();
     std::fill(std::begin(d.keyboard.held), std::end(d.keyboard.held), false);
     std::fill(std::begin(d.mouse.held), std::end(d.mouse.held), false);
+    d.mouse.counts = vesk::math::Vector3::kZero;
     for (const auto& pad : d.gamepads) pad->release();
     if (finished()) return;
     const TraceFrame& frame = m_trace.frames[m_line];
@@ -356,6 +359,7 @@ void ReplayInputSystem::update() {
     for (unsigned int button : frame.buttons)
         if (button < 5) d.mouse.held[button] = true;
     if (frame.mouseGiven) d.mouse.position = frame.mouse;
+    d.mouse.counts = frame.mouseCounts;
     if (frame.stepGiven) m_step = frame.step;
     if (firstOfRun) {
         d.text.pending += frame.text;

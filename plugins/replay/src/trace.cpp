@@ -160,6 +160,7 @@ void requireUnique(const std::vector<std::pair<unsigned int, T>>& items, const c
 }
 
 bool holdsNothing(const TraceFrame& frame) {
+    if (frame.mouseCounts != vesk::math::Vector3::kZero) return false;
     return !frame.mouseGiven && !frame.stepGiven && frame.keys.empty() && frame.buttons.empty() && frame.text.empty() &&
            frame.padButtons.empty() && frame.padAxes.empty() && frame.padHats.empty() && !frame.padTypeGiven &&
            !frame.padGyroGiven && !frame.padAccelerationGiven && frame.pads.empty() && frame.padsLeaving.empty() &&
@@ -329,6 +330,10 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
             if (parts.size() != 2 && parts.size() != 3) throw std::string("mouse= takes x,y or x,y,wheel");
             frame.mouseGiven = true;
             frame.mouse = {parseFloat(parts[0]), parseFloat(parts[1]), parts.size() == 3 ? parseFloat(parts[2]) : 0.0f};
+        } else if (field.name == "mouse_counts") {
+            const std::vector<std::string> parts = splitList(field.value);
+            if (parts.size() != 2) throw std::string("mouse_counts= takes dx,dy");
+            frame.mouseCounts = {parseFloat(parts[0]), parseFloat(parts[1]), 0.0f};
         } else if (field.name == "buttons") {
             for (const std::string& button : splitList(field.value))
                 frame.buttons.push_back(static_cast<unsigned int>(parseUnsigned(button, 4, "mouse button (0 to 4)")));
@@ -348,8 +353,9 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
             if (repeat == 0) throw std::string("frames= must be at least 1");
         } else {
             throw "unknown field " + quote(field.name) +
-                " (keys, mouse, buttons, text, frames, pad_buttons, pad_axes, pad_hats, step, pad_type, pad_gyro, "
-                "pad_accel, pad_leaves, pad_arrives, and pad1_buttons and the like for pads 1 to 31)";
+                " (keys, mouse, buttons, mouse_counts, text, frames, pad_buttons, pad_axes, pad_hats, step, "
+                "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, and pad1_buttons and the like for pads 1 to "
+                "31)";
         }
     }
     if (seen.empty()) return;
@@ -537,6 +543,7 @@ bool TraceFrame::operator==(const TraceFrame& other) const {
 }
 
 bool TraceFrame::sameState(const TraceFrame& other) const {
+    if (mouseCounts != other.mouseCounts) return false;
     return keys == other.keys && mouseGiven == other.mouseGiven && (!mouseGiven || mouse == other.mouse) &&
            buttons == other.buttons && padButtons == other.padButtons && padAxes == other.padAxes &&
            padHats == other.padHats && stepGiven == other.stepGiven && (!stepGiven || step == other.step) &&
@@ -595,6 +602,8 @@ std::string Trace::formatFrame(const TraceFrame& frame) {
                          formatNumber(frame.mouse.z));
     for (unsigned int button : frame.buttons) names.push_back(std::to_string(button));
     addList(fields, "buttons=", names);
+    if (frame.mouseCounts != vesk::math::Vector3::kZero)
+        fields.push_back("mouse_counts=" + formatNumber(frame.mouseCounts.x) + "," + formatNumber(frame.mouseCounts.y));
     // Pad 0's fields come where they came before pads were numbered, so that old traces write alike.
     TracePad padZero;
     TraceFrame copy = frame;

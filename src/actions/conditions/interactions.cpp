@@ -66,6 +66,14 @@ ActionCondition::Result HoldInteraction::operator()() {
     return {true, value};
 }
 
+double HoldInteraction::getProgress() const {
+    if (!m_holding) return 0.0;
+    const double elapsed = now() - m_since;
+    if (m_held || reached(elapsed)) return 1.0;
+    if (!(elapsed > 0.0) || std::isinf(m_duration)) return 0.0;
+    return elapsed / m_duration;
+}
+
 bool HoldInteraction::describe(BindingDescription& out) const {
     return detail::describeWrapped(m_inner.get(), m_continuous ? "hold_continuous" : "hold",
                                    {detail::numberText(m_duration)}, out);
@@ -96,6 +104,8 @@ ActionCondition::Result TapInteraction::operator()() {
     if (!within(time - m_since)) return detail::kFalseResult;
     return {true, m_value};
 }
+
+bool TapInteraction::isUnderWay() const { return m_holding && within(now() - m_since); }
 
 bool TapInteraction::describe(BindingDescription& out) const {
     return detail::describeWrapped(m_inner.get(), "tap", {detail::numberText(m_duration)}, out);
@@ -153,6 +163,13 @@ bool MultiTapInteraction::describe(BindingDescription& out) const {
     const std::string count = m_count > kMaxDescribedCount ? std::string() : std::to_string(m_count);
     return detail::describeWrapped(m_inner.get(), "multi_tap", {count, detail::numberText(m_duration)}, out);
 }
+
+int MultiTapInteraction::getTapsDone() const {
+    if (m_taps == 0) return 0;
+    return within(now() - (m_holding ? m_pressedAt : m_releasedAt)) ? m_taps : 0;
+}
+
+bool MultiTapInteraction::isUnderWay() const { return getTapsDone() > 0 || (m_holding && within(now() - m_pressedAt)); }
 
 void MultiTapInteraction::resetState() {
     m_taps = 0;

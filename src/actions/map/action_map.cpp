@@ -56,6 +56,7 @@ ActionMap::ActionMap(const ActionMap& other) : m_impl(detail::makeActionMapImpl(
     ActionMapImpl& impl = *m_impl;
     impl.entries = other.m_impl->entries;
     impl.started = other.m_impl->started;
+    impl.clock = other.m_impl->clock;
     impl.joinGroupOf(*other.m_impl);
 }
 
@@ -68,6 +69,7 @@ ActionMap& ActionMap::operator=(const ActionMap& other) {
     impl.joinGroupOf(source);
     impl.entries.swap(copy);
     impl.started = source.started;
+    impl.clock = source.clock;
     // The entries held before go with `copy`, unless a copy of the map or a running walk holds them.
     return *this;
 }
@@ -162,6 +164,11 @@ void ActionMapImpl::leaveGroup() {
 }
 
 void ActionMapImpl::bindingsChanged() {
+    dropSnapshots();
+    firedKept = false;
+}
+
+void ActionMapImpl::dropSnapshots() {
     if (!group) {
         current.reset();
         return;

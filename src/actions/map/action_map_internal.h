@@ -12,6 +12,8 @@
 
 #include <vesk/input/action_map.h>
 
+#include "actions/map/action_tracking.h"
+
 namespace vesk {
 namespace input {
 
@@ -45,6 +47,8 @@ struct ActionMap::ActionMapEntry {
     int firing = 0;
     // How the values of bindings that hold together combine (an `ActionCombining`).
     unsigned char combining = ACB_FIRST;
+    // The action's state; null until someone asks for it or subscribes to its phases.
+    std::unique_ptr<detail::ActionTracking> tracking;
 };
 
 namespace detail {
@@ -75,6 +79,8 @@ struct PendingAction {
     Entry* entry;
     vesk::math::Vector3 value;
     float bound;  // under ACB_SUM: the largest magnitude the sum may reach
+    // The condition whose value the action took (under ACB_SUM the first summed), for its state.
+    const ActionCondition* driver;
 };
 
 /// What `ActionMap` holds behind its one pointer. The map owns it through a `SharedPtr`, of which
@@ -97,8 +103,12 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     void joinGroupOf(ActionMapImpl& other);
     void leaveGroup();
     /// Called before every change to the bindings of this map or to entries it shares: every map
-    /// of the group drops its snapshot, which running walks keep until they return.
+    /// of the group drops its snapshot, which running walks keep until they return, and this map
+    /// forgets what its last update held (its entries may go).
     void bindingsChanged();
+    /// Every map of the group drops its snapshot, so that the next walk of each sees the entries
+    /// as they now are (an action's state asked for the first time).
+    void dropSnapshots();
     /// The snapshot of the bindings as they stand, built when the last one was dropped (inline,
     /// beside the snapshot's definition).
     boost::intrusive_ptr<const BindingSnapshot> snapshot();
@@ -128,9 +138,13 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     std::uint64_t snapshotsBuilt = 0;
     SharedPtr<SharingGroup> group;  // null until the entries are first shared
     boost::intrusive_ptr<const BindingSnapshot> current;
-    // Kept between updates so that firing allocates nothing in steady state.
+    // Kept between updates so that firing allocates nothing in steady state; after an update,
+    // what it held, trusted while `firedKept` (for an action's first state).
     std::vector<PendingAction> pending;
+    std::vector<PhaseEvent> phases;
     bool pendingInUse = false;
+    bool firedKept = false;
+    const FrameClock* clock = nullptr;  // what states count seconds on; not owned
 };
 
 /// Makes a map's part, owned by the returned pointer and by nobody else yet.

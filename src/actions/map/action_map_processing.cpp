@@ -17,30 +17,39 @@ using detail::BindingSnapshot;
 using detail::BindingWalk;
 using detail::Entry;
 using detail::PendingAction;
+using detail::PhaseEvent;
 using detail::SnapshotBinding;
 
 namespace {
 
-// The map's pending list while no other update of the map uses it; a nested update has its own.
+// The map's lists of what held and of the phases to tell, while no other update of the map uses
+// them; a nested update has its own. The map's are emptied when an update takes them, not when it
+// returns: what the last update held answers an action's first state.
 class PendingList {
 public:
-    explicit PendingList(ActionMapImpl& map) : m_map(map), m_list(map.pendingInUse ? &m_own : &map.pending) {
+    explicit PendingList(ActionMapImpl& map) : m_map(map), m_nested(map.pendingInUse) {
+        if (!m_nested) {
+            m_map.pending.clear();
+            m_map.phases.clear();
+            m_map.firedKept = false;
+        }
         m_map.pendingInUse = true;
     }
     ~PendingList() {
-        if (m_list == &m_own) return;
-        m_list->clear();
-        m_map.pendingInUse = false;
+        if (!m_nested) m_map.pendingInUse = false;
     }
     PendingList(const PendingList&) = delete;
     PendingList& operator=(const PendingList&) = delete;
 
-    std::vector<PendingAction>& list() { return *m_list; }
+    std::vector<PendingAction>& list() { return m_nested ? m_own : m_map.pending; }
+    std::vector<PhaseEvent>& phases() { return m_nested ? m_ownPhases : m_map.phases; }
+    bool nested() const { return m_nested; }
 
 private:
     ActionMapImpl& m_map;  // kept alive by the update's walk
+    bool m_nested;
     std::vector<PendingAction> m_own;
-    std::vector<PendingAction>* m_list;
+    std::vector<PhaseEvent> m_ownPhases;
 };
 
 float largestComponent(const vesk::math::Vector3& v) {
@@ -49,9 +58,13 @@ float largestComponent(const vesk::math::Vector3& v) {
 
 // Folds a further binding's value into the action's under a rule other than the first's.
 // Out of line: only actions that ask for it get here.
-[[gnu::noinline]] void combine(PendingAction& action, const vesk::math::Vector3& value) {
+[[gnu::noinline]] void combine(PendingAction& action, const vesk::math::Vector3& value,
+                               const ActionCondition* condition) {
     if (action.entry->combining == ACB_LARGEST) {
-        if (value.length() > action.value.length()) action.value = value;
+        if (value.length() > action.value.length()) {
+            action.value = value;
+            action.driver = condition;
+        }
         return;
     }
     const float bound = std::max(action.bound, largestComponent(value));
@@ -73,15 +86,15 @@ float largestComponent(const vesk::math::Vector3& v) {
     if (__builtin_expect(!held || binding.blocked, 1)) return false;
     Entry* entry = snapshot.entries[binding.action].get();
     if (__builtin_expect(entry->combining == ACB_FIRST, 1)) {
-        pending.push_back(PendingAction{entry, value, 0.0f});
+        pending.push_back(PendingAction{entry, value, 0.0f, binding.condition});
         return true;
     }
     if (!pending.empty() && pending.back().entry == entry) {
-        combine(pending.back(), value);
+        combine(pending.back(), value, binding.condition);
         return false;
     }
     // A value on its own lies within its own bound: nothing to clamp yet.
-    pending.push_back(PendingAction{entry, value, largestComponent(value)});
+    pending.push_back(PendingAction{entry, value, largestComponent(value), binding.condition});
     return false;
 }
 
@@ -144,8 +157,16 @@ void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings) {
         [&list](const SnapshotBinding& binding, const BindingSnapshot& snapshot)
             __attribute__((always_inline)) { return evaluate(binding, snapshot, list); },
         bindings);
+    ActionMapImpl& part = walk.map();
+    if (!pending.nested() && !walk.changed()) part.firedKept = true;
+    // States are settled before any subscriber runs, so that every subscriber sees this update's.
+    std::vector<PhaseEvent>& phases = pending.phases();
+    const BindingSnapshot& last = walk.last();
+    if (__builtin_expect(!last.tracked.empty(), 0) && !part.detached)
+        settleStates(part, last, walk.changed() ? nullptr : bindings, list, phases);
     // The walk keeps every entry it met alive, whatever the subscribers do to the map.
     for (const PendingAction& action : list) fire(*action.entry, action.value);
+    if (!phases.empty()) tellPhases(phases);
 }
 
 }  // namespace detail
@@ -163,6 +184,25 @@ ActionCombining ActionMap::getCombining(const ActionId& id) const {
     const Entry* entry = m_impl->findEntry(id.id());
     return entry != nullptr ? static_cast<ActionCombining>(entry->combining) : ACB_FIRST;
 }
+
+ActionState ActionMap::getState(const ActionId& id) const {
+    Entry* entry = m_impl->findEntry(id.id());
+    if (entry == nullptr) return ActionState();
+    return detail::trackEntry(*m_impl, *entry).state;
+}
+
+Connection ActionMap::subscribeToActionPhase(const ActionId& id,
+                                             const Slot<void(ActionPhase, const ActionState&)>& slot) {
+    Entry* entry = m_impl->findEntry(id.id());
+    if (entry == nullptr || slot.expired()) return Connection();
+    detail::ActionTracking& tracking = detail::trackEntry(*m_impl, *entry);
+    if (!tracking.phases) tracking.phases = std::make_unique<Signal<void(ActionPhase, const ActionState&)>>();
+    return tracking.phases->connect(slot);
+}
+
+void ActionMap::setClock(const FrameClock* clock) { m_impl->clock = clock; }
+
+const FrameClock* ActionMap::getClock() const { return m_impl->clock; }
 
 Connection ActionMap::subscribeToActionIdV(const ActionId& id, const Slot<void()>& slot) {
     Entry* entry = m_impl->findEntry(id.id());

@@ -18,6 +18,15 @@ boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries
     snapshot->entries.reserve(actionCount);
     snapshot->conditions.reserve(actionCount);
     for (const SharedPtr<Entry>& entry : entries) {
+        // A tracked action without bindings is tracked all the same, so that it can end.
+        if (entry->tracking) {
+            const auto first = static_cast<std::uint32_t>(snapshot->trackedBindings.size());
+            const bool timed = entry->hasConditions() &&
+                               trackBindings(*entry->conditions, static_cast<std::uint32_t>(snapshot->bindings.size()),
+                                             snapshot->trackedBindings);
+            snapshot->tracked.push_back(
+                TrackedAction{entry, first, static_cast<std::uint32_t>(snapshot->trackedBindings.size()), timed});
+        }
         if (!entry->hasConditions()) continue;
         const ConditionList& conditions = *entry->conditions;
         const auto action = static_cast<std::uint32_t>(snapshot->entries.size());

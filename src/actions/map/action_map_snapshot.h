@@ -48,6 +48,10 @@ struct BindingSnapshot : boost::intrusive_ref_counter<BindingSnapshot, boost::th
     std::uint64_t serial = 0;
     std::vector<SharedPtr<Entry>> entries;                   // the entries that have a binding, in action order
     std::vector<SharedPtr<const ConditionList>> conditions;  // parallel to `entries`
+    // The entries whose state is kept, in action order, and their bindings: empty for a map whose
+    // states no one has asked for, which then pays one test per update.
+    std::vector<TrackedAction> tracked;
+    std::vector<TrackedBinding> trackedBindings;
 };
 
 inline boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::snapshot() {
@@ -69,6 +73,10 @@ public:
 
     /// The map's part, alive as long as the walk.
     ActionMapImpl& map() const { return *m_map; }
+    /// The snapshot the walk went on over last: its first, unless the bindings changed under it.
+    const BindingSnapshot& last() const { return m_later.empty() ? *m_first : *m_later.back(); }
+    /// Whether the bindings changed under the walk.
+    bool changed() const { return !m_later.empty(); }
 
     /// Calls `visit(binding, snapshot)` for each binding; `visit` returns true to skip the rest of
     /// that binding's action.
@@ -128,6 +136,16 @@ void BindingWalk::walk(Visit& visit, const SnapshotBinding* firstBindings) {
 /// map's current snapshot in which some are blocked. Once the map's bindings change under the
 /// walk, it goes on over the new snapshot's own.
 void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings);
+/// Settles the state of every tracked action of `snapshot` after an update's walk, from what the
+/// walk queued in `fired` and the timed interactions' own state, and lists the phases to tell.
+/// `masked`, when given, are the bindings the walk went over, some blocked by layers above.
+void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const SnapshotBinding* masked,
+                  const std::vector<PendingAction>& fired, std::vector<PhaseEvent>& phases);
+/// Tells the listed phases to the actions' phase subscribers.
+void tellPhases(const std::vector<PhaseEvent>& phases);
+/// The entry's tracking, made if it has none, its state taken from the map's last update.
+ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry);
+
 /// `ActionMap::start` and `ActionMap::stop` of the map's part.
 void startMap(ActionMapImpl& map);
 void stopMap(ActionMapImpl& map);

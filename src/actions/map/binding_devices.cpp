@@ -28,6 +28,11 @@ bool appendParts(const ActionCondition& condition, std::vector<DeviceControl>& o
     if (const auto* chord = dynamic_cast<const ChordInteraction*>(&condition))
         return part(chord->getInner()) && part(chord->getModifier());
     if (const auto* wrapper = dynamic_cast<const ConditionWrapper*>(&condition)) return part(wrapper->getInner());
+    if (const auto* combo = dynamic_cast<const ComboInteraction*>(&condition)) {
+        for (std::size_t i = 0; i < combo->getStepCount(); ++i)
+            if (!part(combo->getStep(i))) return false;
+        return true;
+    }
     if (const auto* composite = dynamic_cast<const CompositeCondition*>(&condition)) {
         for (std::size_t i = 0; i < composite->getPartCount(); ++i)
             if (!part(composite->getPart(i))) return false;

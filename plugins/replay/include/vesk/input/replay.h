@@ -82,6 +82,10 @@ struct VESK_INPUT_API TraceFrame {
     std::vector<std::pair<unsigned int, unsigned short>> padHats;
     bool stepGiven = false;  ///< whether the frame sets the time step
     double step = 0.0;       ///< the time step in seconds, from this frame on, when given
+    /// The mouse's movement in counts during the frame (`mouse_counts=`), as `MouseMotionCounts`
+    /// gives it: (dx, dy, 0); (0, 0, 0) where the frame gives none.
+    /// @since 0.2
+    vesk::math::Vector3 mouseCounts;
     /// Whether the frame sets the gamepad's type (`pad_type=`), from this frame on.
     /// @since 0.2
     bool padTypeGiven = false;
@@ -142,6 +146,7 @@ VESK_INPUT_API std::string padAxisName(unsigned int axis);
 ///     keys=key_w,key_lshift   keys held (binding-file key names, or codes 0 to 255)
 ///     mouse=400,300,0         the pointer's position and the wheel's; kept until set again
 ///     buttons=0,2             mouse buttons held (0 left, 1 right, 2 middle, 3 and 4 the sides)
+///     mouse_counts=12,-3      the mouse's movement in counts in this frame (mouse look), dx,dy
 ///     text="hi\n"             text typed during the frame (escapes \" \\ \n \t \xNN)
 ///     frames=30               the line stands for that many frames (text only in the first)
 ///     pad_buttons=pad_a,pad_start            gamepad buttons held (binding-file names)
@@ -248,7 +253,8 @@ VESK_INPUT_API std::string formatPadRequest(const PadRequest& request);
 
 /// An input system whose keyboard, mouse, character device and gamepads play a trace: each
 /// `update()` moves to the next frame. Past the last frame nothing is held and nothing is typed;
-/// the mouse stays.
+/// the mouse stays. The mouse offers its movement in counts (`MouseMotionCounts`): the frame's
+/// `mouse_counts=`, (0, 0, 0) in a frame without it and past the last.
 ///
 /// Its pads come and go as the trace says, following the device rule of the "sdl" input system: a
 /// pad that leaves stays, reporting `isConnected()` false, holding nothing and counting no

@@ -1,0 +1,309 @@
+// src/actions/map/action_tracking.cpp
+// Action states and phases: what the timed interactions of a binding have under way, and how each
+// update moves a tracked action's state on.
+#include "actions/map/action_tracking.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include <vesk/input/interactions.h>
+
+#include "actions/map/action_map_internal.h"
+#include "actions/map/action_map_snapshot.h"
+
+namespace vesk {
+namespace input {
+namespace detail {
+
+namespace {
+
+template <typename Interaction>
+bool is(const ActionCondition* condition) {
+    return dynamic_cast<const Interaction*>(condition) != nullptr;
+}
+
+TimedKind kindOf(const ActionCondition* condition) {
+    if (is<HoldInteraction>(condition)) return TimedKind::Hold;
+    if (is<TapInteraction>(condition)) return TimedKind::Tap;
+    if (is<MultiTapInteraction>(condition)) return TimedKind::MultiTap;
+    return is<ComboInteraction>(condition) ? TimedKind::Combo : TimedKind::None;
+}
+
+// The first timed interaction in `condition`, looking through the wrappers around it.
+const ActionCondition* findTimed(const ActionCondition* condition, TimedKind& kind) {
+    for (; condition != nullptr; condition = is<ConditionWrapper>(condition)
+                                                 ? static_cast<const ConditionWrapper*>(condition)->getInner().get()
+                                                 : nullptr) {
+        kind = kindOf(condition);
+        if (kind != TimedKind::None) return condition;
+    }
+    kind = TimedKind::None;
+    return nullptr;
+}
+
+// What one timed binding has under way.
+struct Underway {
+    bool active = false;
+    float progress = 0.0f;
+    int taps = 0;
+    std::size_t steps = 0;
+    const TrackedBinding* binding = nullptr;
+};
+
+Underway underwayOf(const TrackedBinding& binding) {
+    Underway u;
+    u.binding = &binding;
+    switch (binding.timedKind) {
+        case TimedKind::Hold: {
+            const auto& hold = static_cast<const HoldInteraction&>(*binding.timed);
+            u.active = hold.isHolding();
+            u.progress = static_cast<float>(hold.getProgress());
+            break;
+        }
+        case TimedKind::Tap:
+            u.active = static_cast<const TapInteraction&>(*binding.timed).isUnderWay();
+            break;
+        case TimedKind::MultiTap: {
+            const auto& multi = static_cast<const MultiTapInteraction&>(*binding.timed);
+            u.taps = multi.getTapsDone();
+            u.active = multi.isUnderWay();
+            u.progress = static_cast<float>(u.taps) / static_cast<float>(multi.getCount());
+            break;
+        }
+        case TimedKind::Combo: {
+            const auto& combo = static_cast<const ComboInteraction&>(*binding.timed);
+            u.steps = combo.getStepsDone();
+            u.active = u.steps > 0;
+            u.progress = u.active ? static_cast<float>(u.steps) / static_cast<float>(combo.getStepCount()) : 0.0f;
+            break;
+        }
+        case TimedKind::None:
+            break;
+    }
+    return u;
+}
+
+bool blocked(const TrackedBinding& binding, const SnapshotBinding* masked) {
+    return masked != nullptr && masked[binding.index].blocked;
+}
+
+// The timed binding of the action that has come furthest, the first of equal ones; blocked ones
+// have nothing under way.
+Underway furthest(const TrackedBinding* first, const TrackedBinding* end, const SnapshotBinding* masked) {
+    Underway best;
+    for (const TrackedBinding* binding = first; binding != end; ++binding) {
+        if (binding->timed == nullptr || blocked(*binding, masked)) continue;
+        const Underway u = underwayOf(*binding);
+        if (u.active && (!best.active || u.progress > best.progress)) best = u;
+    }
+    return best;
+}
+
+const TrackedBinding* findBinding(const TrackedBinding* first, const TrackedBinding* end,
+                                  const ActionCondition* condition) {
+    const TrackedBinding* found =
+        std::find_if(first, end, [condition](const TrackedBinding& b) { return b.condition == condition; });
+    return found != end ? found : nullptr;
+}
+
+// The binding's device and control that drive the action: the first of its controls held now.
+void takeDriver(ActionTracking& tracking, const TrackedBinding& binding) {
+    tracking.driver = binding.condition;
+    const std::vector<DeviceControl>& controls = binding.controls;
+    if (controls.empty()) {
+        tracking.state.device = nullptr;
+        tracking.state.control = Control();
+        return;
+    }
+    auto held = controls.begin();
+    if (controls.size() > 1) {
+        held = std::find_if(controls.begin(), controls.end(), [](const DeviceControl& c) { return isHeld(c); });
+        if (held == controls.end()) held = controls.begin();
+    }
+    tracking.state.device = held->device;
+    tracking.state.control = held->control;
+}
+
+ActionCancelReason endingOf(const ActionTracking& tracking, const TrackedBinding* first, const TrackedBinding* end,
+                            const SnapshotBinding* masked) {
+    const ActionCancelReason unfinished = tracking.performed ? ACR_NONE : ACR_INCOMPLETE;
+    if (tracking.driver == nullptr) return unfinished;
+    const TrackedBinding* driver = findBinding(first, end, tracking.driver);
+    if (driver == nullptr) return ACR_UNBOUND;
+    if (blocked(*driver, masked)) return ACR_TAKEN;
+    for (const DeviceControl& control : driver->controls)
+        if (control.device != nullptr && !control.device->isConnected()) return ACR_DEVICE_LOST;
+    return unfinished;
+}
+
+// One action's update: `held` is what the walk queued for it, null when it did not hold.
+struct Step {
+    double now;
+    const SnapshotBinding* masked;
+    std::vector<PhaseEvent>* phases;  // null: none told (a first query)
+
+    void tell(Entry& entry, ActionPhase phase) const {
+        if (phases != nullptr && entry.tracking->phases) phases->push_back(PhaseEvent{&entry, phase});
+    }
+
+    void operator()(Entry& entry, const TrackedBinding* first, const TrackedBinding* end, bool timed,
+                    const PendingAction* held) const {
+        ActionTracking& tracking = *entry.tracking;
+        ActionState& state = tracking.state;
+        const Underway underway = timed ? furthest(first, end, masked) : Underway();
+        const bool wasActive = state.active;
+        const bool active = held != nullptr || underway.active;
+        // A series that lost taps or steps without completing was broken, and a new one begun; one
+        // that begins right after the action held (a second double tap) is a stretch of its own.
+        const bool restarted =
+            wasActive && active && held == nullptr &&
+            ((underway.steps > 0 && underway.steps < state.steps) ||
+             (underway.taps > 0 && underway.taps < state.taps) || (state.held && underway.progress < 1.0f));
+        const float progressBefore = state.progress;
+        const int tapsBefore = state.taps;
+        const std::size_t stepsBefore = state.steps;
+        state.started = state.ended = false;
+        state.cancelReason = ACR_NONE;
+        state.held = held != nullptr;
+        state.value = held != nullptr ? held->value : vesk::math::Vector3::kZero;
+        if (restarted) {
+            state.ended = true;
+            state.cancelReason = tracking.performed ? ACR_NONE : ACR_INCOMPLETE;
+            tell(entry, tracking.performed ? ACP_ENDED : ACP_CANCELLED);
+        }
+        if (!active) {
+            finish(entry, wasActive, first, end);
+            return;
+        }
+        if (!wasActive || restarted) {
+            state.started = true;
+            state.frames = 1;
+            tracking.startedAt = now;
+            tracking.performed = false;
+            tell(entry, ACP_STARTED);
+        } else {
+            ++state.frames;
+        }
+        if (now < tracking.startedAt) tracking.startedAt = now;
+        state.active = true;
+        state.seconds = now - tracking.startedAt;
+        state.progress = held != nullptr ? 1.0f : underway.progress;
+        state.taps = underway.taps;
+        state.steps = underway.steps;
+        const TrackedBinding* driver = held != nullptr ? findBinding(first, end, held->driver) : underway.binding;
+        if (driver != nullptr) takeDriver(tracking, *driver);
+        if (held != nullptr) {
+            tracking.performed = true;
+            tell(entry, ACP_PERFORMED);
+        } else if (!state.started &&
+                   (state.progress != progressBefore || state.taps != tapsBefore || state.steps != stepsBefore)) {
+            tell(entry, ACP_PROGRESSED);
+        }
+    }
+
+    void finish(Entry& entry, bool wasActive, const TrackedBinding* first, const TrackedBinding* last) const {
+        ActionTracking& tracking = *entry.tracking;
+        ActionState& state = tracking.state;
+        state.active = false;
+        state.progress = 0.0f;
+        state.taps = 0;
+        state.steps = 0;
+        if (!wasActive) {
+            state.frames = 0;
+            state.seconds = 0.0;
+            return;
+        }
+        // The stretch's length: its frame count stays as the last active update left it.
+        state.seconds = std::max(0.0, now - tracking.startedAt);
+        state.ended = true;
+        state.cancelReason = endingOf(tracking, first, last, masked);
+        tell(entry, state.cancelReason == ACR_NONE ? ACP_ENDED : ACP_CANCELLED);
+    }
+};
+
+double timeOf(const ActionMapImpl& map) { return map.clock != nullptr ? map.clock->now() : 0.0; }
+
+}  // namespace
+
+bool trackBinding(const ActionCondition& condition, std::uint32_t index, std::vector<TrackedBinding>& out) {
+    TrackedBinding binding{&condition, index, TimedKind::None, nullptr, {}};
+    binding.timed = findTimed(&condition, binding.timedKind);
+    describeOnDevices(condition, binding.controls);
+    out.push_back(std::move(binding));
+    return out.back().timed != nullptr;
+}
+
+void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const SnapshotBinding* masked,
+                  const std::vector<PendingAction>& fired, std::vector<PhaseEvent>& phases) {
+    const Step step{timeOf(map), masked, &phases};
+    const TrackedBinding* bindings = snapshot.trackedBindings.data();
+    // Both lists are in ascending action number.
+    auto next = fired.begin();
+    for (const TrackedAction& action : snapshot.tracked) {
+        const unsigned int number = action.entry->number();
+        while (next != fired.end() && next->entry->number() < number) ++next;
+        const PendingAction* held = next != fired.end() && next->entry == action.entry.get() ? &*next : nullptr;
+        step(*action.entry, bindings + action.first, bindings + action.end, action.timed, held);
+    }
+}
+
+void tellPhases(const std::vector<PhaseEvent>& phases) {
+    // A subscriber's nested update of the same map tells its phases from a list of its own.
+    for (const PhaseEvent& event : phases) (*event.entry->tracking->phases)(event.phase, event.entry->tracking->state);
+}
+
+ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry) {
+    if (entry.tracking) return *entry.tracking;
+    entry.tracking = std::make_unique<ActionTracking>();
+    entry.tracking->state.bound = true;
+    // The map's next walk takes the entry's bindings into its snapshot.
+    map.dropSnapshots();
+    const PendingAction* held = nullptr;
+    if (map.firedKept) {
+        const auto found = std::find_if(map.pending.begin(), map.pending.end(),
+                                        [&entry](const PendingAction& p) { return p.entry == &entry; });
+        if (found != map.pending.end()) held = &*found;
+    }
+    std::vector<TrackedBinding> bindings;
+    const bool timed = entry.hasConditions() && trackBindings(*entry.conditions, 0, bindings);
+    const Step step{timeOf(map), nullptr, nullptr};
+    step(entry, bindings.data(), bindings.data() + bindings.size(), timed, held);
+    return *entry.tracking;
+}
+
+}  // namespace detail
+
+std::string_view actionPhaseName(ActionPhase phase) {
+    switch (phase) {
+        case ACP_STARTED:
+            return "started";
+        case ACP_PERFORMED:
+            return "performed";
+        case ACP_ENDED:
+            return "ended";
+        case ACP_CANCELLED:
+            return "cancelled";
+        case ACP_PROGRESSED:
+            return "progressed";
+    }
+    return {};
+}
+
+std::string_view cancelReasonName(ActionCancelReason reason) {
+    switch (reason) {
+        case ACR_NONE:
+            return "none";
+        case ACR_INCOMPLETE:
+            return "incomplete";
+        case ACR_DEVICE_LOST:
+            return "device lost";
+        case ACR_TAKEN:
+            return "taken";
+        case ACR_UNBOUND:
+            return "unbound";
+    }
+    return {};
+}
+
+}  // namespace input
+}  // namespace vesk
