@@ -239,6 +239,38 @@ public:
     int playerIndex = -1;
 };
 
+/// A standard gamepad with motion sensors, off until turned on as `PadMotion` says: while off,
+/// or without the sensor, a reading is (0, 0, 0); while on it is exactly what is stored (NaN and
+/// huge values too), so that a test sees what a caller cleans itself. Counts the calls that turn
+/// the sensors on or off and the readings.
+class FakeMotionPad : public FakePad, public PadMotion {
+public:
+    bool hasGyro() const override { return gyro; }
+    bool hasAccelerometer() const override { return accelerometer; }
+    bool setMotionEnabled(bool enabled) override {
+        ++enableCalls;
+        if (!gyro && !accelerometer) return false;
+        motionEnabled = enabled;
+        return true;
+    }
+    vesk::math::Vector3 getAngularRate() const override {
+        ++readings;
+        return gyro && motionEnabled ? angularRate : vesk::math::Vector3::kZero;
+    }
+    vesk::math::Vector3 getAcceleration() const override {
+        ++readings;
+        return accelerometer && motionEnabled ? acceleration : vesk::math::Vector3::kZero;
+    }
+
+    bool gyro = true;
+    bool accelerometer = true;
+    bool motionEnabled = false;
+    vesk::math::Vector3 angularRate;   ///< radians per second
+    vesk::math::Vector3 acceleration;  ///< metres per second squared
+    int enableCalls = 0;
+    mutable int readings = 0;
+};
+
 /// A condition that answers what it is told and counts how it is called. Hooks run inside the
 /// calls, so tests can make the condition act on the map that evaluates it.
 class FakeCondition : public ActionCondition {

@@ -46,7 +46,7 @@ enum BindingLineOutcome : int {
     BLO_NO_KEY_PREFIX = 7,      ///< the control field begins with none of "key_", "mouse_", "pad_"
     BLO_UNKNOWN_KEY = 8,        ///< begins with "key_" but is no key name
     BLO_UNKNOWN_CONTROL = 9,    ///< begins with "mouse_" or "pad_" but is no control name
-    BLO_MODE_NOT_TAKEN = 10,    ///< mouse movement and the wheel take no mode but "continuous"
+    BLO_MODE_NOT_TAKEN = 10,    ///< mouse movement, the wheel and pad motion take no mode but "continuous"
     BLO_BAD_DEAD_ZONE = 11,     ///< the dead-zone field is not a number from 0 up to but not including 1
     BLO_UNKNOWN_FORM = 12,      ///< "name(...)" with a name that is no composite or interaction
     BLO_BAD_ARGUMENTS = 13,     ///< a composite or interaction with wrong arguments (see `problem`)
@@ -54,7 +54,8 @@ enum BindingLineOutcome : int {
     /// binds a control on a kind of device that was not given (no keyboard, no mouse, no gamepad);
     /// only a loader or `explainBindingLine` given devices says so. @since 0.2
     BLO_NO_DEVICE = 15,
-    /// a timed interaction (hold, tap, multi_tap) without the frame clock; only a loader or
+    /// a timed interaction (hold, tap, multi_tap), or gyro motion (`pad_gyro`, which turns a
+    /// rate into a frame's turn, since 0.2), without the frame clock; only a loader or
     /// `explainBindingLine` given devices says so. @since 0.2
     BLO_NO_CLOCK = 16,
 };

@@ -30,6 +30,10 @@ enum ControlKind : int {
     /// mouse movement in counts (`MouseLookActionCondition`): `index` a `MouseMoveAxis`, `direction`
     /// a `MouseMoveDirection` (@since 0.2)
     CTL_MOUSE_LOOK = 8,
+    /// a pad's gyroscope: `index` a `GyroAxis` (vesk/input/motion_conditions.h) @since 0.2
+    CTL_GAMEPAD_GYRO = 9,
+    /// a pad's tilt, from its accelerometer: `index` a `TiltAxis` @since 0.2
+    CTL_GAMEPAD_TILT = 10,
 };
 
 /// Which way a joystick axis must be pushed.

@@ -6,6 +6,7 @@
 
 #include <vesk/base/string_util.h>
 #include <vesk/input/action_conditions.h>
+#include <vesk/input/motion_conditions.h>
 
 #include "actions/controls/control_overlap.h"
 #include "actions/kinds/device_kinds.h"
@@ -50,6 +51,15 @@ ControlSpans spansOf(const Control& control) {
             break;
         case CTL_GAMEPAD_HAT:
             spans.push_back({CTL_GAMEPAD_HAT, control.index, static_cast<unsigned>(control.direction)});
+            break;
+        // Aim turns with yaw and pitch, a tilt stick with both of its axes.
+        case CTL_GAMEPAD_GYRO:
+            spans.push_back({CTL_GAMEPAD_GYRO, control.index == GYA_AIM ? int{GYA_Y} : control.index, 1u});
+            if (control.index == GYA_AIM) spans.push_back({CTL_GAMEPAD_GYRO, GYA_X, 1u});
+            break;
+        case CTL_GAMEPAD_TILT:
+            spans.push_back({CTL_GAMEPAD_TILT, control.index == TLA_XY ? int{TLA_X} : control.index, 1u});
+            if (control.index == TLA_XY) spans.push_back({CTL_GAMEPAD_TILT, TLA_Y, 1u});
             break;
         case CTL_MOUSE_MOVE:
         case CTL_MOUSE_LOOK: {

@@ -2,18 +2,39 @@
 // The conditions that binding lines make on devices, and how those conditions describe themselves.
 #include "actions/format/binding_conditions.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+
+#include "actions/format/binding_line.h"
 
 namespace vesk {
 namespace input {
 namespace detail {
 
 ActionCondition* newControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
-                                     const DeviceChoice& devices) {
+                                     const DeviceChoice& devices, const FrameClock* clock) {
     const DeviceKind* kind = kindOfControl(control.kind);
     if (kind == nullptr) return nullptr;
-    return kind->newCondition(control, mode, deadZone, devices[position(*kind)]);
+    InputDevice* device = devices[position(*kind)];
+    if (needsClock(control))
+        return kind->newClockedCondition != nullptr ? kind->newClockedCondition(control, deadZone, device, clock)
+                                                    : nullptr;
+    return kind->newCondition(control, mode, deadZone, device);
+}
+
+bool needsClock(const Control& control) {
+    const ControlTraits* traits = traitsOf(control.kind);
+    return traits != nullptr && traits->clocked;
+}
+
+bool anyNeedsClock(const std::vector<Control>& controls) {
+    return std::any_of(controls.begin(), controls.end(), [](const Control& control) { return needsClock(control); });
+}
+
+float defaultDeadZoneOf(ControlKind kind) {
+    const ControlTraits* traits = traitsOf(kind);
+    return traits != nullptr && traits->ownDeadZone >= 0.0f ? traits->ownDeadZone : kDefaultDeadZone;
 }
 
 void describePlainBinding(const Control& control, KeyboardActionMode mode, bool withDeadZone, float deadZone,
@@ -30,9 +51,9 @@ void describePlainBinding(const Control& control, KeyboardActionMode mode, bool 
 }
 
 ActionCondition* makeControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
-                                      const DeviceChoice& devices) {
-    if (!hasDevice(control, devices)) return nullptr;
-    return newControlCondition(control, mode, deadZone, devices);
+                                      const DeviceChoice& devices, const FrameClock* clock) {
+    if (!hasDevice(control, devices) || (clock == nullptr && needsClock(control))) return nullptr;
+    return newControlCondition(control, mode, deadZone, devices, clock);
 }
 
 }  // namespace detail

@@ -2,6 +2,8 @@
 // The conditions that binding lines make on devices, and how those conditions describe themselves; internal.
 #pragma once
 
+#include <vector>
+
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
@@ -18,15 +20,22 @@ void describePlainBinding(const Control& control, KeyboardActionMode mode, bool 
                           BindingDescription& out);
 
 /// A new condition, owned by the caller, on the chosen device of the control's kind, which may be
-/// null; null only for `CTL_NONE`.
+/// null, timed by `clock` where the control needs one (null allowed); null only for `CTL_NONE`.
 ActionCondition* newControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
-                                     const DeviceChoice& devices);
+                                     const DeviceChoice& devices, const FrameClock* clock = nullptr);
 
 /// A new condition, owned by the caller, on the chosen device of the control's kind; null when
-/// that device is null or the control has no condition. The mode is ignored by mouse movement,
-/// the dead zone by digital controls.
+/// that device is null, the control needs the clock and `clock` is null, or the control has no
+/// condition. The mode is ignored by mouse movement and motion, the dead zone by digital controls.
 ActionCondition* makeControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
-                                      const DeviceChoice& devices);
+                                      const DeviceChoice& devices, const FrameClock* clock = nullptr);
+
+/// Whether a condition on the control needs the frame clock (gyro motion does).
+bool needsClock(const Control& control);
+/// Whether any of the controls needs the frame clock.
+bool anyNeedsClock(const std::vector<Control>& controls);
+/// The dead zone of a line on a control of that kind that gives none.
+float defaultDeadZoneOf(ControlKind kind);
 
 }  // namespace detail
 }  // namespace input

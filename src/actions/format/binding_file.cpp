@@ -9,12 +9,12 @@
 
 #include <vesk/input/load_report.h>
 
-#include "actions/kinds/device_kinds.h"
 #include "actions/format/action_map_file.h"
 #include "actions/format/binding_conditions.h"
 #include "actions/format/binding_forms.h"
 #include "actions/format/binding_line.h"
 #include "actions/format/reported_load.h"
+#include "actions/kinds/device_kinds.h"
 
 namespace vesk {
 namespace input {
@@ -57,13 +57,18 @@ std::string deviceNoun(InputDeviceType type) {
 }
 
 // What a line that binds lacks on `devices`, if anything: a device of one of its controls' kinds
-// (checked first, in the order of its controls), or the clock of a timed interaction.
+// (checked first, in the order of its controls), or the clock of gyro motion or of a timed
+// interaction.
 BindingLineOutcome lacking(const BindingLineExplanation& line, const BindingDevices& devices, std::string& problem) {
     for (const Control& control : line.binding.controls) {
         const detail::DeviceKind* kind = detail::kindOfControl(control.kind);
         if (kind == nullptr || anyDevice(*kind, devices)) continue;
         problem = "needs " + deviceNoun(kind->type) + ", and none was given";
         return BLO_NO_DEVICE;
+    }
+    if (devices.clock == nullptr && detail::anyNeedsClock(line.binding.controls)) {
+        problem = "gyro motion needs the frame clock, and none was given";
+        return BLO_NO_CLOCK;
     }
     if (devices.clock == nullptr && detail::formNeedsClock(line)) {
         problem = "a timed interaction needs the frame clock, and none was given";

@@ -383,8 +383,10 @@ private:
         KeyboardActionMode mode = traits.analog ? KAM_CONTINUOUS : defaultMode;
         std::size_t at = begin + 1;
         if (at < end && findMode(items[at], mode)) ++at;
-        if (traits.continuousOnly && mode != KAM_CONTINUOUS) return fail("mouse movement takes no mode but continuous");
-        float deadZone = kDefaultDeadZone;
+        if (traits.continuousOnly && mode != KAM_CONTINUOUS)
+            return fail(control.kind == CTL_MOUSE_MOVE ? "mouse movement takes no mode but continuous"
+                                                       : "motion takes no mode but continuous");
+        float deadZone = defaultDeadZoneOf(control.kind);
         if (traits.deadZone && at < end) {
             CutText field;
             field.text = std::string(items[at]);
@@ -396,7 +398,8 @@ private:
             m_devices.missing = true;
             return ConditionPtr();
         }
-        return ConditionPtr(newControlCondition(control, mode, deadZone, m_devices.devices));
+        if (traits.clocked && !needClock()) return ConditionPtr();
+        return ConditionPtr(newControlCondition(control, mode, deadZone, m_devices.devices, m_devices.clock));
     }
 
     FormDevices& m_devices;
@@ -440,7 +443,7 @@ SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& li
     const BindingDescription& binding = line.binding;
     if (line.form.empty()) {
         return ConditionPtr(makeControlCondition(
-            binding.controls.front(), static_cast<KeyboardActionMode>(binding.mode), binding.deadZone, devices));
+            binding.controls.front(), static_cast<KeyboardActionMode>(binding.mode), binding.deadZone, devices, clock));
     }
     FormDevices on{devices, clock, false, false};
     FormBuilder builder(on);

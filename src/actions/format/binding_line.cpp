@@ -9,9 +9,9 @@
 
 #include <vesk/base/string_util.h>
 
-#include "actions/kinds/device_kinds.h"
 #include "actions/format/binding_conditions.h"
 #include "actions/format/binding_forms.h"
+#include "actions/kinds/device_kinds.h"
 
 namespace vesk {
 namespace input {
@@ -52,14 +52,14 @@ void explainControl(const LineFields& fields, Explain how, BindingLineExplanatio
 
     float deadZone = 0.0f;
     const bool withDeadZone = traits.deadZone;
-    if (traits.continuousOnly) {
-        if (mode != KAM_CONTINUOUS) {
-            out.outcome = BLO_MODE_NOT_TAKEN;
-            return;
-        }
+    if (traits.continuousOnly && mode != KAM_CONTINUOUS) {
+        out.outcome = BLO_MODE_NOT_TAKEN;
+        return;
+    }
+    if (traits.continuousOnly && !traits.deadZone) {
         out.usedFieldCount = out.modeGiven ? 2 : 1;
     } else if (traits.deadZone) {
-        deadZone = kDefaultDeadZone;
+        deadZone = defaultDeadZoneOf(control.kind);
         if (fields.commaCount >= 2 && !parseDeadZone(fields.fields[2], deadZone)) {
             out.outcome = BLO_BAD_DEAD_ZONE;
             return;

@@ -17,6 +17,9 @@
 
 namespace vesk {
 namespace input {
+
+class FrameClock;
+
 namespace detail {
 
 /// How binding lines treat one kind of control.
@@ -25,6 +28,10 @@ struct ControlTraits {
     bool analog;          ///< a line that gives no mode is continuous
     bool continuousOnly;  ///< takes no mode but continuous, and is described without one
     bool deadZone;        ///< takes a dead-zone field
+    /// needs the frame clock: without it a line binds nothing (`BLO_NO_CLOCK`)
+    bool clocked = false;
+    /// the dead zone of a line that gives none; negative for the common one
+    float ownDeadZone = -1.0f;
 };
 
 /// One group of a device's controls as a capture sees them (a keyboard's keys, a pad's axes):
@@ -89,6 +96,11 @@ struct DeviceKind {
     /// How the capture polls one of its devices, group after group.
     const CaptureGroup* captureGroups;
     std::size_t captureGroupCount;
+
+    /// A new condition, owned by the caller, on a control whose traits are `clocked`, timed by
+    /// `clock` (null allowed); null for a kind without such controls.
+    ActionCondition* (*newClockedCondition)(const Control& control, float deadZone, InputDevice* device,
+                                            const FrameClock* clock) = nullptr;
 };
 
 extern const DeviceKind kKeyboardKind;

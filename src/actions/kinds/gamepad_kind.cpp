@@ -1,11 +1,12 @@
 // src/actions/kinds/gamepad_kind.cpp
-// Gamepads as a kind of device: the standard and numbered control names, joystick conditions, and
-// the buttons, axes and hats as a capture asks them.
+// Gamepads as a kind of device: the standard and numbered control names, joystick and motion
+// conditions, and the buttons, axes and hats as a capture asks them.
 #include <charconv>
 #include <cstddef>
 #include <string>
 
 #include <vesk/input/gamepad.h>
+#include <vesk/input/motion_conditions.h>
 
 #include "actions/kinds/device_kinds.h"
 
@@ -19,6 +20,10 @@ constexpr ControlTraits kPadControls[] = {
     {CTL_GAMEPAD_AXIS, true, false, true},
     {CTL_GAMEPAD_STICK, true, false, true},
     {CTL_GAMEPAD_HAT, false, false, false},
+    // Motion holds whenever the pad moves, as mouse movement does; its dead zone is a rate, in
+    // radians per second, smaller than a stick's, and turning it into a value needs the frame's time.
+    {CTL_GAMEPAD_GYRO, true, true, true, true, GyroActionCondition::kDefaultDeadZone},
+    {CTL_GAMEPAD_TILT, true, true, true},
 };
 
 // Where two names could name one control, the first row is the one `controlName` gives.
@@ -56,6 +61,13 @@ constexpr NamedControl kNamedPadControls[] = {
     {"pad_right_trigger", CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE, "Right trigger"},
     {"pad_left_stick", CTL_GAMEPAD_STICK, GPA_LEFT_X, GPA_LEFT_Y, "Left stick"},
     {"pad_right_stick", CTL_GAMEPAD_STICK, GPA_RIGHT_X, GPA_RIGHT_Y, "Right stick"},
+    {"pad_gyro", CTL_GAMEPAD_GYRO, GYA_AIM, 0, "Gyro aim"},
+    {"pad_gyro_x", CTL_GAMEPAD_GYRO, GYA_X, 0, "Gyro pitch"},
+    {"pad_gyro_y", CTL_GAMEPAD_GYRO, GYA_Y, 0, "Gyro yaw"},
+    {"pad_gyro_z", CTL_GAMEPAD_GYRO, GYA_Z, 0, "Gyro roll"},
+    {"pad_tilt", CTL_GAMEPAD_TILT, TLA_XY, 0, "Tilt"},
+    {"pad_tilt_x", CTL_GAMEPAD_TILT, TLA_X, 0, "Tilt sideways"},
+    {"pad_tilt_y", CTL_GAMEPAD_TILT, TLA_Y, 0, "Tilt forwards and back"},
 };
 
 // The numbered names reach controls that have no fixed name: any button, axis, stick or hat.
@@ -197,9 +209,18 @@ ActionCondition* newPadCondition(const Control& control, KeyboardActionMode mode
         case CTL_GAMEPAD_HAT:
             return new JoystickHatActionCondition(joystick, padIndex(control.index),
                                                   static_cast<unsigned short>(control.direction), mode);
+        case CTL_GAMEPAD_TILT:
+            return new TiltActionCondition(joystick, static_cast<TiltAxis>(control.index), deadZone);
         default:
             return nullptr;
     }
+}
+
+ActionCondition* newMotionCondition(const Control& control, float deadZone, InputDevice* device,
+                                    const FrameClock* clock) {
+    if (control.kind != CTL_GAMEPAD_GYRO) return nullptr;
+    return new GyroActionCondition(static_cast<JoystickDevice*>(device), static_cast<GyroAxis>(control.index), clock,
+                                   deadZone);
 }
 
 std::size_t padCount(const BindingDevices& devices) { return devices.gamepads.size(); }
@@ -331,6 +352,8 @@ const char* padTypeLabelOf(const Control& control, PadType pad) {
 
 namespace {
 
+// Motion never ends a capture, as mouse movement does not: a player waving the pad about is not
+// choosing it.
 constexpr CaptureGroup kPadGroups[] = {
     {buttonCount, buttonDown, buttonControl},
     {axisCount, axisSide, axisControl},
@@ -359,6 +382,7 @@ const DeviceKind kGamepadKind = {
     addPad,
     kPadGroups,
     std::size(kPadGroups),
+    newMotionCondition,
 };
 
 }  // namespace detail

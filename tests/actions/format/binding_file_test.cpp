@@ -12,6 +12,7 @@
 #include <vesk/input/composites.h>
 #include <vesk/input/gamepad.h>
 #include <vesk/input/interactions.h>
+#include <vesk/input/motion_conditions.h>
 
 #include "fake_devices.h"
 #include "temp_dir.h"
@@ -285,6 +286,15 @@ TEST_F(BindingFile, DescriptionsReadBackToTheSameBinding) {
                                              static_cast<MouseMoveDirection>(c.direction), true));
             continue;
         }
+        // Motion takes no mode; its dead zones are their own.
+        if (c.kind == CTL_GAMEPAD_GYRO) {
+            add(new GyroActionCondition(&pad0, static_cast<GyroAxis>(c.index), &clock, 0.125f));
+            continue;
+        }
+        if (c.kind == CTL_GAMEPAD_TILT) {
+            add(new TiltActionCondition(&pad0, static_cast<TiltAxis>(c.index), 0.3f));
+            continue;
+        }
         if (c.kind == CTL_MOUSE_LOOK) {
             add(new MouseLookActionCondition(&mouse, static_cast<MouseMoveAxis>(c.index),
                                              static_cast<MouseMoveDirection>(c.direction)));
@@ -333,6 +343,7 @@ TEST_F(BindingFile, DescriptionsReadBackToTheSameBinding) {
     add(new AxisComposite(key, trigger));
     add(new VectorComposite(key, ctrl, trigger, stick));
     add(new ScaleModifier(look, vesk::math::Vector3(2.0f, -1.5f, 1e-7f)));
+    add(new ScaleModifier(SharedPtr<ActionCondition>(new GyroActionCondition(&pad0, GYA_AIM, &clock)), {1.5f, -2, 1}));
     add(new InvertModifier(look, false, true));
     add(new InvertModifier(stick, true, false, true));
     add(new ClampModifier(stick, -0.25f, 0.75f));
