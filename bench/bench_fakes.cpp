@@ -76,6 +76,32 @@ float BenchGamepad::getAxis(unsigned int axis) const { return axes[axis % 6]; }
 unsigned int BenchGamepad::getNumHats() const { return 1; }
 unsigned short BenchGamepad::getHat(unsigned int) const { return HAT_CENTERED; }
 
+// Every pad feature, answered as a pad without the hardware answers.
+class BenchFeatureGamepad : public BenchGamepad,
+                            public vesk::input::PadInfo,
+                            public vesk::input::PadPlayerIndex,
+                            public vesk::input::PadLight,
+                            public vesk::input::PadRumble,
+                            public vesk::input::PadMotion {
+public:
+    const vesk::input::PadDetails& getPadDetails() const override { return details; }
+    int getPlayerIndex() const override { return -1; }
+    bool setPlayerIndex(int) override { return false; }
+    bool hasLight() const override { return false; }
+    bool setLight(unsigned char, unsigned char, unsigned char) override { return false; }
+    bool canRumble() const override { return false; }
+    bool canRumbleTriggers() const override { return false; }
+    bool rumble(float, float, unsigned int) override { return false; }
+    bool rumbleTriggers(float, float, unsigned int) override { return false; }
+    bool hasGyro() const override { return false; }
+    bool hasAccelerometer() const override { return false; }
+    bool setMotionEnabled(bool) override { return false; }
+    vesk::math::Vector3 getAngularRate() const override { return {}; }
+    vesk::math::Vector3 getAcceleration() const override { return {}; }
+
+    vesk::input::PadDetails details;
+};
+
 class BenchSystem : public vesk::input::IInputSystem {
 public:
     BenchSystem(vesk::input::KeyboardDevice* keyboard, std::vector<vesk::input::JoystickDevice*> pads)
@@ -116,6 +142,7 @@ void setKey(vesk::input::KeyboardDevice& keyboard, vesk::input::KeyCode key, boo
 }
 std::unique_ptr<vesk::input::MouseDevice> makeMouse() { return std::make_unique<BenchMouse>(); }
 std::unique_ptr<vesk::input::JoystickDevice> makeGamepad() { return std::make_unique<BenchGamepad>(); }
+std::unique_ptr<vesk::input::JoystickDevice> makeFeatureGamepad() { return std::make_unique<BenchFeatureGamepad>(); }
 void setButton(vesk::input::JoystickDevice& gamepad, unsigned int button, bool down) {
     static_cast<BenchGamepad&>(gamepad).buttons[button % 16] = down;
 }

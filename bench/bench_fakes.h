@@ -36,11 +36,18 @@ std::unique_ptr<vesk::input::JoystickDevice> makeGamepad();
 /// Presses or releases a button of a gamepad made by `makeGamepad`.
 void setButton(vesk::input::JoystickDevice& gamepad, unsigned int button, bool down);
 
+/// A gamepad as `makeGamepad` makes it that also offers the pad features a back end offers
+/// (`PadInfo`, `PadPlayerIndex`, `PadLight`, `PadRumble`, `PadMotion`), none of them used, and no
+/// `HardwareChanges`, so that it differs from the plain one by its features alone.
+std::unique_ptr<vesk::input::JoystickDevice> makeFeatureGamepad();
+
 /// Enough gamepads that `count` bindings each watch a control of their own, `perPad` of them on
 /// each gamepad (16 buttons or 6 axes): binding i watches control i % perPad of gamepad i / perPad.
+/// With `features`, the gamepads are `makeFeatureGamepad`'s.
 struct GamepadBank {
-    GamepadBank(std::size_t count, std::size_t perPad) : perPad(perPad) {
-        for (std::size_t i = 0; i < (count + perPad - 1) / perPad; ++i) gamepads.push_back(makeGamepad());
+    GamepadBank(std::size_t count, std::size_t perPad, bool features = false) : perPad(perPad) {
+        for (std::size_t i = 0; i < (count + perPad - 1) / perPad; ++i)
+            gamepads.push_back(features ? makeFeatureGamepad() : makeGamepad());
     }
     vesk::input::JoystickDevice* gamepadOf(std::size_t binding) { return gamepads[binding / perPad].get(); }
     unsigned int controlOf(std::size_t binding) const { return static_cast<unsigned int>(binding % perPad); }

@@ -18,9 +18,9 @@ constexpr float kDeadZone = 0.2f;
 
 // The update over N conditions made by `make` from a bank's gamepad and control, nothing held.
 template <typename Make>
-void quietUpdate(benchmark::State& state, std::size_t perPad, Make make) {
+void quietUpdate(benchmark::State& state, std::size_t perPad, Make make, bool features = false) {
     const auto count = static_cast<std::size_t>(state.range(0));
-    bench::GamepadBank bank(count, perPad);
+    bench::GamepadBank bank(count, perPad, features);
     ActionMap map;
     for (std::size_t i = 0; i < count; ++i)
         map.reg(bench::actionIds(count)[i], make(bank.gamepadOf(i), bank.controlOf(i)));
@@ -35,6 +35,17 @@ void Update_GamepadQuiet(benchmark::State& state) {
     quietUpdate(state, 16, [](JoystickDevice* pad, unsigned int button) {
         return new JoystickButtonActionCondition(pad, button, KAM_PRESSED);
     });
+}
+
+// The same over pads that offer every pad feature (type, player index, light, rumble, motion)
+// and use none: `Update_GamepadQuiet/N` is its floor, since features unused must cost nothing.
+void Update_FeaturePadQuiet(benchmark::State& state) {
+    quietUpdate(
+        state, 16,
+        [](JoystickDevice* pad, unsigned int button) {
+            return new JoystickButtonActionCondition(pad, button, KAM_PRESSED);
+        },
+        true);
 }
 
 // Every axis at rest: each binding reads its axis and stays inside its dead zone.
@@ -57,5 +68,6 @@ void Floor_MinimalAxisConditions(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Update_GamepadQuiet)->Arg(256)->Arg(4096);
+BENCHMARK(Update_FeaturePadQuiet)->Arg(256)->Arg(4096);
 BENCHMARK(Update_PadAxisQuiet)->Arg(16)->Arg(256)->Arg(4096);
 BENCHMARK(Floor_MinimalAxisConditions)->Arg(16)->Arg(256)->Arg(4096);

@@ -82,6 +82,11 @@ void gamepadRows(Table& t, const Results& r) {
     }
     t.row("allocations per update, gamepad button conditions (largest)",
           largest(r, {"Update_GamepadQuiet/256", "Update_GamepadQuiet/4096"}, "allocs"), 0);
+    for (const char* n : {"256", "4096"}) {
+        const std::string N = n;
+        t.row("update over N=" + N + " button conditions, pads offering every pad feature unused / plain pads",
+              r.ns("Update_FeaturePadQuiet/" + N) / r.ns("Update_GamepadQuiet/" + N), 1.1);
+    }
     std::vector<std::string> axes;
     for (const char* n : {"16", "256", "4096"}) {
         const std::string N = n, name = "Update_PadAxisQuiet/" + N;

@@ -62,6 +62,13 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
         {"rotate_left=scale(mouse_look,0.1)", "binds rotate_left to scale(mouse_look,0.1,0.1,0.1); needs the mouse", 0},
         {"rotate_left=mouse_look,pressed", "mouse movement takes no mode (\"continuous\" at most), not \"pressed\"", 1},
         {"rotate_left=mouse_look_lft", "unknown control \"mouse_look_lft\", did you mean \"mouse_look_left\"?", 1},
+        {"rotate_left=pad_gyro", "binds rotate_left to pad_gyro,continuous,0.05; needs a gamepad and the frame clock",
+         0},
+        {"rotate_left=scale(pad_gyro_y,continuous,0,1.5)",
+         "binds rotate_left to scale(pad_gyro_y,continuous,0,1.5,1.5,1.5); needs a gamepad and the frame clock", 0},
+        {"left=pad_tilt_x", "binds left to pad_tilt_x,continuous,0.2; needs a gamepad", 0},
+        {"rotate_left=pad_gyro,pressed", "pad motion takes no mode (\"continuous\" at most), not \"pressed\"", 1},
+        {"rotate_left=pad_gyro_w", "unknown control \"pad_gyro_w\", did you mean \"pad_gyro_x\"?", 1},
         {"forward=up=key_w",
          "binds forward to key_w (17), pressed\nFILE:1: warning: the text between the first and "
          "the last \"=\" is ignored",

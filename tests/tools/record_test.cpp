@@ -150,6 +150,74 @@ TEST(RecordAndReplay, ATapBetweenFramesReplaysAsAOneFramePress) {
               "frame 3\n  action use (1, 0, 0)\n");
 }
 
+// `text` played by the replay system and taken back by the recorder, written as a trace
+// (without the header line).
+std::string rerecord(const std::string& text) {
+    vesk::input::replay::Trace played;
+    std::istringstream in(text);
+    std::string error;
+    EXPECT_TRUE(played.parse(in, error)) << error;
+    vesk::input::replay::ReplayInputSystem system;
+    system.setTrace(played);
+    EXPECT_TRUE(system.initialise());
+    vesk_tool::Recorder recorder(system);
+    vesk::input::replay::Trace recorded;
+    while (!system.finished()) {
+        system.update();
+        recorded.append(recorder.frame(""));
+    }
+    std::ostringstream out;
+    recorded.write(out);
+    return out.str().substr(out.str().find('\n') + 1);
+}
+
+// Pads that come and go, played and recorded, give the same trace: record writes what replay
+// needs to rebuild the same devices.
+TEST(RecordAndReplay, PadsThatComeAndGoRecordAsTheyPlayed) {
+    const std::string text =
+        "pad_buttons=pad_a pad_arrives=1 pad1_buttons=pad_b pad1_type=ps5\n"
+        "pad_leaves=0 pad1_axes=pad_left_stick_x:-0.5 frames=2\n"
+        "pad_buttons=pad_x pad_arrives=0,2 pad2_hats=pad_hat_0_up\n"
+        "pad_leaves=1 pad_arrives=1 pad1_buttons=pad_start\n"
+        "pad_leaves=2 keys=key_w\n";
+    // The recorder gives every frame the mouse, which the replay system keeps at its origin.
+    std::string expected;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t keys = line.find("keys=");
+        expected += keys == std::string::npos ? "mouse=0,0,0 " + line : "keys=key_w mouse=0,0,0 pad_leaves=2";
+        expected += '\n';
+    }
+    EXPECT_EQ(rerecord(text), expected);
+    EXPECT_EQ(rerecord("idle\npad_arrives=0 pad_buttons=pad_a\n"),
+              "mouse=0,0,0\nmouse=0,0,0 pad_buttons=pad_a pad_arrives=0\n")
+        << "a recording that starts without pads has pad 0 arrive when it comes";
+}
+
+// What replay --events and live tell of pads: each arrival with its name and type, departures
+// and returns, pad 0's events as with one pad and the others' by number; a pad that arrives
+// later is bound by the file's gamepad lines, and a return holding a button is no press, neither
+// an action nor an event.
+TEST(RecordAndReplay, TheSessionTellsPadsArrivingLeavingAndReturning) {
+    TempDir dir;
+    const std::string bindings = dir.write("fire1=pad_a,pressed\n");
+    const std::string trace = dir.write(
+        "pad_arrives=1 pad1_type=ps4\n"
+        "pad1_buttons=pad_a\n"
+        "pad_leaves=1\n"
+        "pad_arrives=1 pad1_buttons=pad_a\n"
+        "pad_buttons=pad_a\n");
+    const Outcome run = runCommand(vesk_tool::replay, {"--events", bindings, trace});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "frame 1\n  pad 1 arrived: \"replay gamepad 1\" (ps4)\n"
+              "frame 2\n  action fire1 (1, 0, 0)\n  pad 1 down pad_a (0)\n"
+              "frame 3\n  pad 1 left\n"
+              "frame 4\n  pad 1 returned: \"replay gamepad 1\" (ps4)\n"
+              "frame 5\n  action fire1 (1, 0, 0)\n  pad down pad_a (0)\n  pad 1 up pad_a (0)\n"
+              "frame 6\n  pad up pad_a (0)\n");
+}
+
 #ifdef VESK_TOOL_HAVE_SDL
 
 // None of these gets as far as a window, so they run without a display.
@@ -199,7 +267,7 @@ TEST(RecordCommand, HelpExplainsEveryOption) {
         decltype(&vesk_tool::live) command;
         std::vector<const char*> options;
     } rows[] = {
-        {vesk_tool::live, {"--frames N", "--actions NAMES", "--actions-file FILE"}},
+        {vesk_tool::live, {"--frames N", "--motion", "--actions NAMES", "--actions-file FILE"}},
         {vesk_tool::record,
          {"--frames N", "--stop-key KEY", "--bindings FILE", "--actions NAMES", "--actions-file FILE"}},
     };

@@ -140,8 +140,11 @@ std::string describeProblem(const BindingLine& line, const Names& names) {
             return "unknown control " + quoted(line.controlField) +
                    didYouMean(StringUtil::toLowerCase(line.controlField), names.controls);
         }
-        case BLO_MODE_NOT_TAKEN:
-            return "mouse movement takes no mode (\"continuous\" at most), not " + quoted(line.modeField);
+        case BLO_MODE_NOT_TAKEN: {
+            const bool pad = controlFromName(line.controlField).deviceType() == IDT_JOYSTICK;
+            return std::string(pad ? "pad motion" : "mouse movement") +
+                   " takes no mode (\"continuous\" at most), not " + quoted(line.modeField);
+        }
         case BLO_BAD_DEAD_ZONE:
             return "bad dead zone " + quoted(line.deadZoneField) + ": a number from 0 up to but not including 1";
         case BLO_UNKNOWN_FORM:

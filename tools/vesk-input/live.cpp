@@ -26,14 +26,18 @@ namespace {
 using namespace vesk::input;
 
 const char* const kLiveUsage =
-    "usage: vesk-input live [--frames N] [--actions NAME,...] [--actions-file FILE] BINDINGS\n"
+    "usage: vesk-input live [--frames N] [--motion] [--actions NAME,...] [--actions-file FILE] BINDINGS\n"
     "\n"
     "Opens a window, loads BINDINGS onto its keyboard, mouse and gamepads and prints each action\n"
     "and each raw event as it fires, frame by frame at 60 frames a second, until the window is\n"
     "closed. Timed interactions count 1/60 s a frame, as replay does for a trace without steps.\n"
+    "Gamepads are told as they arrive (with their type and name), leave and come back, those\n"
+    "found at the start first; a pad that arrives gets the gamepad lines of BINDINGS.\n"
     "\n"
     "  --frames N       stop after N frames (a whole number; 0, the default, runs until the\n"
     "                   window is closed)\n"
+    "  --motion         turn on the pads' motion sensors and print their readings (gyroscope in\n"
+    "                   radians per second, accelerometer in m/s^2) each frame they change\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
     "  --actions-file FILE  register the action names of FILE, one a line (blank lines and \"#\"\n"
     "                   comments skipped; duplicates and invalid names reported and left out);\n"
@@ -52,10 +56,12 @@ const char* const kRecordUsage =
     "usage: vesk-input record [--frames N] [--stop-key KEY] [--bindings FILE] [--actions NAME,...] [--actions-file "
     "FILE] TRACE\n"
     "\n"
-    "Opens a window and records what the keyboard, mouse, text input and first gamepad do in it,\n"
+    "Opens a window and records what the keyboard, mouse, text input and every gamepad do in it,\n"
     "one trace line per frame at 60 frames a second, until the window is closed; then writes\n"
-    "TRACE, which \"vesk-input replay\" plays back. A key tapped between two frames is recorded as\n"
-    "held for one frame. TRACE is replaced only when the recording has succeeded: a failed command\n"
+    "TRACE, which \"vesk-input replay\" plays back. Gamepads are recorded by their index, with\n"
+    "their type and the frames in which they arrive, leave and come back. A key tapped between\n"
+    "two frames is recorded as held for one frame. TRACE is replaced only when the recording has succeeded: a failed "
+    "command\n"
     "leaves it as it was.\n"
     "\n"
     "  --frames N       stop after N frames (a whole number; 0, the default, records until the\n"
@@ -94,6 +100,7 @@ private:
 
 struct Options {
     std::size_t frames = 0;  // 0: until the window closes
+    bool motion = false;
     KeyCode stopKey = KC_UNASSIGNED;
     std::string bindings;
     std::string file;
@@ -121,6 +128,8 @@ bool parseOptions(const Arguments& args, bool takesBindings, Options& options, b
                 err << "vesk-input: --frames takes a whole number of frames, not " << quoted(args[i]) << '\n';
                 return false;
             }
+        } else if (arg == "--motion" && !takesBindings) {
+            options.motion = true;
         } else if (arg == "--stop-key" && hasValue && takesBindings) {
             options.stopKey = keyFromName(args[++i]);
             if (options.stopKey == KC_UNASSIGNED) {
@@ -186,6 +195,8 @@ int live(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kUsageOrIoError;
     }
     reportUnbound(options.file, err);
+    if (options.motion) session.watchMotion();
+    session.announcePads();
     FramePacer pacer;
     for (std::size_t frame = 1; !system.quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {
         system.update();
@@ -227,8 +238,7 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     if (!options.bindings.empty()) reportUnbound(options.bindings, err);
     const auto* keyboard = dynamic_cast<const KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
-    const auto* mouse = dynamic_cast<const MouseDevice*>(system.getDevice(IDT_MOUSE, 0));
-    const auto* gamepad = dynamic_cast<const JoystickDevice*>(system.getDevice(IDT_JOYSTICK, 0));
+    Recorder recorder(system);
     replay::Trace trace;
     FramePacer pacer;
     for (std::size_t frame = 1; !system.quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {
@@ -236,7 +246,7 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
         if (options.stopKey != KC_UNASSIGNED && keyboard != nullptr && keyboard->isKeyDown(options.stopKey)) break;
         std::string typed;
         for (std::string more = text->getCharacters(); !more.empty(); more = text->getCharacters()) typed += more;
-        trace.append(snapshot(keyboard, mouse, gamepad, std::move(typed)));
+        trace.append(recorder.frame(std::move(typed)));
         session.frame(frame, replay::kDefaultFrameStep);
         pacer.wait();
     }

@@ -6,6 +6,7 @@
 
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/replay.h>
 
 namespace vesk_tool {
@@ -82,7 +83,8 @@ std::string phaseText(const std::string& action, ActionPhase phase, const Action
 
 }  // namespace
 
-Session::Session(IInputSystem& system, bool events, std::ostream& out) : m_system(system), m_out(out) {
+Session::Session(IInputSystem& system, bool events, std::ostream& out)
+    : m_system(system), m_out(out), m_events(events) {
     if (!events) return;
     m_keys.attachDevice(system.getDevice(IDT_KEYBOARD, 0));
     m_pointer.attachDevice(system.getDevice(IDT_MOUSE, 0));
@@ -99,28 +101,53 @@ Session::Session(IInputSystem& system, bool events, std::ostream& out) : m_syste
     m_pointer.subscribeToMouseButtonUp(
         [this](unsigned char b) { m_lines.push_back("button up " + std::to_string(b)); });
     m_typing.subscribeToChar([this](const std::string& s) { m_lines.push_back("text " + escaped(s)); });
-    m_pad.attachDevice(system.getDevice(IDT_JOYSTICK, 0));
-    m_pad.subscribeToJoystickButtonDown(
-        [this](const JoystickEvent& e) { m_lines.push_back("pad down " + padText(CTL_GAMEPAD_BUTTON, e.button)); });
-    m_pad.subscribeToJoystickButtonUp(
-        [this](const JoystickEvent& e) { m_lines.push_back("pad up " + padText(CTL_GAMEPAD_BUTTON, e.button)); });
-    m_pad.subscribeToJoystickAxisChange([this](const JoystickAxisEvent& e) {
-        m_lines.push_back("pad axis " + padText(CTL_GAMEPAD_AXIS, e.axis) + " " + number(e.value));
-    });
-    m_pad.subscribeToJoystickHatChange(
-        [this](const JoystickHatEvent& e) { m_lines.push_back("pad hat " + hatText(e)); });
+    for (std::size_t index = 0; index < system.getNumDevices(IDT_JOYSTICK); ++index) watchPad(index);
+}
+
+// Pad 0's events read as they did with one pad ("pad down"); the others say which ("pad 1 down").
+void Session::watchPad(std::size_t index) {
+    if (!m_events || index < m_pads.size()) return;
+    m_pads.resize(index + 1);
+    for (std::size_t i = 0; i <= index; ++i) {
+        if (m_pads[i]) continue;
+        auto& generator = m_pads[i] = std::make_unique<JoystickEventGenerator>();
+        generator->attachDevice(m_system.getDevice(IDT_JOYSTICK, i));
+        const std::string pad = i == 0 ? "pad " : "pad " + std::to_string(i) + " ";
+        generator->subscribeToJoystickButtonDown([this, pad](const JoystickEvent& e) {
+            m_lines.push_back(pad + "down " + padText(CTL_GAMEPAD_BUTTON, e.button));
+        });
+        generator->subscribeToJoystickButtonUp([this, pad](const JoystickEvent& e) {
+            m_lines.push_back(pad + "up " + padText(CTL_GAMEPAD_BUTTON, e.button));
+        });
+        generator->subscribeToJoystickAxisChange([this, pad](const JoystickAxisEvent& e) {
+            m_lines.push_back(pad + "axis " + padText(CTL_GAMEPAD_AXIS, e.axis) + " " + number(e.value));
+        });
+        generator->subscribeToJoystickHatChange(
+            [this, pad](const JoystickHatEvent& e) { m_lines.push_back(pad + "hat " + hatText(e)); });
+    }
 }
 
 Session::~Session() = default;
 
 bool Session::loadBindings(const std::string& fileName, vesk::input::LoadReport* report) {
-    std::set<unsigned int> bound;
-    const BindingDevices devices = bindingDevicesOf(m_system, &m_clock);
     vesk::input::LoadReport local;
-    if (!vesk::input::loadBindings(m_map, fileName, devices, report != nullptr ? *report : local,
+    LoadReport& told = report != nullptr ? *report : local;
+    m_bindings = fileName;
+    if (!bind(bindingDevicesOf(m_system, &m_clock), told)) return false;
+    m_map.setClock(&m_clock);
+    m_map.start();
+    return true;
+}
+
+// Binds the file onto `devices` and tells the results of every action it binds that is not told
+// yet; false when the file cannot be read.
+bool Session::bind(const BindingDevices& devices, LoadReport& report) {
+    std::set<unsigned int> bound;
+    if (!vesk::input::loadBindings(m_map, m_bindings, devices, report,
                                    [&](const ConditionConnection& c) { bound.insert(c.actionId().id()); }))
         return false;
     for (unsigned int number : bound) {
+        if (!m_subscribed.insert(number).second) continue;
         const ActionId id = ActionIdRegistry::getById(number);
         m_map.subscribeToActionIdR(id, [this](const ActionMap::ActionResult& r) {
             m_lines.push_back("action " + r.id.getName() + " " + vector3(r.value));
@@ -131,21 +158,84 @@ bool Session::loadBindings(const std::string& fileName, vesk::input::LoadReport*
             if (!text.empty()) m_lines.push_back(std::move(text));
         });
     }
-    m_map.setClock(&m_clock);
-    m_map.start();
     return true;
+}
+
+void Session::announcePads() {
+    if (const DeviceChangeLog* log = findDeviceChangeLog(&m_system)) padChanges(log->getDeviceChanges());
+    if (m_lines.empty()) return;
+    m_out << "pads at the start\n";
+    for (const std::string& line : m_lines) m_out << "  " << line << '\n';
+    m_out.flush();
+    m_lines.clear();
+}
+
+void Session::watchMotion() {
+    m_motion = true;
+    for (std::size_t index = 0; index < m_system.getNumDevices(IDT_JOYSTICK); ++index)
+        if (auto* sensors = findDeviceFeature<PadMotion>(m_system.getDevice(IDT_JOYSTICK, index)))
+            sensors->setMotionEnabled(true);
+}
+
+// "pad 1 arrived: "Xbox Controller" (xboxone)": what a player would want to know of a pad.
+void Session::padChanges(const std::vector<DeviceChange>& changes) {
+    for (const DeviceChange& change : changes) {
+        if (change.type != IDT_JOYSTICK) continue;
+        const std::string pad = "pad " + std::to_string(change.index);
+        if (change.kind == DCK_LEFT) {
+            m_lines.push_back(pad + " left");
+            continue;
+        }
+        if (m_motion)
+            if (auto* sensors = findDeviceFeature<PadMotion>(change.device)) sensors->setMotionEnabled(true);
+        if (change.kind == DCK_ARRIVED) {
+            watchPad(change.index);
+            // The file's gamepad lines, on the pad alone: the keyboard and mouse have them already.
+            BindingDevices devices;
+            devices.gamepads.push_back(static_cast<JoystickDevice*>(change.device));
+            devices.clock = &m_clock;
+            LoadReport report;
+            if (!m_bindings.empty()) bind(devices, report);
+        }
+        m_lines.push_back(pad + (change.kind == DCK_ARRIVED ? " arrived: " : " returned: ") +
+                          escaped(change.device->getName()) + " (" +
+                          std::string(padTypeName(padTypeOf(change.device))) + ")");
+    }
+}
+
+// Readings are told as they change, so that a pad at rest says nothing.
+void Session::motion() {
+    const std::size_t count = m_system.getNumDevices(IDT_JOYSTICK);
+    m_readings.resize(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto* sensors = findDeviceFeature<PadMotion>(m_system.getDevice(IDT_JOYSTICK, index));
+        if (sensors == nullptr) continue;
+        const vesk::math::Vector3 gyro = sensors->getAngularRate(), accel = sensors->getAcceleration();
+        const std::string pad = "pad " + std::to_string(index);
+        if (gyro != m_readings[index].first) m_lines.push_back(pad + " gyro " + vector3(gyro));
+        if (accel != m_readings[index].second) m_lines.push_back(pad + " accel " + vector3(accel));
+        m_readings[index] = {gyro, accel};
+    }
 }
 
 void Session::frame(std::size_t frame, double step) {
     // Movement counts from where the first frame puts the mouse, as from where a game's mouse
     // stands when the game starts.
     if (frame == 1) m_pointer.resetPosition();
+    // Pads that arrive are bound before the map looks at them, so that a press in the frame they
+    // arrive in counts as it would on a pad that was there.
+    if (const DeviceChangeLog* log = findDeviceChangeLog(&m_system);
+        log != nullptr && (m_events || !m_bindings.empty()))
+        padChanges(log->getDeviceChanges());
+    if (!m_events) m_lines.clear();
     m_clock.advance(step);
     m_map.update();
     m_keys.update();
     m_pointer.update();
     m_typing.update();
-    m_pad.update();
+    for (const auto& pad : m_pads)
+        if (pad) pad->update();
+    if (m_motion) motion();
     // Runs of frames in which the same things happen print once, as "frames 10 to 69".
     if (!m_lines.empty() && m_lines == m_run && m_runLast + 1 == frame) {
         m_runLast = frame;

@@ -7,8 +7,11 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <vesk/input/binding_devices.h>
+#include <vesk/input/device_changes.h>
 #include <vesk/input/input.h>
 #include <vesk/input/interactions.h>
 #include <vesk/input/load_report.h>
@@ -17,7 +20,8 @@ namespace vesk_tool {
 
 class Session {
 public:
-    /// Devices of an input system that is initialised; `events` subscribes to the generators too.
+    /// Devices of an input system that is initialised; `events` subscribes to the generators too,
+    /// and tells the pads that arrive, leave and come back at each update.
     Session(vesk::input::IInputSystem& system, bool events, std::ostream& out);
     ~Session();
     Session(const Session&) = delete;
@@ -27,8 +31,15 @@ public:
     /// cancelled); call before `loadBindings`.
     void showPhases() { m_phases = true; }
     /// Loads the bindings onto the system's keyboard, mouse and every gamepad, filling `report`
-    /// when given; false when the file cannot be read (or is a directory or a device).
+    /// when given; false when the file cannot be read (or is a directory or a device). A pad that
+    /// arrives later gets the file's gamepad lines at the frame it arrives in.
     bool loadBindings(const std::string& fileName, vesk::input::LoadReport* report = nullptr);
+    /// Tells, before the first frame, the pads that the system found at the start, with their
+    /// type and name.
+    void announcePads();
+    /// Turns on the sensors of every pad that has them, now and as pads arrive, and tells their
+    /// readings each frame they change.
+    void watchMotion();
     /// Call after each update of the input system: moves the frame clock of the timed
     /// interactions on by `step` seconds, updates the map and the generators and records what
     /// happened in frame `frame`.
@@ -38,6 +49,10 @@ public:
 
 private:
     void flush();
+    bool bind(const vesk::input::BindingDevices& devices, vesk::input::LoadReport& report);
+    void watchPad(std::size_t index);
+    void padChanges(const std::vector<vesk::input::DeviceChange>& changes);
+    void motion();
 
     vesk::input::IInputSystem& m_system;
     std::ostream& m_out;
@@ -46,9 +61,15 @@ private:
     vesk::input::KeyboardEventGenerator m_keys;
     vesk::input::MouseEventGenerator m_pointer;
     vesk::input::CharacterEventGenerator m_typing;
-    vesk::input::JoystickEventGenerator m_pad;  // the first gamepad's events
-    std::vector<std::string> m_lines;           // what happened in the current frame
-    std::vector<std::string> m_run;             // the lines of the current run of equal frames
+    // One per pad, by index, for the events; pointers, as a generator cannot move.
+    std::vector<std::unique_ptr<vesk::input::JoystickEventGenerator>> m_pads;
+    bool m_events;
+    bool m_motion = false;
+    std::vector<std::pair<vesk::math::Vector3, vesk::math::Vector3>> m_readings;  // by pad: gyro, accel told
+    std::string m_bindings;               // the binding file, for the pads that arrive later
+    std::set<unsigned int> m_subscribed;  // actions whose results are told
+    std::vector<std::string> m_lines;     // what happened in the current frame
+    std::vector<std::string> m_run;       // the lines of the current run of equal frames
     std::size_t m_runFirst = 0, m_runLast = 0;
     bool m_phases = false;
 };

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include <vesk/input/device_features.h>
 #include <vesk/input/input_devices.h>
+#include <vesk/input/input_system.h>
 #include <vesk/input/replay.h>
 
 namespace vesk_tool {
@@ -18,5 +21,25 @@ namespace vesk_tool {
 vesk::input::replay::TraceFrame snapshot(const vesk::input::KeyboardDevice* keyboard,
                                          const vesk::input::MouseDevice* mouse,
                                          const vesk::input::JoystickDevice* gamepad, std::string text);
+
+/// What record takes of an input system, frame after frame: every device as `snapshot` takes it,
+/// every pad by its index (pad 0 in the frame's own fields), the pads that left and arrived since
+/// the frame before (from the system's change log, so that a trace replays to the same devices),
+/// and a pad's type wherever it differs from what the trace gave it so far.
+class Recorder {
+public:
+    /// Takes the pads that `system`, just initialised, found: call before its first update.
+    explicit Recorder(vesk::input::IInputSystem& system);
+    /// The frame after an update of the system, with the text typed in it.
+    vesk::input::replay::TraceFrame frame(std::string text);
+
+private:
+    void arrive(std::size_t pad, vesk::input::replay::TraceFrame& frame);
+
+    vesk::input::IInputSystem& m_system;
+    std::vector<bool> m_here;                   // the pads that the trace has plugged in
+    std::vector<vesk::input::PadType> m_types;  // the type the trace has given each pad
+    std::vector<std::size_t> m_arriving;        // pads found before the first update, but pad 0
+};
 
 }  // namespace vesk_tool

@@ -384,8 +384,8 @@ private:
         std::size_t at = begin + 1;
         if (at < end && findMode(items[at], mode)) ++at;
         if (traits.continuousOnly && mode != KAM_CONTINUOUS)
-            return fail(control.kind == CTL_MOUSE_MOVE ? "mouse movement takes no mode but continuous"
-                                                       : "motion takes no mode but continuous");
+            return fail(control.deviceType() == IDT_JOYSTICK ? "pad motion takes no mode but continuous"
+                                                             : "mouse movement takes no mode but continuous");
         float deadZone = defaultDeadZoneOf(control.kind);
         if (traits.deadZone && at < end) {
             CutText field;

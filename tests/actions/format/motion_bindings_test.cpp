@@ -77,7 +77,7 @@ TEST_F(MotionBindings, LinesBindMotionWithItsOwnDeadZoneAndNoModeButContinuous) 
         const LineConditions made = conditionsFromLine(row.line, devices);
         EXPECT_EQ(made.conditions.size(), 1u);
     }
-    EXPECT_EQ(explainBindingLine("user=scale(pad_gyro,pressed,2)").problem, "motion takes no mode but continuous");
+    EXPECT_EQ(explainBindingLine("user=scale(pad_gyro,pressed,2)").problem, "pad motion takes no mode but continuous");
 }
 
 // The gyro turns rates into a frame's turn with the clock: without it a line binds nothing and
