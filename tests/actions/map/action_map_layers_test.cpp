@@ -364,6 +364,40 @@ TEST_F(LineLayers, MapsOfOnePriorityTakeNothingFromEachOther) {
     }
 }
 
+// One hand moves the pointer and the look: a menu that moves a cursor with the mouse takes the
+// game's mouse look below it, along the axes it watches; its wheel or buttons take nothing.
+TEST(MouseLookLayers, AMenusPointerMovementTakesTheGamesLook) {
+    const struct {
+        const char* menuLine;
+        bool taken;
+    } rows[] = {
+        {"up=mouse_move", true},   {"up=mouse_move_x", true}, {"up=mouse_look_y", true},
+        {"up=mouse_wheel", false}, {"up=mouse_left", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.menuLine);
+        vesk::input::testing::FakeCountingMouse mouse;
+        BindingDevices devices;
+        devices.mouse = &mouse;
+        ActionMap game, menu;
+        for (const auto& [map, line] : {std::pair<ActionMap*, const char*>{&game, "rotate_left=mouse_look"},
+                                        std::pair<ActionMap*, const char*>{&menu, row.menuLine}}) {
+            const LineConditions made = conditionsFromLine(line, devices);
+            ASSERT_EQ(made.conditions.size(), 1u) << line;
+            map->reg(made.explanation.action, made.conditions.front());
+        }
+        int looked = 0;
+        game.subscribeToActionIdV(ACTIONID_ROTATE_LEFT, [&looked] { ++looked; });
+        ActionMapLayers layers;
+        layers.add(game, 0);
+        layers.add(menu, 10);
+        mouse.moveBy(5, 5);
+        mouse.count(5, 5);
+        layers.update();
+        EXPECT_EQ(looked, row.taken ? 0 : 1);
+    }
+}
+
 TEST_F(LineLayers, ALayerTakesControlsOnlyOnTheDevicesItsBindingsWatch) {
     // Player 1's menu takes A from player 1's gameplay, never from player 2's.
     ActionMap player2;
