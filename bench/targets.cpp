@@ -139,6 +139,22 @@ void playerRows(Table& t, const Results& r) {
           0);
 }
 
+// States cost only the maps that ask for them; phase subscribers cost what other subscribers do.
+void stateRows(Table& t, const Results& r) {
+    for (const char* n : {"256", "4096"}) {
+        const std::string N = n;
+        t.row("update, a tenth firing, every action's state asked, N=" + N + ": ns per action",
+              r.counter("State_UpdateTracked/" + N + "/0", "per_action_ns"), 10);
+        Table::note("the same with a phase subscriber per action: ns per action",
+                    r.counter("State_UpdateTracked/" + N + "/1", "per_action_ns"));
+    }
+    t.row("getState, N=256: ns per query", r.ns("State_Query/256") / 256, 30);
+    t.row("getState, N=4096 (entries far apart in memory): ns per query", r.ns("State_Query/4096") / 4096, 80);
+    t.row("allocations per update with phases subscribed (largest)",
+          largest(r, {"State_UpdateTracked/256/1", "State_UpdateTracked/4096/1"}, "allocs"), 0);
+    t.row("allocations per getState (largest)", largest(r, {"State_Query/256", "State_Query/4096"}, "allocs"), 0);
+}
+
 void allocationRows(Table& t, const Results& r) {
     std::vector<std::string> firing, quiet;
     for (const char* n : kFiringSizes) firing.push_back(std::string("Update_Firing/") + n);
@@ -181,6 +197,7 @@ int printTargets(const Results& r, const MemoryFigures& memory) {
     wrapperRows(t, r);
     layerRows(t, r);
     playerRows(t, r);
+    stateRows(t, r);
     memoryRows(t, memory);
     generatorRows(t, r);
     t.row("loadFromFile, 100,000 key lines, / getline, split, lower-casing and a lookup per field",

@@ -1,6 +1,8 @@
 // examples/game_loop.cpp
 // A game loop: moving with W, A, S, D, holding E to open a menu that takes Escape and the arrows over gameplay.
+// Run as `vesk_input_game_loop [BINDINGS TRACE]`; without them it plays its own binding file and trace.
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,23 +102,25 @@ private:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const Actions actions;
+    const bool given = argc == 3;
+    const std::string bindingFile = given ? argv[1] : VESK_EXAMPLE_BINDINGS;
+    const std::string traceFile = given ? argv[2] : VESK_EXAMPLE_TRACE;
 
     // The input system: a trace played back here, the platform's own in a shipped game.
-    const vesk::SharedPtr<IInputSystem> system = example::replayedInput(VESK_EXAMPLE_TRACE);
-    if (!system) return 1;
-    auto& player = static_cast<replay::ReplayInputSystem&>(*system);
-    auto* keyboard = static_cast<KeyboardDevice*>(system->getDevice(IDT_KEYBOARD, 0));
+    const vesk::SharedPtr<IInputSystem> system = example::replayedInput(traceFile.c_str());
+    auto* player = dynamic_cast<replay::ReplayInputSystem*>(system.get());
+    if (player == nullptr) return 1;
 
-    // Gameplay from the binding file; the hold of E is timed by the game's clock.
+    // Gameplay from the binding file, on every device the system has (the trace's pad too); the
+    // holds are timed by the game's clock.
     FrameClock clock;
-    BindingDevices devices;
-    devices.keyboard = keyboard;
-    devices.clock = &clock;
+    const BindingDevices devices = bindingDevicesOf(*system, &clock);
+    KeyboardDevice* keyboard = devices.keyboard;
     ActionMap gameplay;
-    if (!loadBindings(gameplay, VESK_EXAMPLE_BINDINGS, devices)) {
-        std::fprintf(stderr, "cannot read %s\n", VESK_EXAMPLE_BINDINGS);
+    if (keyboard == nullptr || !loadBindings(gameplay, bindingFile, devices)) {
+        std::fprintf(stderr, "cannot read %s\n", bindingFile.c_str());
         return 1;
     }
 
@@ -126,12 +130,22 @@ int main() {
     menuMap.reg(actions.menuDown, new KeyboardActionCondition(keyboard, KC_DOWN, KAM_PRESSED));
     menuMap.reg(actions.menuChoose, new KeyboardActionCondition(keyboard, KC_RETURN, KAM_PRESSED));
     menuMap.reg(actions.menuClose, new KeyboardActionCondition(keyboard, KC_ESCAPE, KAM_PRESSED));
+    for (JoystickDevice* pad : devices.gamepads) {  // and the pad's d-pad, A to choose, B to close
+        menuMap.reg(actions.menuUp, new JoystickButtonActionCondition(pad, GPB_DPAD_UP, KAM_PRESSED));
+        menuMap.reg(actions.menuDown, new JoystickButtonActionCondition(pad, GPB_DPAD_DOWN, KAM_PRESSED));
+        menuMap.reg(actions.menuChoose, new JoystickButtonActionCondition(pad, GPB_A, KAM_PRESSED));
+        menuMap.reg(actions.menuClose, new JoystickButtonActionCondition(pad, GPB_B, KAM_PRESSED));
+    }
     ActionMapLayers layers;
     layers.add(gameplay, 0);
     layers.add(menuMap, 10);
     layers.setEnabled(menuMap, false);
 
     Happenings happened;
+    std::map<std::string, std::size_t> fired;  // action name -> the frames in which it fired
+    for (ActionMap* map : {&gameplay, &menuMap})
+        for (const ActionMap::ActionBindings& action : map->listBindings())
+            map->subscribeToActionIdV(action.id, [&fired, name = action.id.getName()] { ++fired[name]; });
     Menu menu(layers, menuMap, happened);
     gameplay.subscribeToActionIdR(actions.move, [&](const ActionMap::ActionResult& result) {
         char text[64];
@@ -150,15 +164,20 @@ int main() {
     gameplay.start();
 
     FramePrinter printer;
-    while (!player.finished()) {
+    while (!player->finished()) {
         system->update();
         // The clock moves before the maps' update, so that the hold reads this frame's time.
-        clock.advance(player.getFrameStep());
+        clock.advance(player->getFrameStep());
         happened.clear();
         layers.update();
-        printer.frame(player.getFrame(), clock.now(), happened);
+        printer.frame(player->getFrame(), clock.now(), happened);
     }
     printer.flush();
+    std::string summary;
+    for (const auto& [name, frames] : fired)
+        summary += (summary.empty() ? "" : ", ") + name + " " + std::to_string(frames);
+    std::printf("summary: %zu frames, %.2f s; frames in which each action fired: %s\n", player->getFrame(), clock.now(),
+                summary.empty() ? "none" : summary.c_str());
     gameplay.stop();
     menuMap.stop();
     return 0;

@@ -270,9 +270,10 @@ public:
     /// in it, which timed interactions are under way; an action active in it counts as started in
     /// it), or, when no update has run or the bindings changed since, as inactive until the next.
     ///
-    /// From inside a subscriber or condition called by an update the answer is that update's: the
-    /// states are settled before any subscriber is called. An action without an entry (never bound,
-    /// or dropped by `clear()`) gives a default state, with `bound` false.
+    /// From inside a subscriber called by an update the answer is that update's: the states are
+    /// settled before any subscriber is called; from inside a condition that the update is
+    /// evaluating, it is the previous update's. An action without an entry (never bound, or
+    /// dropped by `clear()`) gives a default state, with `bound` false.
     /// @since 0.2
     ActionState getState(const ActionId& id) const;
 

@@ -41,6 +41,10 @@ struct LayersImpl;
 ///   A control already held when the layer above began taking it was pressed for this binding,
 ///   and its release fires as usual; a freed binding that holds while its control is held (a
 ///   continuous one) holds at once.
+/// - Disabling or removing a map ends the actions of it that are active (`ActionMap::getState`):
+///   their state says cancelled, `ACR_DISABLED`, and their phase subscribers are told so then
+///   (at the end of `update()` when asked from inside it). A map added again under another
+///   priority goes on as it was.
 /// - Enabling a disabled map resynchronises its edge state: the map is stopped (if started) and
 ///   started, so every condition samples its device, and a key held across the switch fires no
 ///   "pressed" in the newly enabled layer.

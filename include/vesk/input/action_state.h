@@ -40,6 +40,7 @@ enum ActionCancelReason : int {
     ACR_DEVICE_LOST = 2,  ///< a device of the binding that drove it reports itself disconnected
     ACR_TAKEN = 3,        ///< a layer of higher priority took the control of the binding that drove it
     ACR_UNBOUND = 4,      ///< the binding that drove it was removed (unbound, replaced, rebound, cleared)
+    ACR_DISABLED = 5,     ///< its map stopped being updated as a layer (`ActionMapLayers`: disabled or removed)
 };
 
 /// The phase's name as tools print it: "started", "performed", "ended", "cancelled" or
@@ -47,8 +48,8 @@ enum ActionCancelReason : int {
 /// the library.
 /// @since 0.2
 VESK_INPUT_API std::string_view actionPhaseName(ActionPhase phase);
-/// The reason's name as tools print it: "none", "incomplete", "device lost", "taken" or
-/// "unbound"; empty for a value outside the enumeration.
+/// The reason's name as tools print it: "none", "incomplete", "device lost", "taken", "unbound"
+/// or "disabled"; empty for a value outside the enumeration.
 /// @since 0.2
 VESK_INPUT_API std::string_view cancelReasonName(ActionCancelReason reason);
 

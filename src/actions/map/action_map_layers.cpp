@@ -61,9 +61,10 @@ struct Latch {
 struct Layer {
     boost::intrusive_ptr<ActionMapImpl> map;  // kept, emptied, after the map is destroyed
     int priority = 0;
-    bool enabled = true;   // as last asked
-    bool active = true;    // as updates use it, once the layers have settled
-    bool removed = false;  // skipped by the update under way, then dropped
+    bool enabled = true;       // as last asked
+    bool active = true;        // as updates use it, once the layers have settled
+    bool removed = false;      // skipped by the update under way, then dropped
+    bool statesEnded = false;  // once removed: its actions' states ended
     // The snapshot whose bindings `bindings` copies; null for none.
     boost::intrusive_ptr<const BindingSnapshot> snapshot;
     // Those bindings, with the ones that layers above take blocked; walked over when `masked`.
@@ -89,6 +90,8 @@ struct LayersImpl {
     // Applies what was asked (adds, removals, enabling) in order; notifications made meanwhile
     // are applied in turn.
     void settle();
+    // The maps of removed layers end their actions' states, unless they are added again.
+    void endStatesOfRemoved();
     Layer* find(const ActionMap& map);
     static ActionMapImpl* implOf(const ActionMap& map) { return map.m_impl.get(); }
     static void release(Layer& layer);
@@ -211,6 +214,22 @@ void LayersImpl::release(Layer& layer) {
     }
 }
 
+void LayersImpl::endStatesOfRemoved() {
+    // Until none is left: the phase subscribers may remove more layers (marked only, while busy,
+    // so that the list stays as it is).
+    for (bool ended = true; ended;) {
+        ended = false;
+        for (Layer& layer : layers) {
+            const bool readded = std::any_of(adds.begin(), adds.end(),
+                                             [&](const PendingAdd& add) { return add.map == layer.map.get(); });
+            if (!layer.removed || layer.statesEnded || layer.map->detached || readded) continue;
+            layer.statesEnded = ended = true;
+            const boost::intrusive_ptr<ActionMapImpl> map = layer.map;
+            endStates(*map);
+        }
+    }
+}
+
 void LayersImpl::settle() {
     if (busy) {
         unsettled = true;
@@ -223,6 +242,7 @@ void LayersImpl::settle() {
     } settled{busy};
     for (;;) {
         unsettled = false;
+        endStatesOfRemoved();
         layers.erase(
             std::remove_if(layers.begin(), layers.end(), [](const Layer& l) { return l.removed || l.map->detached; }),
             layers.end());
@@ -243,7 +263,12 @@ void LayersImpl::settle() {
         if (switched == layers.end()) return;
         switched->active = switched->enabled;
         stale = true;
-        if (!switched->active) continue;
+        if (!switched->active) {
+            // Its phase subscribers may ask the layers for more: recorded, and applied in turn.
+            const boost::intrusive_ptr<ActionMapImpl> map = switched->map;
+            endStates(*map);
+            continue;
+        }
         // The map's conditions sample their devices anew: what is held now is no press.
         const boost::intrusive_ptr<ActionMapImpl> map = switched->map;
         stopMap(*map);

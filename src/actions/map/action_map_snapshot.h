@@ -143,6 +143,9 @@ void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const Sna
                   const std::vector<PendingAction>& fired, std::vector<PhaseEvent>& phases);
 /// Tells the listed phases to the actions' phase subscribers.
 void tellPhases(const std::vector<PhaseEvent>& phases);
+/// Ends the active stretch of every tracked action of the map, cancelled with `ACR_DISABLED`, and
+/// tells the phases: the map is no longer updated.
+void endStates(ActionMapImpl& map);
 /// The entry's tracking, made if it has none, its state taken from the map's last update.
 ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry);
 

@@ -141,6 +141,7 @@ struct Step {
     double now;
     const SnapshotBinding* masked;
     std::vector<PhaseEvent>* phases;  // null: none told (a first query)
+    bool leaving = false;             // the map is no longer updated: whatever is active ends
 
     void tell(Entry& entry, ActionPhase phase) const {
         if (phases != nullptr && entry.tracking->phases) phases->push_back(PhaseEvent{&entry, phase});
@@ -150,7 +151,7 @@ struct Step {
                     const PendingAction* held) const {
         ActionTracking& tracking = *entry.tracking;
         ActionState& state = tracking.state;
-        const Underway underway = timed ? furthest(first, end, masked) : Underway();
+        const Underway underway = timed && !leaving ? furthest(first, end, masked) : Underway();
         const bool wasActive = state.active;
         const bool active = held != nullptr || underway.active;
         // A series that lost taps or steps without completing was broken, and a new one begun; one
@@ -216,7 +217,7 @@ struct Step {
         // The stretch's length: its frame count stays as the last active update left it.
         state.seconds = std::max(0.0, now - tracking.startedAt);
         state.ended = true;
-        state.cancelReason = endingOf(tracking, first, last, masked);
+        state.cancelReason = leaving ? ACR_DISABLED : endingOf(tracking, first, last, masked);
         tell(entry, state.cancelReason == ACR_NONE ? ACP_ENDED : ACP_CANCELLED);
     }
 };
@@ -243,6 +244,9 @@ void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const Sna
         const unsigned int number = action.entry->number();
         while (next != fired.end() && next->entry->number() < number) ++next;
         const PendingAction* held = next != fired.end() && next->entry == action.entry.get() ? &*next : nullptr;
+        // Most actions rest most frames: an idle state without a timed binding stays as it is.
+        const ActionState& state = action.entry->tracking->state;
+        if (held == nullptr && !action.timed && !state.active && !state.ended) continue;
         step(*action.entry, bindings + action.first, bindings + action.end, action.timed, held);
     }
 }
@@ -250,6 +254,20 @@ void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const Sna
 void tellPhases(const std::vector<PhaseEvent>& phases) {
     // A subscriber's nested update of the same map tells its phases from a list of its own.
     for (const PhaseEvent& event : phases) (*event.entry->tracking->phases)(event.phase, event.entry->tracking->state);
+}
+
+void endStates(ActionMapImpl& map) {
+    const boost::intrusive_ptr<const BindingSnapshot> snapshot = map.snapshot();
+    if (snapshot->tracked.empty()) return;
+    std::vector<PhaseEvent> phases;
+    const Step step{timeOf(map), nullptr, &phases, true};
+    const TrackedBinding* bindings = snapshot->trackedBindings.data();
+    for (const TrackedAction& action : snapshot->tracked) {
+        if (!action.entry->tracking->state.active) continue;
+        step(*action.entry, bindings + action.first, bindings + action.end, action.timed, nullptr);
+    }
+    // The snapshot keeps the entries alive, whatever the subscribers do.
+    tellPhases(phases);
 }
 
 ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry) {
@@ -301,6 +319,8 @@ std::string_view cancelReasonName(ActionCancelReason reason) {
             return "taken";
         case ACR_UNBOUND:
             return "unbound";
+        case ACR_DISABLED:
+            return "disabled";
     }
     return {};
 }

@@ -35,13 +35,26 @@ public:
         devices.clock = &clock;
         std::istringstream in(bindings);
         loadBindings(gameplay, in, devices, [this](const ConditionConnection& c) { connections.push_back(c); });
+        watch(gameplay, connections);
         std::istringstream menuLines("up=key_e,pressed\nup=key_w,pressed\nfire2=pad_a,pressed\n");
-        loadBindings(menu, menuLines, devices);
+        std::vector<ConditionConnection> menuBindings;
+        loadBindings(menu, menuLines, devices, [&](const ConditionConnection& c) { menuBindings.push_back(c); });
+        watch(menu, menuBindings);
+        gameplay.setClock(&clock);
+        layers.add(gameplay, 0);
+        layers.add(menu, 10);
+        layers.setEnabled(menu, false);
+        gameplay.start();
+        menu.start();
+    }
+
+    // Logs the phases of every action that `bindings` bind in `map`.
+    void watch(ActionMap& map, const std::vector<ConditionConnection>& bindings) {
         std::set<unsigned int> subscribed;
-        for (const ConditionConnection& c : connections) {
+        for (const ConditionConnection& c : bindings) {
             const std::string name = c.actionId().getName();
             if (!subscribed.insert(c.actionId().id()).second) continue;
-            gameplay.subscribeToActionPhase(c.actionId(), [this, name](ActionPhase phase, const ActionState& state) {
+            map.subscribeToActionPhase(c.actionId(), [this, name](ActionPhase phase, const ActionState& state) {
                 std::ostringstream out;
                 out << name << ' ' << actionPhaseName(phase);
                 if (phase == ACP_PROGRESSED) out << ' ' << state.progress;
@@ -49,12 +62,6 @@ public:
                 log.push_back(out.str());
             });
         }
-        gameplay.setClock(&clock);
-        layers.add(gameplay, 0);
-        layers.add(menu, 10);
-        layers.setEnabled(menu, false);
-        gameplay.start();
-        menu.start();
     }
 
     // Applies the commands ("press key_e; unplug"), moves the clock on and updates the layers;
@@ -71,6 +78,8 @@ public:
                 pad.connected = false;
             } else if (verb == "unbind") {
                 for (ConditionConnection& c : connections) c.disconnect();
+            } else if (verb == "menu" && what == "removed") {
+                layers.remove(menu);
             } else if (verb == "menu") {
                 layers.setEnabled(menu, what == "on");
             } else {
@@ -199,6 +208,12 @@ TEST(ActionPhases, FrameByFrame) {
         {"a key that the layer above does not take goes on",
          "forward=key_s,continuous",
          {{"press key_s", "forward started, forward performed"}, {"menu on", "forward performed"}}},
+        {"the menu's own action, held, is cancelled when the menu is disabled",
+         "",
+         {{"menu on; press key_w", "up started, up performed"}, {"menu off", "up cancelled: disabled"}}},
+        {"so is one of a menu removed from the layers",
+         "",
+         {{"menu on; press key_w", "up started, up performed"}, {"menu removed", "up cancelled: disabled"}}},
         {"unbinding a held action cancels it",
          "forward=key_w,continuous",
          {{"press key_w", "forward started, forward performed"}, {"unbind", "forward cancelled: unbound"}}},
@@ -206,7 +221,6 @@ TEST(ActionPhases, FrameByFrame) {
     for (const Script& script : scripts) {
         SCOPED_TRACE(script.name);
         Rig rig(script.bindings);
-        ASSERT_FALSE(rig.connections.empty());
         for (std::size_t i = 0; i < script.frames.size(); ++i) {
             const Frame& frame = script.frames[i];
             EXPECT_EQ(rig.frame(frame.commands), frame.phases) << "frame " << i + 1 << ": " << frame.commands;
