@@ -176,9 +176,10 @@ ReferenceLine referenceRule(const std::string& raw) {
         return result;
     }
     const ControlKind kind = binding.control.kind;
-    const bool analog = kind == CTL_MOUSE_MOVE || kind == CTL_GAMEPAD_AXIS || kind == CTL_GAMEPAD_STICK;
+    const bool movement = kind == CTL_MOUSE_MOVE || kind == CTL_MOUSE_LOOK;
+    const bool analog = movement || kind == CTL_GAMEPAD_AXIS || kind == CTL_GAMEPAD_STICK;
     if (!modeGiven) binding.mode = analog ? KAM_CONTINUOUS : KAM_PRESSED;
-    if (kind == CTL_MOUSE_MOVE) {
+    if (movement) {
         if (binding.mode != KAM_CONTINUOUS) return result;
         binding.mode = -1;
     }
