@@ -97,7 +97,7 @@ VESK_INPUT_API std::string controlName(const Control& control);
 VESK_INPUT_API Control controlFromName(std::string_view name);
 
 /// Every fixed control name a binding file accepts: the key names in byte order, then those of
-/// the mouse and the standard gamepad. The numbered names (`pad_button_N`, `pad_axis_N_positive`,
+/// the mouse and the standard gamepad (its motion, `pad_gyro` and `pad_tilt` with their axes, last). The numbered names (`pad_button_N`, `pad_axis_N_positive`,
 /// `pad_axis_N_negative`, `pad_axis_N`, `pad_stick_X_Y`, `pad_hat_N_up` and the other hat
 /// directions, N from 0 to 255) are not listed.
 VESK_INPUT_API std::vector<std::string> controlNames();
