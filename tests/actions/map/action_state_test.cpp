@@ -3,6 +3,7 @@
 // plain bindings, timed interactions, a lost device, a layer above and unbinding; values, times,
 // progress and the device that drove an action; the first query, queries from subscribers, copies.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -450,6 +451,36 @@ TEST(ActionState, AThrowingPhaseSubscriberLeavesTheStatesSettled) {
     rig.log.clear();
     EXPECT_EQ(rig.frame(""), "forward performed");
     EXPECT_EQ(rig.gameplay.getState(ACTIONID_FORWARD).frames, 2u);
+}
+
+// Phase subscribers may update, clear or destroy the map: the phases still due are told, from
+// entries the update keeps alive, and a nested update tells its own.
+TEST(ActionState, PhaseSubscribersMayChangeOrDestroyTheMap) {
+    FakeKeyboard keys;
+    auto map = std::make_unique<ActionMap>();
+    map->reg(ACTIONID_FORWARD, new KeyboardActionCondition(&keys, KC_W, KAM_CONTINUOUS));
+    map->reg(ACTIONID_USE, new KeyboardActionCondition(&keys, KC_E, KAM_CONTINUOUS));
+    std::vector<std::string> told;
+    int nested = 0;
+    map->subscribeToActionPhase(ACTIONID_FORWARD, [&](ActionPhase phase, const ActionState&) {
+        told.push_back("forward " + std::string(actionPhaseName(phase)));
+        if (phase == ACP_PERFORMED && nested++ == 0) map->update();
+        if (phase == ACP_ENDED) map.reset();
+    });
+    map->subscribeToActionPhase(ACTIONID_USE, [&](ActionPhase phase, const ActionState& state) {
+        told.push_back("use " + std::string(actionPhaseName(phase)) + " " + std::to_string(state.frames));
+    });
+    keys.press(KC_W);
+    keys.press(KC_E);
+    map->update();
+    EXPECT_EQ(told, (std::vector<std::string>{"forward started", "forward performed", "forward performed",
+                                              "use performed 2", "use started 2", "use performed 2"}));
+    told.clear();
+    keys.release(KC_W);
+    keys.release(KC_E);
+    map->update();
+    EXPECT_EQ(map, nullptr);
+    EXPECT_EQ(told, (std::vector<std::string>{"forward ended", "use ended 2"}));
 }
 
 }  // namespace
