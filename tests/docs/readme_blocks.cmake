@@ -7,9 +7,10 @@ set(rule "The rule for C++ blocks in README.md (its opening comment says the sam
                library's.
   ```cpp NAME  the body of the function in tests/docs/readme_preludes/NAME.cpp (game.cpp:
                system, map, keyboard, mouse, pad, clock); what else the block uses, it defines.
-  Each block compiles with -std=c++17 -Wall -Wextra -Wpedantic -Werror and links into a
-  shared object with -Wl,--no-undefined against the library and its plug-ins, so a helper
-  that a block only declares fails too. Devices come from getDevice through dynamic_cast
+  Each block compiles with the build's compiler (g++ and clang both, in the default and asan
+  presets) and -std=c++17 -Wall -Wextra -Wpedantic -Werror, and links into a shared object
+  with -Wl,--no-undefined against the library and its plug-ins, so a helper that a block
+  only declares fails too. Devices come from getDevice through dynamic_cast
   and a null check, never a static_cast. A block including vesk/input/sdl.h is built when
   the SDL plug-in is.")
 
