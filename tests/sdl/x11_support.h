@@ -43,6 +43,37 @@ inline bool waitFor(const std::function<void()>& step, const std::function<bool(
         }                                                                                      \
     } while (false)
 
+/// One of SDL's virtual joysticks: a standard gamepad, or a raw joystick with some buttons,
+/// plugged in and pulled out by the test.
+struct VirtualPad {
+    Uint16 vendor = 0x1234;
+    Uint16 product = 0x5678;
+    bool gamepad = true;
+    int buttons = SDL_CONTROLLER_BUTTON_MISC1 + 1;
+    int index = -1;
+
+    bool plugIn() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = gamepad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_ARCADE_STICK;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = static_cast<Uint16>(buttons);
+        desc.vendor_id = vendor;
+        desc.product_id = product;
+        desc.name = "vesk replug pad";
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        return index >= 0;
+    }
+    void press(int button, bool down = true) {
+        SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+        SDL_JoystickSetVirtualButton(joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    void unplug() {
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        index = -1;
+    }
+};
+
 /// An SDL input system with a window of its own on the test's display, and its devices.
 struct SdlWindowSystem {
     std::unique_ptr<sdl::SdlInputSystem> system = std::make_unique<sdl::SdlInputSystem>();

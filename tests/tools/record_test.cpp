@@ -20,6 +20,7 @@
 #include "commands.h"
 #include "fake_devices.h"
 #include "pending_file.h"
+#include "session.h"
 #include "snapshot.h"
 #include "temp_dir.h"
 
@@ -216,6 +217,35 @@ TEST(RecordAndReplay, TheSessionTellsPadsArrivingLeavingAndReturning) {
               "frame 4\n  pad 1 returned: \"replay gamepad 1\" (ps4)\n"
               "frame 5\n  action fire1 (1, 0, 0)\n  pad down pad_a (0)\n  pad 1 up pad_a (0)\n"
               "frame 6\n  pad up pad_a (0)\n");
+}
+
+// live --motion: every pad's sensors on, those arriving later too, readings told as they change.
+TEST(RecordAndReplay, TheSessionTellsMotionAsItChanges) {
+    vesk::input::replay::Trace trace;
+    std::istringstream in(
+        "pad_gyro=0,1.5,0 frames=2\n"
+        "pad_arrives=1 pad1_accel=0,1,0\n"
+        "pad1_accel=0,9.5,0\n"
+        "idle\n");
+    std::string error;
+    ASSERT_TRUE(trace.parse(in, error)) << error;
+    vesk::input::replay::ReplayInputSystem system;
+    system.setTrace(trace);
+    ASSERT_TRUE(system.initialise());
+    std::ostringstream out;
+    vesk_tool::Session session(system, true, out);
+    session.watchMotion();
+    for (std::size_t frame = 1; frame <= 5; ++frame) {
+        system.update();
+        session.frame(frame, vesk::input::replay::kDefaultFrameStep);
+    }
+    session.finish();
+    // The sensors of a pad that arrives read from the frame after: they are off until turned on.
+    EXPECT_EQ(out.str(),
+              "frame 1\n  pad 0 gyro (0, 1.5, 0)\n"
+              "frame 3\n  pad 1 arrived: \"replay gamepad 1\" (standard)\n  pad 0 gyro (0, 0, 0)\n"
+              "frame 4\n  pad 1 accel (0, 9.5, 0)\n"
+              "frame 5\n  pad 1 accel (0, 0, 0)\n");
 }
 
 #ifdef VESK_TOOL_HAVE_SDL
