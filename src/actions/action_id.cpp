@@ -3,6 +3,7 @@
 #include <vesk/input/action_id.h>
 
 #include <map>
+#include <unordered_map>
 
 namespace vesk {
 namespace input {
@@ -10,8 +11,10 @@ namespace {
 
 // Function-local statics: the predefined identifiers below register themselves during static
 // construction, and the tables must exist by then whatever the order of that construction.
-std::map<std::string, unsigned int>& nameTable() {
-    static std::map<std::string, unsigned int> table;
+// Names are only ever looked up exactly, never listed in order: a hash table, which a file
+// loader asks once per line.
+std::unordered_map<std::string, unsigned int>& nameTable() {
+    static std::unordered_map<std::string, unsigned int> table;
     return table;
 }
 

@@ -1,5 +1,6 @@
 // src/actions/format/action_map_file.cpp
 // ActionMap::loadFromFile and saveToFile: key bindings from a file.
+#include <vesk/input/action_conditions.h>
 #include <vesk/input/action_map.h>
 
 #include <fstream>
@@ -7,7 +8,6 @@
 
 #include "actions/format/action_map_file.h"
 #include "actions/format/binding_line.h"
-#include "actions/kinds/key_names.h"
 
 namespace vesk {
 namespace input {
@@ -34,12 +34,11 @@ bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
             in, [](std::string_view) {}, [] {});
     return explainLines(in, Explain::ForBinding, [&](const BindingLineExplanation& line) {
         if (line.outcome != BLO_BINDS || !line.bindsWithKeysOnly) return;
+        // The key was found by its name: the condition is the one the key-name operation makes.
         const Control& key = line.binding.controls.front();
-        KeyboardActionCondition* condition =
-            createKeyboardCondition(std::string(keyNameOf(static_cast<KeyCode>(key.index))),
-                                    static_cast<KeyboardActionMode>(line.binding.mode), keyboard);
-        if (condition == nullptr) return;
-        const ConditionConnection connection = map.reg(line.action, condition);
+        const ConditionConnection connection =
+            map.reg(line.action, new KeyboardActionCondition(keyboard, static_cast<KeyCode>(key.index),
+                                                             static_cast<KeyboardActionMode>(line.binding.mode)));
         if (callback) callback(connection);
     });
 }

@@ -22,17 +22,20 @@ namespace {
 
 using ConditionPtr = vesk::SharedPtr<ActionCondition>;
 
-void add(std::vector<ConditionPtr>& conditions, ConditionPtr condition) {
-    if (condition) conditions.push_back(std::move(condition));
+// Calls `use(condition)` for the condition made on each device the explained line binds to.
+template <typename Use>
+void forEachCondition(const BindingLineExplanation& line, const BindingDevices& devices, Use&& use) {
+    if (line.outcome != BLO_BINDS) return;
+    detail::forEachChoice(line.binding.controls, devices, [&](const detail::DeviceChoice& choice) {
+        ConditionPtr condition = detail::makeBindingCondition(line, choice, devices.clock);
+        if (condition) use(std::move(condition));
+    });
 }
 
 // One condition per device the explained line binds to.
 std::vector<ConditionPtr> makeConditions(const BindingLineExplanation& line, const BindingDevices& devices) {
     std::vector<ConditionPtr> conditions;
-    if (line.outcome != BLO_BINDS) return conditions;
-    detail::forEachChoice(line.binding.controls, devices, [&](const detail::DeviceChoice& choice) {
-        add(conditions, detail::makeBindingCondition(line, choice, devices.clock));
-    });
+    forEachCondition(line, devices, [&](ConditionPtr condition) { conditions.push_back(std::move(condition)); });
     return conditions;
 }
 
@@ -115,10 +118,10 @@ void countLine(LoadReport& report, const BindingLineExplanation& line, std::size
 bool bindLines(ActionMap& map, std::istream& in, const BindingDevices& devices,
                const boost::function<void(const ConditionConnection&)>& callback) {
     return detail::explainLines(in, detail::Explain::ForBinding, [&](const BindingLineExplanation& line) {
-        for (const ConditionPtr& condition : makeConditions(line, devices)) {
-            const ConditionConnection connection = map.reg(line.action, condition);
+        forEachCondition(line, devices, [&](ConditionPtr condition) {
+            const ConditionConnection connection = map.reg(line.action, std::move(condition));
             if (callback) callback(connection);
-        }
+        });
     });
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include <vesk/base/string_util.h>
 #include <vesk/input/composites.h>
 #include <vesk/input/interactions.h>
@@ -36,6 +38,8 @@ struct FormDevices {
     bool explaining = true;
     bool missing = false;     // a control's device is not there: the line binds nothing
     bool needsClock = false;  // a timed interaction is among the parts
+    // Where the controls met go, in the order met, when they are wanted (explaining only).
+    std::vector<Control>* controls = nullptr;
 };
 
 enum class FormKind {
@@ -58,7 +62,7 @@ enum class FormKind {
 };
 
 struct FormName {
-    const char* name;
+    std::string_view name;  // its length known, so that looking a form up compares few bytes
     FormKind kind;
     const char* usage;
 };
@@ -92,7 +96,11 @@ constexpr FormName kForms[] = {
      "smooth_time takes a control and a time in seconds up to 10: smooth_time(pad_right_stick,0.1)"},
 };
 
-using Items = std::vector<std::string_view>;
+// On the stack up to sizes that the forms of real files stay within: a file's forms are built
+// line after line, and a heap allocation each cost more than the rest of their building.
+using Items = boost::container::small_vector<std::string_view, 8>;
+using Starts = boost::container::small_vector<std::size_t, 8>;
+using Numbers = boost::container::small_vector<float, 3>;
 
 // Splits a form's arguments at the commas outside parentheses; false when they do not balance.
 bool splitArguments(std::string_view text, Items& items) {
@@ -243,12 +251,12 @@ private:
     // Two or four bindings, each starting at an item that is neither a mode nor a number.
     ConditionPtr composite(FormKind kind, const Items& items, int depth) {
         const std::size_t wanted = kind == FormKind::Axis ? 2 : 4;
-        std::vector<std::size_t> starts;
+        Starts starts;
         for (std::size_t i = 0; i < items.size(); ++i)
             if (i == 0 || startsBinding(items[i])) starts.push_back(i);
         if (items.empty() || starts.size() != wanted) return ConditionPtr();
         starts.push_back(items.size());
-        std::vector<ConditionPtr> parts;
+        boost::container::small_vector<ConditionPtr, 4> parts;
         for (std::size_t part = 0; part < wanted; ++part) {
             parts.push_back(binding(items, starts[part], starts[part + 1], KAM_CONTINUOUS, depth));
             if (!parts.back()) return ConditionPtr();
@@ -258,8 +266,8 @@ private:
     }
 
     // A wrapped binding followed by `count` numbers, read into `numbers`.
-    ConditionPtr wrappedWithNumbers(const Items& items, std::size_t count, bool signedNumbers,
-                                    std::vector<float>& numbers, int depth) {
+    ConditionPtr wrappedWithNumbers(const Items& items, std::size_t count, bool signedNumbers, Numbers& numbers,
+                                    int depth) {
         if (items.size() < count + 1) return ConditionPtr();
         for (std::size_t i = items.size() - count; i < items.size(); ++i) {
             float value = 0.0f;
@@ -271,18 +279,21 @@ private:
     }
 
     // A wrapped binding followed by one number or three (x, y, z), read into `numbers` as three.
-    ConditionPtr wrappedWithOneOrThree(const Items& items, bool signedNumbers, std::vector<float>& numbers, int depth) {
+    ConditionPtr wrappedWithOneOrThree(const Items& items, bool signedNumbers, Numbers& numbers, int depth) {
         bool three = items.size() >= 4;
         float value = 0.0f;
         for (std::size_t i = items.size() - 3; three && i < items.size(); ++i)
             three = signedNumbers ? parseSignedNumber(items[i], value) : parseDecimal(items[i], value);
         ConditionPtr inner = wrappedWithNumbers(items, three ? 3 : 1, signedNumbers, numbers, depth);
-        if (inner && numbers.size() == 1) numbers.assign(3, numbers.front());
+        if (inner && numbers.size() == 1) {
+            const float one = numbers.front();
+            numbers.assign(3, one);
+        }
         return inner;
     }
 
     ConditionPtr scale(const Items& items, int depth) {
-        std::vector<float> factors;
+        Numbers factors;
         ConditionPtr inner = wrappedWithOneOrThree(items, true, factors, depth);
         if (!inner) return inner;
         return ConditionPtr(new ScaleModifier(inner, vesk::math::Vector3(factors[0], factors[1], factors[2])));
@@ -303,14 +314,14 @@ private:
     }
 
     ConditionPtr clamp(const Items& items, int depth) {
-        std::vector<float> bounds;
+        Numbers bounds;
         ConditionPtr inner = wrappedWithNumbers(items, 2, true, bounds, depth);
         if (!inner) return inner;
         return ConditionPtr(new ClampModifier(inner, bounds[0], bounds[1]));
     }
 
     ConditionPtr deadZone(FormKind kind, const Items& items, int depth) {
-        std::vector<float> zone;
+        Numbers zone;
         ConditionPtr inner = wrappedWithNumbers(items, 1, false, zone, depth);
         if (!inner || !(zone[0] < 1.0f)) return ConditionPtr();
         return ConditionPtr(
@@ -322,7 +333,7 @@ private:
     ConditionPtr combo(const Items& items, int depth) {
         double interval = 0.0;
         if (items.size() < 2 || !parseDecimal(items.back(), interval)) return ConditionPtr();
-        std::vector<std::size_t> starts;
+        Starts starts;
         const std::size_t end = items.size() - 1;
         for (std::size_t i = 0; i < end; ++i)
             if (i == 0 || startsBinding(items[i])) starts.push_back(i);
@@ -340,7 +351,7 @@ private:
     // One exponent or three, each in the range the modifier uses: a file that asks for another
     // binds nothing rather than something other than it says.
     ConditionPtr curve(const Items& items, int depth) {
-        std::vector<float> exponents;
+        Numbers exponents;
         ConditionPtr inner = wrappedWithOneOrThree(items, false, exponents, depth);
         if (!inner) return inner;
         for (const float e : exponents)
@@ -379,6 +390,7 @@ private:
         }
         const Control control = controlFromName(first);
         if (control.kind == CTL_NONE) return fail("unknown control " + quoted(first));
+        if (m_devices.controls != nullptr) m_devices.controls->push_back(control);
         const ControlTraits& traits = *traitsOf(control.kind);
         KeyboardActionMode mode = traits.analog ? KAM_CONTINUOUS : defaultMode;
         std::size_t at = begin + 1;
@@ -409,7 +421,7 @@ private:
 
 }  // namespace
 
-void explainForm(const CutText& binding, BindingLineExplanation& out) {
+void explainForm(const CutText& binding, Explain how, BindingLineExplanation& out) {
     out.usedFieldCount = out.fieldCount;
     if (binding.cut) {
         out.outcome = BLO_BINDING_TOO_LONG;
@@ -418,8 +430,16 @@ void explainForm(const CutText& binding, BindingLineExplanation& out) {
     const std::string_view text = binding.text;
     out.form = StringUtil::toLowerCase(text.substr(0, std::min(text.find('('), BindingLineExplanation::kMaxFieldCopy)));
     FormDevices none;
+    // Binding needs only the controls, to choose the devices, and a text that builds the form
+    // again: the line's own, which builds what its description would.
+    if (how == Explain::ForBinding) none.controls = &out.binding.controls;
     FormBuilder builder(none);
     const ConditionPtr condition = builder.form(text, 0);
+    if (condition && how == Explain::ForBinding) {
+        out.binding.text.assign(text);
+        out.outcome = BLO_BINDS;
+        return;
+    }
     if (!condition || !condition->describe(out.binding)) {
         out.binding = BindingDescription();
         out.outcome = builder.unknownForm() ? BLO_UNKNOWN_FORM : BLO_BAD_ARGUMENTS;

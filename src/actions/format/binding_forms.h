@@ -7,8 +7,8 @@
 #include <vesk/base/shared_ptr.h>
 #include <vesk/input/binding_file.h>
 
-#include "actions/kinds/device_kinds.h"
 #include "actions/format/binding_line.h"
+#include "actions/kinds/device_kinds.h"
 
 namespace vesk {
 namespace input {
@@ -19,8 +19,9 @@ namespace detail {
 inline bool isBindingForm(std::string_view firstField) { return firstField.find('(') != std::string_view::npos; }
 
 /// Explains a binding that is a form: fills the outcome, the description and the form's name
-/// (and `problem` when it binds nothing).
-void explainForm(const CutText& binding, BindingLineExplanation& out);
+/// (and `problem` when it binds nothing). Only as far as binding needs: the controls, without
+/// the description's mode, dead zone and text; the text is then the binding's own.
+void explainForm(const CutText& binding, Explain how, BindingLineExplanation& out);
 
 /// Whether an explained line that binds is a form with a timed interaction among its parts.
 bool formNeedsClock(const BindingLineExplanation& line);

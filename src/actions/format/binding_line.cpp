@@ -234,7 +234,7 @@ void explainFields(const LineFields& fields, Explain how, BindingLineExplanation
     }
 
     if (isBindingForm(fields.fields[0].text)) {
-        explainForm(fields.binding, out);
+        explainForm(fields.binding, how, out);
     } else {
         explainControl(fields, how, out);
     }

@@ -74,22 +74,32 @@ void LineScanner::feed(std::string_view piece) {
     }
 }
 
+namespace {
+
+// The kind of every byte, a comma counted as one wherever it stands: a load and no branch per
+// byte of a line.
+struct ByteKinds {
+    unsigned char kinds[256] = {};
+};
+
+template <typename Kind>
+constexpr ByteKinds makeByteKinds(Kind blank, Kind equals, Kind comma, Kind other) {
+    ByteKinds table;
+    for (unsigned char& kind : table.kinds) kind = static_cast<unsigned char>(other);
+    for (const unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'})
+        table.kinds[c] = static_cast<unsigned char>(blank);
+    table.kinds[static_cast<unsigned char>('=')] = static_cast<unsigned char>(equals);
+    table.kinds[static_cast<unsigned char>(',')] = static_cast<unsigned char>(comma);
+    return table;
+}
+
+}  // namespace
+
 LineScanner::Kind LineScanner::kindOf(char c) const {
-    switch (c) {
-        case ' ':
-        case '\t':
-        case '\n':
-        case '\r':
-        case '\v':
-        case '\f':
-            return BLANK;
-        case '=':
-            return EQUALS;
-        case ',':
-            return m_state == IN_BINDING ? COMMA : OTHER;
-        default:
-            return OTHER;
-    }
+    static constexpr ByteKinds kKinds = makeByteKinds(BLANK, EQUALS, COMMA, OTHER);
+    const auto kind = static_cast<Kind>(kKinds.kinds[static_cast<unsigned char>(c)]);
+    // A comma separates fields only in the binding.
+    return kind == COMMA && m_state != IN_BINDING ? OTHER : kind;
 }
 
 void LineScanner::startLine(char first) {

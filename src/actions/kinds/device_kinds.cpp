@@ -59,6 +59,17 @@ const NamedControl* findNamed(const DeviceKind& kind, const Control& control) {
     return nullptr;
 }
 
+// Whether the nul-terminated `name` is `text`, without measuring `name` first: most names differ
+// from the text within a few bytes, and the loaders ask once per control field.
+bool isName(const char* name, std::string_view text) {
+    for (const char c : text) {
+        // A nul in the text (a hostile file may hold one) ends no name early.
+        if (*name == '\0' || *name != c) return false;
+        ++name;
+    }
+    return *name == '\0';
+}
+
 }  // namespace
 
 Control controlOfName(const DeviceKind& kind, std::string_view name) {
@@ -68,7 +79,8 @@ Control controlOfName(const DeviceKind& kind, std::string_view name) {
     std::transform(name.begin(), name.end(), buffer.begin(), StringUtil::toLower);
     const std::string_view lower(buffer.data(), name.size());
     for (std::size_t i = 0; i < kind.namedCount; ++i)
-        if (lower == kind.named[i].name) return {kind.named[i].kind, kind.named[i].index, kind.named[i].direction};
+        if (isName(kind.named[i].name, lower))
+            return {kind.named[i].kind, kind.named[i].index, kind.named[i].direction};
     return kind.fromOtherName != nullptr ? kind.fromOtherName(lower) : Control{};
 }
 

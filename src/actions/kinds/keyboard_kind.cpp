@@ -34,11 +34,11 @@ void appendKeyNames(std::vector<std::string>& names) {
 
 ActionCondition* newKeyCondition(const Control& control, KeyboardActionMode mode, float, InputDevice* device) {
     if (control.kind != CTL_KEY) return nullptr;
-    auto* keyboard = static_cast<KeyboardDevice*>(device);
-    // Through the key-only loader's own key-name operation, so that both make the same
-    // condition; that operation makes none without a keyboard.
-    if (keyboard == nullptr) return new KeyboardActionCondition(nullptr, static_cast<KeyCode>(control.index), mode);
-    return createKeyboardCondition(std::string(keyNameOf(static_cast<KeyCode>(control.index))), mode, keyboard);
+    const auto key = static_cast<KeyCode>(control.index);
+    // As the key-name operation would from the key's name, without looking the name up again:
+    // no condition for a key that has no name, unless it is on no keyboard.
+    if (device != nullptr && keyNameOf(key).empty()) return nullptr;
+    return new KeyboardActionCondition(static_cast<KeyboardDevice*>(device), key, mode);
 }
 
 std::size_t oneKeyboard(const BindingDevices&) { return 1; }

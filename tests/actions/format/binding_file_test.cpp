@@ -12,6 +12,7 @@
 #include <vesk/input/composites.h>
 #include <vesk/input/gamepad.h>
 #include <vesk/input/interactions.h>
+#include <vesk/input/load_report.h>
 #include <vesk/input/motion_conditions.h>
 
 #include "fake_devices.h"
@@ -223,6 +224,41 @@ TEST_F(BindingFile, KeyLinesBindAsLoadFromFileBindsThem) {
     EXPECT_EQ(fromFile, keys);
     devices = {&keyboard, nullptr, {}, nullptr};
     EXPECT_EQ(load(content), keys);
+}
+
+// Forms as a player may write them (any case, numbers in any of their forms, nesting) bind the
+// same conditions through the plain loader as through the loader that reports every line.
+TEST_F(BindingFile, FormsBindTheSameWithAndWithoutAReport) {
+    const char* const lines[] = {
+        "left=AXIS(Key_A,CONTINUOUS,KEY_D,continuous)",
+        "use=Hold(KEY_E,1.50)",
+        "use=tap(pad_a,.25)",
+        "fire1=multi_tap(mouse_left,2,3e-1)",
+        "fire2=Chord(PAD_A,Pressed,pad_left_shoulder)",
+        "user=vector(key_w,key_s,key_a,key_d)",
+        "forward=dead_zone(pad_left_stick_x,0.125)",
+        "forward=scale(pad_left_stick,-2,0.5,1e1)",
+        "forward=clamp(pad_right_stick_y,continuous,0.3,-0.5,0.75)",
+        "up=invert(MOUSE_MOVE,XY)",
+        "down=curve(radial_dead_zone(pad_left_stick,0.2),2.5)",
+        "strafe_left=smooth_time(hold_continuous(pad_left_stick_left,continuous,0.3,0.5),0.1)",
+        "fire1=combo(key_down,key_right,pressed,pad_x,0.2)",
+        "fire2=axis(key_a,pad_b)",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const std::vector<Made> plain = load(std::string(line) + "\n");
+        EXPECT_FALSE(plain.empty());
+        std::vector<Made> reported;
+        std::istringstream in(std::string(line) + "\n");
+        LoadReport report;
+        ActionMap other;
+        EXPECT_TRUE(loadBindings(other, in, devices, report, [&](const ConditionConnection& c) {
+            const auto* condition = static_cast<const ActionCondition*>(c.condition());
+            reported.push_back({c.actionId().getName(), textOf(*condition), deviceOf(condition)});
+        }));
+        EXPECT_EQ(plain, reported);
+    }
 }
 
 TEST_F(BindingFile, BoundPadsAndMouseDriveTheirActions) {

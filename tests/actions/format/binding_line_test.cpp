@@ -282,8 +282,21 @@ TEST(BindingLine, ReportsTheFieldsItDecidedOn) {
 }
 
 TEST(BindingLine, KeepsNulBytesAsPartOfTheField) {
-    const std::string line("forward=key_w\0", 14);
-    EXPECT_EQ(explainBindingLine(line).outcome, BLO_UNKNOWN_KEY);
+    const struct {
+        std::string line;
+        BindingLineOutcome outcome;
+    } rows[] = {
+        {std::string("forward=key_w\0", 14), BLO_UNKNOWN_KEY},
+        // A name that ends where the NUL stands is still not the field.
+        {std::string("fire1=mouse_left\0", 17), BLO_UNKNOWN_CONTROL},
+        {std::string("use=pad_a\0", 10), BLO_UNKNOWN_CONTROL},
+        {std::string("use=pad_a\0b", 11), BLO_UNKNOWN_CONTROL},
+        {std::string("use=pad_\0", 9), BLO_UNKNOWN_CONTROL},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line.size());
+        EXPECT_EQ(explainBindingLine(row.line).outcome, row.outcome);
+    }
 }
 
 TEST(BindingLine, FindsTheGamesOwnActions) {
