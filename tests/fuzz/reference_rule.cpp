@@ -176,15 +176,17 @@ ReferenceLine referenceRule(const std::string& raw) {
         return result;
     }
     const ControlKind kind = binding.control.kind;
-    const bool movement = kind == CTL_MOUSE_MOVE || kind == CTL_MOUSE_LOOK;
+    const bool motion = kind == CTL_GAMEPAD_GYRO || kind == CTL_GAMEPAD_TILT;
+    const bool movement = kind == CTL_MOUSE_MOVE || kind == CTL_MOUSE_LOOK || motion;
     const bool analog = movement || kind == CTL_GAMEPAD_AXIS || kind == CTL_GAMEPAD_STICK;
     if (!modeGiven) binding.mode = analog ? KAM_CONTINUOUS : KAM_PRESSED;
     if (movement) {
         if (binding.mode != KAM_CONTINUOUS) return result;
         binding.mode = -1;
     }
-    if (kind == CTL_GAMEPAD_AXIS || kind == CTL_GAMEPAD_STICK) {
-        binding.deadZone = 0.2f;
+    if (kind == CTL_GAMEPAD_AXIS || kind == CTL_GAMEPAD_STICK || motion) {
+        // The gyroscope's dead zone is a rate in radians per second, so its own default is smaller.
+        binding.deadZone = kind == CTL_GAMEPAD_GYRO ? 0.05f : 0.2f;
         if (fields.size() >= 3 && !deadZone(fields[2], binding.deadZone)) return result;
     }
     result.binds = true;

@@ -145,4 +145,56 @@ TEST_F(PlayersTest, EachPlayersBindingsAreMadeOnTheirOwnDevices) {
     }
 }
 
+// The same defaults for everyone, and each player's own file of choices over them, on their own
+// pad: one player's choice is not the other's.
+TEST_F(PlayersTest, EachPlayersFileOfChoicesLoadsOverTheSameDefaultsOnTheirOwnPad) {
+    const char* const defaults = "up=pad_a\nfire1=pad_b\n";
+    struct Seat {
+        const char* choices;
+        std::size_t player = Players::kNoPlayer;
+        ActionMap map;
+        PlayerBindings file;
+        int jumps = 0;
+    } seats[] = {{"up=pad_x\n", Players::kNoPlayer, {}, {}, 0}, {"", Players::kNoPlayer, {}, {}, 0}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        Seat& seat = seats[i];
+        seat.player = players.addPlayer();
+        ASSERT_TRUE(players.giveDevice(seat.player, &pads[i]));
+        const BindingDevices devices = players.getBindingDevices(seat.player);
+        std::istringstream game(defaults), own(seat.choices);
+        ASSERT_TRUE(loadBindings(seat.map, game, devices));
+        ASSERT_TRUE(seat.file.load(seat.map, own, devices));
+        int* jumps = &seat.jumps;
+        seat.map.subscribeToActionIdV(ACTIONID_UP, [jumps] { ++*jumps; });
+        seat.map.start();
+    }
+    const struct {
+        const char* what;
+        FakeNumberedPad& pad;
+        unsigned int button;
+        int firstJumps, secondJumps;
+    } presses[] = {
+        {"A on the first pad: its player chose X", pads[0], GPB_A, 0, 0},
+        {"X on the first pad", pads[0], GPB_X, 1, 0},
+        {"X on the second pad: its player kept A", pads[1], GPB_X, 1, 0},
+        {"A on the second pad", pads[1], GPB_A, 1, 1},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.what);
+        press.pad.press(press.button);
+        for (Seat& seat : seats) seat.map.update();
+        press.pad.release(press.button);
+        for (Seat& seat : seats) seat.map.update();
+        EXPECT_EQ(seats[0].jumps, press.firstJumps);
+        EXPECT_EQ(seats[1].jumps, press.secondJumps);
+    }
+    const std::string header = "# The player's bindings: only what differs from the game's defaults.\n";
+    for (const auto& [seat, file] : {std::pair<Seat*, std::string>{&seats[0], header + "up=pad_x,pressed\n"},
+                                     std::pair<Seat*, std::string>{&seats[1], header}}) {
+        std::ostringstream out;
+        ASSERT_TRUE(seat->file.save(seat->map, out));
+        EXPECT_EQ(out.str(), file);
+    }
+}
+
 }  // namespace

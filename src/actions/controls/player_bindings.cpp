@@ -97,7 +97,9 @@ std::size_t sectionOf(const BindingLineExplanation& line) {
     if (text.size() < open.size() + 2 || text.compare(0, open.size(), open) != 0 || text.back() != ']')
         return kEveryPad;
     const std::string digits = text.substr(open.size(), text.size() - open.size() - 1);
-    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return kEveryPad;
+    if (digits.empty() || digits.size() > 3 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return kEveryPad;
     const std::size_t number = std::stoul(digits);
     return number == 0 ? kEveryPad : number - 1;
 }

@@ -124,12 +124,13 @@ TEST(BindingFileLook, ScaledMouseLookFiresTheCountsTimesTheSensitivity) {
     std::istringstream in("rotate_left=scale(mouse_look,0.1)\nrotate_right=mouse_look_right\n");
     ASSERT_TRUE(loadBindings(map, in, devices));
     std::vector<std::string> fired;
-    for (const ActionId& id : {ACTIONID_ROTATE_LEFT, ACTIONID_ROTATE_RIGHT})
+    for (const ActionId& id : {ACTIONID_ROTATE_LEFT, ACTIONID_ROTATE_RIGHT}) {
         map.subscribeToActionIdR(id, [&fired](const ActionMap::ActionResult& r) {
             std::ostringstream text;
             text << r.id.getName() << " " << r.value.x << "," << r.value.y;
             fired.push_back(text.str());
         });
+    }
     map.start();
     const struct {
         float dx, dy, width, pointerX;
