@@ -154,7 +154,7 @@ TEST(RecordAndReplay, ATapBetweenFramesReplaysAsAOneFramePress) {
 
 // `text` played by the replay system and taken back by the recorder, written as a trace
 // (without the header line).
-std::string rerecord(const std::string& text) {
+std::string rerecord(const std::string& text, bool motion = false) {
     vesk::input::replay::Trace played;
     std::istringstream in(text);
     std::string error;
@@ -163,6 +163,7 @@ std::string rerecord(const std::string& text) {
     system.setTrace(played);
     EXPECT_TRUE(system.initialise());
     vesk_tool::Recorder recorder(system);
+    if (motion) recorder.recordMotion();
     vesk::input::replay::Trace recorded;
     while (!system.finished()) {
         system.update();
@@ -194,6 +195,22 @@ TEST(RecordAndReplay, PadsThatComeAndGoRecordAsTheyPlayed) {
     EXPECT_EQ(rerecord("idle\npad_arrives=0 pad_buttons=pad_a\n"),
               "mouse=0,0,0\nmouse=0,0,0 pad_buttons=pad_a pad_arrives=0\n")
         << "a recording that starts without pads has pad 0 arrive when it comes";
+}
+
+// record --motion: the sensors of every pad are on, those arriving later from the frame after
+// they come, and each frame carries the readings that it read; without the option none is read.
+TEST(RecordAndReplay, MotionRecordsAsItPlayed) {
+    const std::string text =
+        "pad_gyro=0,1.5,0 pad_accel=0,9.8,0\n"
+        "pad_arrives=1 pad1_gyro=1,0,0\n"
+        "pad1_gyro=1,0,-2 pad1_accel=0,0,9.8\n"
+        "pad_gyro=0,40,0\n";
+    EXPECT_EQ(rerecord(text, true),
+              "mouse=0,0,0 pad_gyro=0,1.5,0 pad_accel=0,9.8,0\n"
+              "mouse=0,0,0 pad_arrives=1\n"
+              "mouse=0,0,0 pad1_gyro=1,0,-2 pad1_accel=0,0,9.8\n"
+              "mouse=0,0,0 pad_gyro=0,35,0\n");
+    EXPECT_EQ(rerecord(text), "mouse=0,0,0\nmouse=0,0,0 pad_arrives=1 frames=3\n") << "sensors left off read nothing";
 }
 
 // What replay --events and live tell of pads: each arrival with its name and type, departures
@@ -328,7 +345,7 @@ TEST(RecordCommand, HelpExplainsEveryOption) {
         {vesk_tool::live,
          {"--frames N", "--motion", "--players N", "--join-key KEY", "--actions NAMES", "--actions-file FILE"}},
         {vesk_tool::record,
-         {"--frames N", "--stop-key KEY", "--bindings FILE", "--actions NAMES", "--actions-file FILE"}},
+         {"--frames N", "--stop-key KEY", "--motion", "--bindings FILE", "--actions NAMES", "--actions-file FILE"}},
     };
     for (const auto& row : rows) {
         const Outcome help = runCommand(row.command, {"--help"});

@@ -57,8 +57,8 @@ const char* const kLiveUsage =
     "display or output that cannot be written.\n";
 
 const char* const kRecordUsage =
-    "usage: vesk-input record [--frames N] [--stop-key KEY] [--bindings FILE] [--actions NAME,...] [--actions-file "
-    "FILE] TRACE\n"
+    "usage: vesk-input record [--frames N] [--stop-key KEY] [--motion] [--bindings FILE] [--actions NAME,...]\n"
+    "                        [--actions-file FILE] TRACE\n"
     "\n"
     "Opens a window and records what the keyboard, mouse, text input and every gamepad do in it,\n"
     "one trace line per frame at 60 frames a second, until the window is closed; then writes\n"
@@ -72,6 +72,8 @@ const char* const kRecordUsage =
     "                   window is closed or KEY goes down)\n"
     "  --stop-key KEY   stop when KEY (a key name such as key_f12) goes down; the frame in which\n"
     "                   it does is not recorded\n"
+    "  --motion         turn on the pads' motion sensors and record their readings (gyroscope in\n"
+    "                   radians per second, accelerometer in m/s^2) in the frames they read\n"
     "  --bindings FILE  load FILE and print the actions that fire as they fire, as replay prints\n"
     "                   them; its lines that bind nothing are reported on standard error\n"
     "  --actions NAMES  register the game's own action names (comma-separated) first\n"
@@ -134,7 +136,7 @@ bool parseOptions(const Arguments& args, bool takesBindings, Options& options, b
                 err << "vesk-input: --frames takes a whole number of frames, not " << quoted(args[i]) << '\n';
                 return false;
             }
-        } else if (arg == "--motion" && !takesBindings) {
+        } else if (arg == "--motion") {
             options.motion = true;
         } else if (arg == "--players" && hasValue && !takesBindings) {
             if (!parseCount(args[++i], options.players) || options.players == 0 || options.players > 16) {
@@ -257,6 +259,7 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (!options.bindings.empty()) reportUnbound(options.bindings, err);
     const auto* keyboard = dynamic_cast<const KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
     Recorder recorder(system);
+    if (options.motion) recorder.recordMotion();
     replay::Trace trace;
     FramePacer pacer;
     for (std::size_t frame = 1; !system.quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {

@@ -38,6 +38,25 @@ void takePad(const JoystickDevice& gamepad, std::vector<unsigned int>& buttons,
     }
 }
 
+// A reading that is not finite is none, and one past the sensor's range is clamped to it, as the
+// replay system would clamp it on reading the trace.
+bool takeReading(vesk::math::Vector3 reading, float limit, vesk::math::Vector3& into) {
+    if (!std::isfinite(reading.x) || !std::isfinite(reading.y) || !std::isfinite(reading.z)) return false;
+    if (reading == vesk::math::Vector3()) return false;
+    into = {std::clamp(reading.x, -limit, limit), std::clamp(reading.y, -limit, limit),
+            std::clamp(reading.z, -limit, limit)};
+    return true;
+}
+
+void takeMotion(const JoystickDevice& gamepad, replay::TracePad& pad) {
+    const auto* sensors = findDeviceFeature<PadMotion>(&gamepad);
+    if (sensors == nullptr) return;
+    if (sensors->hasGyro())
+        pad.gyroGiven = takeReading(sensors->getAngularRate(), PadMotion::kMaxAngularRate, pad.gyro);
+    if (sensors->hasAccelerometer())
+        pad.accelerationGiven = takeReading(sensors->getAcceleration(), PadMotion::kMaxAcceleration, pad.acceleration);
+}
+
 void addOnce(std::vector<std::size_t>& pads, std::size_t pad) {
     if (std::find(pads.begin(), pads.end(), pad) == pads.end()) pads.push_back(pad);
 }
@@ -70,6 +89,13 @@ Recorder::Recorder(IInputSystem& system) : m_system(system) {
     for (std::size_t pad = 1; pad < system.getNumDevices(IDT_JOYSTICK); ++pad) m_arriving.push_back(pad);
 }
 
+void Recorder::recordMotion() {
+    m_motion = true;
+    for (std::size_t index = 0; index < m_system.getNumDevices(IDT_JOYSTICK); ++index)
+        if (auto* sensors = findDeviceFeature<PadMotion>(m_system.getDevice(IDT_JOYSTICK, index)))
+            sensors->setMotionEnabled(true);
+}
+
 void Recorder::arrive(std::size_t pad, replay::TraceFrame& frame) {
     if (pad >= replay::kMaxTracePads) return;
     addOnce(frame.padsArriving, pad);
@@ -87,6 +113,9 @@ replay::TraceFrame Recorder::frame(std::string text) {
             if (change.type != IDT_JOYSTICK || change.index >= replay::kMaxTracePads) continue;
             auto& arriving = frame.padsArriving;
             if (change.kind != DCK_LEFT) {
+                // A pad's sensors are off when it comes, or comes back.
+                if (auto* sensors = findDeviceFeature<PadMotion>(change.device); sensors != nullptr && m_motion)
+                    sensors->setMotionEnabled(true);
                 arrive(change.index, frame);
                 continue;
             }
@@ -116,6 +145,7 @@ replay::TraceFrame Recorder::frame(std::string text) {
         replay::TracePad pad;
         pad.pad = index;
         takePad(*gamepad, pad.buttons, pad.axes, pad.hats);
+        takeMotion(*gamepad, pad);
         const PadType type = padTypeOf(gamepad);
         if (type != m_types[index]) {
             pad.typeGiven = true;
@@ -130,6 +160,10 @@ replay::TraceFrame Recorder::frame(std::string text) {
         frame.padHats = std::move(pad.hats);
         frame.padTypeGiven = pad.typeGiven;
         frame.padType = pad.type;
+        frame.padGyroGiven = pad.gyroGiven;
+        frame.padGyro = pad.gyro;
+        frame.padAccelerationGiven = pad.accelerationGiven;
+        frame.padAcceleration = pad.acceleration;
     }
     return frame;
 }

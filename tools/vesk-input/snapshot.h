@@ -25,13 +25,18 @@ vesk::input::replay::TraceFrame snapshot(const vesk::input::KeyboardDevice* keyb
 /// What record takes of an input system, frame after frame: every device as `snapshot` takes it,
 /// every pad by its index (pad 0 in the frame's own fields), the pads that left and arrived since
 /// the frame before (from the system's change log, so that a trace replays to the same devices),
-/// and a pad's type wherever it differs from what the trace gave it so far.
+/// a pad's type wherever it differs from what the trace gave it so far, and each pad's motion
+/// readings while its sensors are on (a reading that is not finite is none; one past the
+/// sensor's range is clamped to it).
 class Recorder {
 public:
     /// Takes the pads that `system`, just initialised, found: call before its first update.
     explicit Recorder(vesk::input::IInputSystem& system);
     /// The frame after an update of the system, with the text typed in it.
     vesk::input::replay::TraceFrame frame(std::string text);
+    /// Turns on the motion sensors of every pad, now and as pads arrive or come back, so that
+    /// the frames carry their readings.
+    void recordMotion();
 
 private:
     void arrive(std::size_t pad, vesk::input::replay::TraceFrame& frame);
@@ -40,6 +45,7 @@ private:
     std::vector<bool> m_here;                   // the pads that the trace has plugged in
     std::vector<vesk::input::PadType> m_types;  // the type the trace has given each pad
     std::vector<std::size_t> m_arriving;        // pads found before the first update, but pad 0
+    bool m_motion = false;                      // the sensors of pads that arrive are turned on
 };
 
 }  // namespace vesk_tool
