@@ -1,7 +1,8 @@
 // tests/players/players_test.cpp
 // Players: joining by a press on a free device, the maximum, devices given and taken, a shared
-// keyboard, player indices, and bindings made on a player's own devices.
+// keyboard, player indices, bindings made on a player's own devices, and a player leaving mid-update.
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,46 @@ TEST_F(PlayersTest, EachPlayersFileOfChoicesLoadsOverTheSameDefaultsOnTheirOwnPa
         ASSERT_TRUE(seat->file.save(seat->map, out));
         EXPECT_EQ(out.str(), file);
     }
+}
+
+// A player who leaves from inside their own map's subscriber, the map being one of the layers,
+// and whose map the game drops there and then: the update carries on with the other player's
+// map, the pad is free and joins again.
+TEST_F(PlayersTest, APlayerRemovedFromInsideASubscriberWhileTheirMapIsALayerIsSafe) {
+    frame();
+    pads[0].press(GPB_START);
+    pads[1].press(GPB_START);
+    ASSERT_EQ(frame(), (std::vector<std::size_t>{0, 1}));
+    pads[0].release(GPB_START);
+    pads[1].release(GPB_START);
+    ActionMapLayers layers;
+    std::unique_ptr<ActionMap> maps[2];
+    int otherBacks = 0;
+    for (std::size_t player : {0u, 1u}) {
+        maps[player] = std::make_unique<ActionMap>();
+        std::istringstream file("use=pad_back,pressed\n");
+        ASSERT_TRUE(loadBindings(*maps[player], file, players.getBindingDevices(player)));
+        layers.add(*maps[player], static_cast<int>(player));
+    }
+    maps[0]->subscribeToActionIdV(ACTIONID_USE, [&] {
+        EXPECT_TRUE(players.removePlayer(0));
+        maps[0].reset();
+    });
+    maps[1]->subscribeToActionIdV(ACTIONID_USE, [&] { ++otherBacks; });
+    for (auto& map : maps) map->start();
+    pads[0].press(GPB_BACK);
+    pads[1].press(GPB_BACK);
+    frame();
+    layers.update();
+    EXPECT_EQ(maps[0], nullptr);
+    EXPECT_EQ(otherBacks, 1) << "the other player's map is updated as before";
+    EXPECT_FALSE(players.hasPlayer(0));
+    EXPECT_EQ(players.ownerOf(&pads[0]), Players::kNoPlayer);
+    EXPECT_EQ(pads[0].playerIndex, -1);
+    layers.update();
+    frame();  // a freed pad is seen anew: what it holds then is no press
+    pads[0].press(GPB_START);
+    EXPECT_EQ(frame(), std::vector<std::size_t>{0}) << "the freed pad joins again";
 }
 
 }  // namespace
