@@ -40,11 +40,12 @@ void State_UpdateTracked(benchmark::State& state) {
     const std::vector<ActionId>& ids = bench::actionIds(count);
     const bool subscribed = state.range(1) != 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (subscribed)
+        if (subscribed) {
             tracked.subscribeToActionPhase(ids[i],
                                            [&phases](ActionPhase, const ActionState& s) { phases += s.frames; });
-        else
+        } else {
             benchmark::DoNotOptimize(tracked.getState(ids[i]));
+        }
     }
     plain.start();
     tracked.start();
