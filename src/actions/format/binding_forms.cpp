@@ -31,11 +31,12 @@ constexpr std::size_t kMinComboSteps = 2;
 constexpr std::size_t kMaxComboSteps = 16;
 
 // The devices to build on; with `explaining`, conditions are made on no device at all, only so
-// that they describe themselves.
+// that they describe themselves, and with `validating` none is made: the form is only checked.
 struct FormDevices {
     DeviceChoice devices{};
     const FrameClock* clock = nullptr;
     bool explaining = true;
+    bool validating = false;
     bool missing = false;     // a control's device is not there: the line binds nothing
     bool needsClock = false;  // a timed interaction is among the parts
     // Where the controls met go, in the order met, when they are wanted (explaining only).
@@ -135,12 +136,32 @@ bool startsBinding(std::string_view item) { return !isModeWord(item) && !isNumbe
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// What building a form or a part gives: whether it is made, and its condition unless the form is
+// only being checked, so that checking a line allocates no condition.
+class Built {
+public:
+    Built() = default;
+    explicit Built(ConditionPtr condition) : m_condition(std::move(condition)), m_made(m_condition != nullptr) {}
+    static Built checked() {
+        Built built;
+        built.m_made = true;
+        return built;
+    }
+
+    explicit operator bool() const { return m_made; }
+    const ConditionPtr& condition() const { return m_condition; }
+
+private:
+    ConditionPtr m_condition;
+    bool m_made = false;
+};
+
 class FormBuilder {
 public:
     explicit FormBuilder(FormDevices& devices) : m_devices(devices) {}
 
-    // Builds "name(arguments)"; null with `problem` set when it is no valid form.
-    ConditionPtr form(std::string_view text, int depth) {
+    // Builds "name(arguments)"; unmade with `problem` set when it is no valid form.
+    Built form(std::string_view text, int depth) {
         const std::size_t open = text.find('(');
         if (text.empty() || text.back() != ')') return fail("a composite or interaction ends at its \")\"");
         if (depth > kMaxDepth)
@@ -156,7 +177,7 @@ public:
         Items items;
         if (!splitArguments(text.substr(open + 1, text.size() - open - 2), items))
             return fail("unbalanced parentheses");
-        ConditionPtr built = build(*found, items, depth);
+        Built built = build(*found, items, depth);
         if (!built && m_problem.empty()) m_problem = found->usage;
         return built;
     }
@@ -173,12 +194,19 @@ private:
         return false;
     }
 
-    ConditionPtr fail(std::string problem) {
-        if (m_problem.empty()) m_problem = std::move(problem);
-        return ConditionPtr();
+    // The condition of a form whose parts are made, unless the form is only checked.
+    template <typename Condition, typename... Arguments>
+    Built make(Arguments&&... arguments) const {
+        if (m_devices.validating) return Built::checked();
+        return Built(ConditionPtr(new Condition(std::forward<Arguments>(arguments)...)));
     }
 
-    ConditionPtr build(const FormName& form, const Items& items, int depth) {
+    Built fail(std::string problem) {
+        if (m_problem.empty()) m_problem = std::move(problem);
+        return Built();
+    }
+
+    Built build(const FormName& form, const Items& items, int depth) {
         switch (form.kind) {
             case FormKind::Hold:
             case FormKind::HoldContinuous:
@@ -208,83 +236,82 @@ private:
             case FormKind::SmoothTime:
                 return smooth(form.kind, items, depth);
         }
-        return ConditionPtr();
+        return Built();
     }
 
-    ConditionPtr timed(FormKind kind, const Items& items, int depth) {
+    Built timed(FormKind kind, const Items& items, int depth) {
         double seconds = 0.0;
-        if (items.size() < 2 || !parseDecimal(items.back(), seconds)) return ConditionPtr();
-        if (!needClock()) return ConditionPtr();
-        ConditionPtr inner = binding(items, 0, items.size() - 1, KAM_CONTINUOUS, depth);
+        if (items.size() < 2 || !parseDecimal(items.back(), seconds)) return Built();
+        if (!needClock()) return Built();
+        Built inner = binding(items, 0, items.size() - 1, KAM_CONTINUOUS, depth);
         if (!inner) return inner;
-        if (kind == FormKind::Tap) return ConditionPtr(new TapInteraction(inner, m_devices.clock, seconds));
-        return ConditionPtr(new HoldInteraction(inner, m_devices.clock, seconds, kind == FormKind::HoldContinuous));
+        if (kind == FormKind::Tap) return make<TapInteraction>(inner.condition(), m_devices.clock, seconds);
+        return make<HoldInteraction>(inner.condition(), m_devices.clock, seconds, kind == FormKind::HoldContinuous);
     }
 
-    ConditionPtr multiTap(const Items& items, int depth) {
+    Built multiTap(const Items& items, int depth) {
         double interval = 0.0;
         double count = 0.0;
-        if (items.size() < 3 || !parseDecimal(items.back(), interval)) return ConditionPtr();
-        if (!needClock()) return ConditionPtr();
+        if (items.size() < 3 || !parseDecimal(items.back(), interval)) return Built();
+        if (!needClock()) return Built();
         const std::string_view countText = items[items.size() - 2];
         if (countText.find('.') != std::string_view::npos || !parseDecimal(countText, count) || count < 1 ||
             count > kMaxTapCount)
-            return ConditionPtr();
-        ConditionPtr inner = binding(items, 0, items.size() - 2, KAM_CONTINUOUS, depth);
+            return Built();
+        Built inner = binding(items, 0, items.size() - 2, KAM_CONTINUOUS, depth);
         if (!inner) return inner;
-        return ConditionPtr(new MultiTapInteraction(inner, m_devices.clock, static_cast<int>(count), interval));
+        return make<MultiTapInteraction>(inner.condition(), m_devices.clock, static_cast<int>(count), interval);
     }
 
-    ConditionPtr chord(const Items& items, int depth) {
+    Built chord(const Items& items, int depth) {
         std::size_t split = 1;
         while (split < items.size() && !startsBinding(items[split])) ++split;
-        if (items.empty() || split == items.size()) return ConditionPtr();
+        if (items.empty() || split == items.size()) return Built();
         // As on a line of its own, the main control is pressed unless it says otherwise; the
         // modifier is held.
-        ConditionPtr main = binding(items, 0, split, KAM_PRESSED, depth);
+        Built main = binding(items, 0, split, KAM_PRESSED, depth);
         if (!main) return main;
-        ConditionPtr modifier = binding(items, split, items.size(), KAM_CONTINUOUS, depth);
+        Built modifier = binding(items, split, items.size(), KAM_CONTINUOUS, depth);
         if (!modifier) return modifier;
-        return ConditionPtr(new ChordInteraction(main, modifier));
+        return make<ChordInteraction>(main.condition(), modifier.condition());
     }
 
     // Two or four bindings, each starting at an item that is neither a mode nor a number.
-    ConditionPtr composite(FormKind kind, const Items& items, int depth) {
+    Built composite(FormKind kind, const Items& items, int depth) {
         const std::size_t wanted = kind == FormKind::Axis ? 2 : 4;
         Starts starts;
         for (std::size_t i = 0; i < items.size(); ++i)
             if (i == 0 || startsBinding(items[i])) starts.push_back(i);
-        if (items.empty() || starts.size() != wanted) return ConditionPtr();
+        if (items.empty() || starts.size() != wanted) return Built();
         starts.push_back(items.size());
-        boost::container::small_vector<ConditionPtr, 4> parts;
+        boost::container::small_vector<Built, 4> parts;
         for (std::size_t part = 0; part < wanted; ++part) {
             parts.push_back(binding(items, starts[part], starts[part + 1], KAM_CONTINUOUS, depth));
-            if (!parts.back()) return ConditionPtr();
+            if (!parts.back()) return Built();
         }
-        if (kind == FormKind::Axis) return ConditionPtr(new AxisComposite(parts[0], parts[1]));
-        return ConditionPtr(new VectorComposite(parts[0], parts[1], parts[2], parts[3]));
+        if (kind == FormKind::Axis) return make<AxisComposite>(parts[0].condition(), parts[1].condition());
+        return make<VectorComposite>(parts[0].condition(), parts[1].condition(), parts[2].condition(),
+                                     parts[3].condition());
     }
 
     // A wrapped binding followed by `count` numbers, read into `numbers`.
-    ConditionPtr wrappedWithNumbers(const Items& items, std::size_t count, bool signedNumbers, Numbers& numbers,
-                                    int depth) {
-        if (items.size() < count + 1) return ConditionPtr();
+    Built wrappedWithNumbers(const Items& items, std::size_t count, bool signedNumbers, Numbers& numbers, int depth) {
+        if (items.size() < count + 1) return Built();
         for (std::size_t i = items.size() - count; i < items.size(); ++i) {
             float value = 0.0f;
-            if (!(signedNumbers ? parseSignedNumber(items[i], value) : parseDecimal(items[i], value)))
-                return ConditionPtr();
+            if (!(signedNumbers ? parseSignedNumber(items[i], value) : parseDecimal(items[i], value))) return Built();
             numbers.push_back(value);
         }
         return binding(items, 0, items.size() - count, KAM_CONTINUOUS, depth);
     }
 
     // A wrapped binding followed by one number or three (x, y, z), read into `numbers` as three.
-    ConditionPtr wrappedWithOneOrThree(const Items& items, bool signedNumbers, Numbers& numbers, int depth) {
+    Built wrappedWithOneOrThree(const Items& items, bool signedNumbers, Numbers& numbers, int depth) {
         bool three = items.size() >= 4;
         float value = 0.0f;
         for (std::size_t i = items.size() - 3; three && i < items.size(); ++i)
             three = signedNumbers ? parseSignedNumber(items[i], value) : parseDecimal(items[i], value);
-        ConditionPtr inner = wrappedWithNumbers(items, three ? 3 : 1, signedNumbers, numbers, depth);
+        Built inner = wrappedWithNumbers(items, three ? 3 : 1, signedNumbers, numbers, depth);
         if (inner && numbers.size() == 1) {
             const float one = numbers.front();
             numbers.assign(3, one);
@@ -292,94 +319,93 @@ private:
         return inner;
     }
 
-    ConditionPtr scale(const Items& items, int depth) {
+    Built scale(const Items& items, int depth) {
         Numbers factors;
-        ConditionPtr inner = wrappedWithOneOrThree(items, true, factors, depth);
+        Built inner = wrappedWithOneOrThree(items, true, factors, depth);
         if (!inner) return inner;
-        return ConditionPtr(new ScaleModifier(inner, vesk::math::Vector3(factors[0], factors[1], factors[2])));
+        return make<ScaleModifier>(inner.condition(), vesk::math::Vector3(factors[0], factors[1], factors[2]));
     }
 
     // The components to invert, as the letters x, y and z in that order, each once at most.
-    ConditionPtr invert(const Items& items, int depth) {
-        if (items.size() < 2) return ConditionPtr();
+    Built invert(const Items& items, int depth) {
+        if (items.size() < 2) return Built();
         const std::string letters = StringUtil::toLowerCase(items.back());
         static const char* const kAllowed[] = {"x", "y", "z", "xy", "xz", "yz", "xyz"};
         const bool known = std::any_of(std::begin(kAllowed), std::end(kAllowed),
                                        [&](const char* allowed) { return letters == allowed; });
-        if (!known) return ConditionPtr();
-        ConditionPtr inner = binding(items, 0, items.size() - 1, KAM_CONTINUOUS, depth);
+        if (!known) return Built();
+        Built inner = binding(items, 0, items.size() - 1, KAM_CONTINUOUS, depth);
         if (!inner) return inner;
         const auto has = [&](char c) { return letters.find(c) != std::string::npos; };
-        return ConditionPtr(new InvertModifier(inner, has('x'), has('y'), has('z')));
+        return make<InvertModifier>(inner.condition(), has('x'), has('y'), has('z'));
     }
 
-    ConditionPtr clamp(const Items& items, int depth) {
+    Built clamp(const Items& items, int depth) {
         Numbers bounds;
-        ConditionPtr inner = wrappedWithNumbers(items, 2, true, bounds, depth);
+        Built inner = wrappedWithNumbers(items, 2, true, bounds, depth);
         if (!inner) return inner;
-        return ConditionPtr(new ClampModifier(inner, bounds[0], bounds[1]));
+        return make<ClampModifier>(inner.condition(), bounds[0], bounds[1]);
     }
 
-    ConditionPtr deadZone(FormKind kind, const Items& items, int depth) {
+    Built deadZone(FormKind kind, const Items& items, int depth) {
         Numbers zone;
-        ConditionPtr inner = wrappedWithNumbers(items, 1, false, zone, depth);
-        if (!inner || !(zone[0] < 1.0f)) return ConditionPtr();
-        return ConditionPtr(
-            new DeadZoneModifier(inner, zone[0], kind == FormKind::RadialDeadZone ? DZS_RADIAL : DZS_AXIAL));
+        Built inner = wrappedWithNumbers(items, 1, false, zone, depth);
+        if (!inner || !(zone[0] < 1.0f)) return Built();
+        return make<DeadZoneModifier>(inner.condition(), zone[0],
+                                      kind == FormKind::RadialDeadZone ? DZS_RADIAL : DZS_AXIAL);
     }
 
     // Steps start at each argument that is neither a mode nor a number, as a composite's parts do;
     // the last argument is the interval.
-    ConditionPtr combo(const Items& items, int depth) {
+    Built combo(const Items& items, int depth) {
         double interval = 0.0;
-        if (items.size() < 2 || !parseDecimal(items.back(), interval)) return ConditionPtr();
+        if (items.size() < 2 || !parseDecimal(items.back(), interval)) return Built();
         Starts starts;
         const std::size_t end = items.size() - 1;
         for (std::size_t i = 0; i < end; ++i)
             if (i == 0 || startsBinding(items[i])) starts.push_back(i);
-        if (starts.size() < kMinComboSteps || starts.size() > kMaxComboSteps) return ConditionPtr();
-        if (!needClock()) return ConditionPtr();
+        if (starts.size() < kMinComboSteps || starts.size() > kMaxComboSteps) return Built();
+        if (!needClock()) return Built();
         starts.push_back(end);
         std::vector<ConditionPtr> steps;
         for (std::size_t step = 0; step + 1 < starts.size(); ++step) {
-            steps.push_back(binding(items, starts[step], starts[step + 1], KAM_CONTINUOUS, depth));
-            if (!steps.back()) return ConditionPtr();
+            const Built made = binding(items, starts[step], starts[step + 1], KAM_CONTINUOUS, depth);
+            if (!made) return Built();
+            if (!m_devices.validating) steps.push_back(made.condition());
         }
-        return ConditionPtr(new ComboInteraction(std::move(steps), m_devices.clock, interval));
+        return make<ComboInteraction>(std::move(steps), m_devices.clock, interval);
     }
 
     // One exponent or three, each in the range the modifier uses: a file that asks for another
     // binds nothing rather than something other than it says.
-    ConditionPtr curve(const Items& items, int depth) {
+    Built curve(const Items& items, int depth) {
         Numbers exponents;
-        ConditionPtr inner = wrappedWithOneOrThree(items, false, exponents, depth);
+        Built inner = wrappedWithOneOrThree(items, false, exponents, depth);
         if (!inner) return inner;
         for (const float e : exponents)
-            if (!(e >= ResponseCurveModifier::kMinExponent && e <= ResponseCurveModifier::kMaxExponent))
-                return ConditionPtr();
-        return ConditionPtr(
-            new ResponseCurveModifier(inner, vesk::math::Vector3(exponents[0], exponents[1], exponents[2])));
+            if (!(e >= ResponseCurveModifier::kMinExponent && e <= ResponseCurveModifier::kMaxExponent)) return Built();
+        return make<ResponseCurveModifier>(inner.condition(),
+                                           vesk::math::Vector3(exponents[0], exponents[1], exponents[2]));
     }
 
-    ConditionPtr smooth(FormKind kind, const Items& items, int depth) {
+    Built smooth(FormKind kind, const Items& items, int depth) {
         double amount = 0.0;
-        if (items.size() < 2 || !parseDecimal(items.back(), amount)) return ConditionPtr();
+        if (items.size() < 2 || !parseDecimal(items.back(), amount)) return Built();
         if (kind == FormKind::Smooth) {
             if (items.back().find('.') != std::string_view::npos || amount < 1 ||
                 amount > SmoothingModifier::kMaxFrames)
-                return ConditionPtr();
+                return Built();
         } else if (amount > SmoothingModifier::kMaxSeconds || !needClock()) {
-            return ConditionPtr();
+            return Built();
         }
-        ConditionPtr inner = binding(items, 0, items.size() - 1, KAM_CONTINUOUS, depth);
+        Built inner = binding(items, 0, items.size() - 1, KAM_CONTINUOUS, depth);
         if (!inner) return inner;
-        if (kind == FormKind::Smooth) return ConditionPtr(new SmoothingModifier(inner, static_cast<int>(amount)));
-        return ConditionPtr(new SmoothingModifier(inner, m_devices.clock, amount));
+        if (kind == FormKind::Smooth) return make<SmoothingModifier>(inner.condition(), static_cast<int>(amount));
+        return make<SmoothingModifier>(inner.condition(), m_devices.clock, amount);
     }
 
     // One binding inside a form: a nested form alone, or "control[,mode[,dead_zone]]".
-    ConditionPtr binding(const Items& items, std::size_t begin, std::size_t end, KeyboardActionMode defaultMode,
-                         int depth) {
+    Built binding(const Items& items, std::size_t begin, std::size_t end, KeyboardActionMode defaultMode, int depth) {
         if (begin == end) return fail("a control is missing");
         const std::string_view first = items[begin];
         if (isForm(first)) {
@@ -408,10 +434,12 @@ private:
         if (at != end) return fail("unexpected " + quoted(items[at]) + " after " + quoted(first));
         if (!m_devices.explaining && !hasDevice(control, m_devices.devices)) {
             m_devices.missing = true;
-            return ConditionPtr();
+            return Built();
         }
-        if (traits.clocked && !needClock()) return ConditionPtr();
-        return ConditionPtr(newControlCondition(control, mode, deadZone, m_devices.devices, m_devices.clock));
+        if (traits.clocked && !needClock()) return Built();
+        // On no device every control makes its condition, so that a check need not make one.
+        if (m_devices.validating) return Built::checked();
+        return Built(ConditionPtr(newControlCondition(control, mode, deadZone, m_devices.devices, m_devices.clock)));
     }
 
     FormDevices& m_devices;
@@ -431,16 +459,20 @@ void explainForm(const CutText& binding, Explain how, BindingLineExplanation& ou
     out.form = StringUtil::toLowerCase(text.substr(0, std::min(text.find('('), BindingLineExplanation::kMaxFieldCopy)));
     FormDevices none;
     // Binding needs only the controls, to choose the devices, and a text that builds the form
-    // again: the line's own, which builds what its description would.
-    if (how == Explain::ForBinding) none.controls = &out.binding.controls;
+    // again: the line's own, which builds what its description would. The form is then only
+    // checked here, and built once on each device chosen.
+    if (how == Explain::ForBinding) {
+        none.controls = &out.binding.controls;
+        none.validating = true;
+    }
     FormBuilder builder(none);
-    const ConditionPtr condition = builder.form(text, 0);
-    if (condition && how == Explain::ForBinding) {
+    const Built built = builder.form(text, 0);
+    if (built && how == Explain::ForBinding) {
         out.binding.text.assign(text);
         out.outcome = BLO_BINDS;
         return;
     }
-    if (!condition || !condition->describe(out.binding)) {
+    if (!built || !built.condition()->describe(out.binding)) {
         out.binding = BindingDescription();
         out.outcome = builder.unknownForm() ? BLO_UNKNOWN_FORM : BLO_BAD_ARGUMENTS;
         out.problem = builder.problem();
@@ -452,6 +484,7 @@ void explainForm(const CutText& binding, Explain how, BindingLineExplanation& ou
 bool formNeedsClock(const BindingLineExplanation& line) {
     if (line.outcome != BLO_BINDS || line.form.empty()) return false;
     FormDevices none;
+    none.validating = true;
     FormBuilder builder(none);
     builder.form(line.binding.text, 0);
     return none.needsClock;
@@ -465,11 +498,14 @@ SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& li
         return ConditionPtr(makeControlCondition(
             binding.controls.front(), static_cast<KeyboardActionMode>(binding.mode), binding.deadZone, devices, clock));
     }
-    FormDevices on{devices, clock, false, false};
+    FormDevices on;
+    on.devices = devices;
+    on.clock = clock;
+    on.explaining = false;
     FormBuilder builder(on);
-    ConditionPtr condition = builder.form(binding.text, 0);
+    const Built built = builder.form(binding.text, 0);
     if (on.missing) return ConditionPtr();
-    return condition;
+    return built.condition();
 }
 
 }  // namespace detail
