@@ -78,8 +78,12 @@ Control controlOfName(const DeviceKind& kind, std::string_view name) {
     if (name.size() > buffer.size()) return {};
     std::transform(name.begin(), name.end(), buffer.begin(), StringUtil::toLower);
     const std::string_view lower(buffer.data(), name.size());
+    // Every fixed name starts with its kind's prefix, which the text was routed here by: the rows
+    // are compared past it, where they differ.
+    const std::size_t skip = lower.substr(0, kind.prefix.size()) == kind.prefix ? kind.prefix.size() : 0;
+    const std::string_view rest = lower.substr(skip);
     for (std::size_t i = 0; i < kind.namedCount; ++i)
-        if (isName(kind.named[i].name, lower))
+        if (isName(kind.named[i].name + skip, rest))
             return {kind.named[i].kind, kind.named[i].index, kind.named[i].direction};
     return kind.fromOtherName != nullptr ? kind.fromOtherName(lower) : Control{};
 }
