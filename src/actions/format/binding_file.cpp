@@ -22,12 +22,14 @@ namespace {
 
 using ConditionPtr = vesk::SharedPtr<ActionCondition>;
 
-// Calls `use(condition)` for the condition made on each device the explained line binds to.
+// Calls `use(condition)` for the condition made on each device the explained line binds to;
+// `explained` is how the line was explained.
 template <typename Use>
-void forEachCondition(const BindingLineExplanation& line, const BindingDevices& devices, Use&& use) {
+void forEachCondition(const BindingLineExplanation& line, const BindingDevices& devices, Use&& use,
+                      detail::Explain explained = detail::Explain::Fully) {
     if (line.outcome != BLO_BINDS) return;
     detail::forEachChoice(line.binding.controls, devices, [&](const detail::DeviceChoice& choice) {
-        ConditionPtr condition = detail::makeBindingCondition(line, choice, devices.clock);
+        ConditionPtr condition = detail::makeBindingCondition(line, choice, devices.clock, explained);
         if (condition) use(std::move(condition));
     });
 }
@@ -118,10 +120,13 @@ void countLine(LoadReport& report, const BindingLineExplanation& line, std::size
 bool bindLines(ActionMap& map, std::istream& in, const BindingDevices& devices,
                const boost::function<void(const ConditionConnection&)>& callback) {
     return detail::explainLines(in, detail::Explain::ForBinding, [&](const BindingLineExplanation& line) {
-        forEachCondition(line, devices, [&](ConditionPtr condition) {
-            const ConditionConnection connection = map.reg(line.action, std::move(condition));
-            if (callback) callback(connection);
-        });
+        forEachCondition(
+            line, devices,
+            [&](ConditionPtr condition) {
+                const ConditionConnection connection = map.reg(line.action, std::move(condition));
+                if (callback) callback(connection);
+            },
+            detail::Explain::ForBinding);
     });
 }
 

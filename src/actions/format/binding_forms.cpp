@@ -41,6 +41,10 @@ struct FormDevices {
     bool needsClock = false;  // a timed interaction is among the parts
     // Where the controls met go, in the order met, when they are wanted (explaining only).
     std::vector<Control>* controls = nullptr;
+    // The controls that checking the same text met, in that order, when building on devices:
+    // their names are then not looked up again.
+    const std::vector<Control>* met = nullptr;
+    std::size_t nextMet = 0;
 };
 
 enum class FormKind {
@@ -414,7 +418,9 @@ private:
                             quoted(items[begin + 1]));
             return form(first, depth + 1);
         }
-        const Control control = controlFromName(first);
+        const Control control = m_devices.met != nullptr && m_devices.nextMet < m_devices.met->size()
+                                    ? (*m_devices.met)[m_devices.nextMet++]
+                                    : controlFromName(first);
         if (control.kind == CTL_NONE) return fail("unknown control " + quoted(first));
         if (m_devices.controls != nullptr) m_devices.controls->push_back(control);
         const ControlTraits& traits = *traitsOf(control.kind);
@@ -491,7 +497,7 @@ bool formNeedsClock(const BindingLineExplanation& line) {
 }
 
 SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const DeviceChoice& devices,
-                                                const FrameClock* clock) {
+                                                const FrameClock* clock, Explain explained) {
     if (line.outcome != BLO_BINDS || line.binding.controls.empty()) return ConditionPtr();
     const BindingDescription& binding = line.binding;
     if (line.form.empty()) {
@@ -502,6 +508,7 @@ SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& li
     on.devices = devices;
     on.clock = clock;
     on.explaining = false;
+    if (explained == Explain::ForBinding) on.met = &binding.controls;
     FormBuilder builder(on);
     const Built built = builder.form(binding.text, 0);
     if (on.missing) return ConditionPtr();

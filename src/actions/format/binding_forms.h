@@ -27,9 +27,11 @@ void explainForm(const CutText& binding, Explain how, BindingLineExplanation& ou
 bool formNeedsClock(const BindingLineExplanation& line);
 
 /// A new condition for an explained line that binds, on the chosen devices and, for timed
-/// interactions, `clock`; null when a device it needs (or the clock) is missing.
+/// interactions, `clock`; null when a device it needs (or the clock) is missing. `explained` is
+/// how the line was explained: for binding only, a form's controls are those met in its text, in
+/// order, and are not looked up again.
 SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& line, const DeviceChoice& devices,
-                                                const FrameClock* clock);
+                                                const FrameClock* clock, Explain explained = Explain::Fully);
 
 }  // namespace detail
 }  // namespace input
