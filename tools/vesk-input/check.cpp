@@ -36,14 +36,7 @@ const char* const kUsage =
     "loader must be given for it beyond a keyboard: the mouse, a gamepad, the frame clock (hold,\n"
     "tap, multi_tap, combo, smooth_time); a loader without them binds nothing of the line.\n"
     "\n"
-    "  --quiet          print only the lines that bind nothing, and warnings\n"
-    "  --actions NAMES  register the game's own action names (comma-separated) first\n"
-    "  --actions-file FILE  register the action names of FILE, one a line (blank lines and \"#\"\n"
-    "                   comments skipped; duplicates and invalid names reported and left out);\n"
-    "                   may be combined with --actions\n"
-    "\n"
-    "The comments before a binding file's first binding may name the game's actions too, on\n"
-    "lines such as \"# actions: jump, fire, crouch\" (loaders skip them as comments).\n"
+    "  --quiet          print only the lines that bind nothing, and warnings\n" VESK_TOOL_ACTIONS_HELP
     "\n"
     "Exit status: 0 every line binds or is blank or a comment; 1 some line binds nothing;\n"
     "2 usage or I/O error.\n";

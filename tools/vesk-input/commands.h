@@ -7,6 +7,17 @@
 #include <string>
 #include <vector>
 
+// The options and header comment by which every command learns the game's action names, as
+// they read in each command's help: a literal, so that it joins the usage texts as they are compiled.
+#define VESK_TOOL_ACTIONS_HELP                                                                      \
+    "  --actions NAMES  register the game's own action names (comma-separated) first\n"             \
+    "  --actions-file FILE  register the action names of FILE, one a line (blank lines and \"#\"\n" \
+    "                   comments skipped; duplicates and invalid names reported and left out);\n"   \
+    "                   may be combined with --actions\n"                                           \
+    "\n"                                                                                            \
+    "The comments before a binding file's first binding may name the game's actions too, on\n"      \
+    "lines such as \"# actions: jump, fire, crouch\" (loaders skip them as comments).\n"
+
 namespace vesk_tool {
 
 /// Exit codes: success, findings (a line that binds nothing), usage or I/O error.
