@@ -87,11 +87,14 @@ std::string_view modeWord(KeyboardActionMode mode) {
 }
 
 bool findMode(std::string_view word, KeyboardActionMode& mode) {
+    // The mode words' lengths all differ: the length picks the one word to compare, which forms
+    // ask about for nearly every argument they hold. The words are lower-case already.
     for (const auto& entry : kModes) {
-        if (StringUtil::equalsIgnoreCase(word, entry.first)) {
-            mode = entry.second;
-            return true;
-        }
+        if (entry.first.size() != word.size()) continue;
+        const bool same = std::equal(word.begin(), word.end(), entry.first.begin(),
+                                     [](char c, char lower) { return StringUtil::toLower(c) == lower; });
+        if (same) mode = entry.second;
+        return same;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 // Reading a binding file line by line, whatever its line ends, keeping every byte read before an error.
 // Lines come in pieces, so that a reader that keeps only what it needs stays bounded.
 #include <algorithm>
+#include <cstring>
 #include <istream>
 #include <new>
 #include <streambuf>
@@ -52,13 +53,35 @@ private:
     bool m_failed = false;
 };
 
-// The first line end in `data`: a plain loop, which compilers turn into far less work per byte
-// than find_first_of with its search of the set for every byte.
-std::size_t lineEnd(std::string_view data) {
-    for (std::size_t at = 0; at < data.size(); ++at)
-        if (data[at] == '\n' || data[at] == '\r') return at;
-    return std::string_view::npos;
-}
+// The line ends of one block, each kind found by memchr, which takes far less work per byte than
+// a loop over the bytes. A search is repeated only once the line end it found is passed, so that
+// a file with one kind of line end does not search the rest of the block for the other at
+// every line.
+class LineEnds {
+public:
+    explicit LineEnds(std::string_view block) : m_block(block) {}
+
+    // The first line end at or after `from`; npos when the block has none there.
+    std::size_t next(std::size_t from) {
+        m_feed = search('\n', m_feed, from);
+        m_return = search('\r', m_return, from);
+        return std::min(m_feed, m_return);
+    }
+
+private:
+    static constexpr std::size_t kNotSearched = std::string_view::npos - 1;
+
+    std::size_t search(char end, std::size_t found, std::size_t from) const {
+        if (found != kNotSearched && (found == std::string_view::npos || found >= from)) return found;
+        const void* at = std::memchr(m_block.data() + from, end, m_block.size() - from);
+        return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - m_block.data())
+                             : std::string_view::npos;
+    }
+
+    std::string_view m_block;
+    std::size_t m_feed = kNotSearched;
+    std::size_t m_return = kNotSearched;
+};
 
 }  // namespace
 
@@ -69,30 +92,32 @@ bool forEachLinePiece(std::istream& in, const boost::function<void(std::string_v
     bool afterCarriageReturn = false;  // a line feed right after a carriage return ends nothing new
     bool inLine = false;               // pieces of a line that no line end has closed yet
 
-    for (std::string_view data = reader.next(); !data.empty(); data = reader.next()) {
+    for (std::string_view block = reader.next(); !block.empty(); block = reader.next()) {
+        std::size_t at = 0;
         if (atStart) {
             // A mark cut by the first block's end is not worth handling: blocks are far larger.
-            if (data.substr(0, kByteOrderMark.size()) == kByteOrderMark) data.remove_prefix(kByteOrderMark.size());
+            if (block.substr(0, kByteOrderMark.size()) == kByteOrderMark) at = kByteOrderMark.size();
             atStart = false;
         }
-        while (!data.empty()) {
-            if (afterCarriageReturn && data.front() == '\n') {
-                data.remove_prefix(1);
+        LineEnds ends(block);
+        while (at < block.size()) {
+            if (afterCarriageReturn && block[at] == '\n') {
+                ++at;
                 afterCarriageReturn = false;
                 continue;
             }
             afterCarriageReturn = false;
-            const std::size_t end = lineEnd(data);
+            const std::size_t end = ends.next(at);
             if (end == std::string_view::npos) {
-                onPiece(data);
+                onPiece(block.substr(at));
                 inLine = true;
                 break;
             }
-            afterCarriageReturn = data[end] == '\r';
-            if (end > 0) onPiece(data.substr(0, end));
+            afterCarriageReturn = block[end] == '\r';
+            if (end > at) onPiece(block.substr(at, end - at));
             inLine = false;
             onLineEnd();
-            data.remove_prefix(end + 1);
+            at = end + 1;
         }
     }
     if (reader.failed()) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include <vesk/base/string_util.h>
 #include <vesk/input/input_system.h>
@@ -18,17 +19,38 @@ const DeviceKind* kindOfType(InputDeviceType type) {
     return nullptr;
 }
 
-const ControlTraits* traitsOf(ControlKind kind) {
-    for (const DeviceKind* device : kDeviceKinds)
-        for (std::size_t i = 0; i < device->controlCount; ++i)
-            if (device->controls[i].kind == kind) return &device->controls[i];
-    return nullptr;
-}
+namespace {
+
+// The row of each control kind, by its number: the loaders ask for every control they read,
+// where a search of every row's controls cost more than the rest of choosing a device. The
+// kinds' tests check it against the rows' own lists of controls.
+constexpr const DeviceKind* kKindOfControl[] = {
+    nullptr,         // CTL_NONE
+    &kKeyboardKind,  // CTL_KEY
+    &kMouseKind,     // CTL_MOUSE_BUTTON
+    &kMouseKind,     // CTL_MOUSE_MOVE
+    &kGamepadKind,   // CTL_GAMEPAD_BUTTON
+    &kGamepadKind,   // CTL_GAMEPAD_AXIS
+    &kGamepadKind,   // CTL_GAMEPAD_STICK
+    &kGamepadKind,   // CTL_GAMEPAD_HAT
+    &kMouseKind,     // CTL_MOUSE_LOOK
+    &kGamepadKind,   // CTL_GAMEPAD_GYRO
+    &kGamepadKind,   // CTL_GAMEPAD_TILT
+};
+
+}  // namespace
 
 const DeviceKind* kindOfControl(ControlKind kind) {
-    for (const DeviceKind* device : kDeviceKinds)
-        for (std::size_t i = 0; i < device->controlCount; ++i)
-            if (device->controls[i].kind == kind) return device;
+    // Unsigned, so that a negative number is out of range too.
+    const auto at = static_cast<std::size_t>(static_cast<unsigned int>(kind));
+    return at < std::size(kKindOfControl) ? kKindOfControl[at] : nullptr;
+}
+
+const ControlTraits* traitsOf(ControlKind kind) {
+    const DeviceKind* device = kindOfControl(kind);
+    if (device == nullptr) return nullptr;
+    for (std::size_t i = 0; i < device->controlCount; ++i)
+        if (device->controls[i].kind == kind) return &device->controls[i];
     return nullptr;
 }
 

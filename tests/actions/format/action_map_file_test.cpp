@@ -271,6 +271,12 @@ TEST_F(ActionMapFile, LineReaderNumbersLinesAsAnEditorDoes) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "", "c", "d"}));
     EXPECT_EQ(numbers, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
 
+    // Each kind of line end is found again once passed, however the kinds alternate.
+    std::istringstream mixed("a\rb\nc\rd\ne\r\nf\r\rg");
+    lines.clear();
+    EXPECT_TRUE(forEachFileLine(mixed, [&](std::string_view text, std::size_t) { lines.emplace_back(text); }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "", "g"}));
+
     // Explaining numbers them the same.
     std::istringstream again("a\r\nb\n\nforward=key_w\rd");
     std::vector<std::pair<std::size_t, BindingLineOutcome>> explained;

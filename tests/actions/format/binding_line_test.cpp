@@ -65,6 +65,24 @@ TEST(BindingLine, DecidesEachKeyLineAsTheRuleSays) {
     expectRows(std::begin(rows), std::end(rows));
 }
 
+TEST(BindingLine, TakesEachModeWordInAnyCaseAndNothingElseOfItsLength) {
+    const LineRow rows[] = {
+        {"forward=key_w,PRESSED", BLO_BINDS, 1, "key_w,pressed"},
+        {"forward=key_w,rElEaSeD", BLO_BINDS, 1, "key_w,released"},
+        {"forward=key_w,Continuous", BLO_BINDS, 1, "key_w,continuous"},
+        {"forward=key_w,Pressed_Released", BLO_BINDS, 1, "key_w,pressed_released"},
+        {"forward=hold(key_w,CONTINUOUS,1)", BLO_BINDS, 1, "hold(key_w,continuous,1)"},
+        // As long as a mode word, and one byte off at its start, middle or end.
+        {"forward=key_w,xressed", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=key_w,relXased", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=key_w,continuouz", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=key_w,pressed-released", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=key_w,pressed_releasex", BLO_UNKNOWN_MODE, 1, ""},
+        {"forward=key_w,pressedpressed", BLO_UNKNOWN_MODE, 1, ""},
+    };
+    expectRows(std::begin(rows), std::end(rows));
+}
+
 TEST(BindingLine, DecidesMouseAndGamepadLines) {
     const LineRow rows[] = {
         {"fire1=mouse_left", BLO_BINDS, 14, "mouse_left,pressed"},

@@ -17,14 +17,26 @@ namespace {
 
 TEST(DeviceKinds, EveryControlKindBelongsToExactlyOneKindOfDevice) {
     std::multiset<int> claimed;
-    for (const DeviceKind* kind : kDeviceKinds)
-        for (std::size_t i = 0; i < kind->controlCount; ++i) claimed.insert(kind->controls[i].kind);
-    for (int control = CTL_KEY; control <= CTL_GAMEPAD_HAT; ++control) {
+    for (const DeviceKind* kind : kDeviceKinds) {
+        for (std::size_t i = 0; i < kind->controlCount; ++i) {
+            const ControlKind control = kind->controls[i].kind;
+            SCOPED_TRACE(control);
+            claimed.insert(control);
+            // Looking a control kind up finds the row that lists it, and its traits there.
+            EXPECT_EQ(kindOfControl(control), kind);
+            EXPECT_EQ(traitsOf(control), &kind->controls[i]);
+        }
+    }
+    for (int control = CTL_KEY; control <= CTL_GAMEPAD_TILT; ++control) {
         SCOPED_TRACE(control);
         EXPECT_EQ(claimed.count(control), 1u);
     }
     EXPECT_EQ(claimed.count(CTL_NONE), 0u);
-    EXPECT_EQ(kindOfControl(CTL_NONE), nullptr);
+    for (const int none : {static_cast<int>(CTL_NONE), -1, CTL_GAMEPAD_TILT + 1, 1000}) {
+        SCOPED_TRACE(none);
+        EXPECT_EQ(kindOfControl(static_cast<ControlKind>(none)), nullptr);
+        EXPECT_EQ(traitsOf(static_cast<ControlKind>(none)), nullptr);
+    }
 }
 
 TEST(DeviceKinds, TypesAndPrefixesAreEachOneRowsAndNoPrefixHidesAnother) {
