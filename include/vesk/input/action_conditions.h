@@ -336,8 +336,8 @@ protected:
     /// connection and, when connected, reads the count (and samples the control after an absence
     /// or a change).
     bool reachable(unsigned int index) {
-        if (*m_changes != m_changesSeen) hardwareChanged();
-        return index < m_count || (relinked() && index < m_count);
+        if (*m_changes == m_changesSeen && index < m_count) return true;
+        return reachAgain(index);
     }
     /// Asks the connection before a result that holds or changes state; marks the link away and
     /// returns false when the joystick has gone.
@@ -364,6 +364,8 @@ protected:
 private:
     bool relinked() { return m_joystick != nullptr && m_link != LINK_READY && relink(); }
     bool relink();
+    // What `reachable` does past the quiet test, out of line so that the test stays small.
+    bool reachAgain(unsigned int index);
     void hardwareChanged();
     /// Reads and returns the count of the condition's kind of control from the (connected)
     /// joystick; samples the control into the remembered state when `sampleState` is true, the

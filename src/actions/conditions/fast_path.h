@@ -3,6 +3,7 @@
 // and that decision, shared by the map's walk, the composites' parts and what wrappers wrap.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <typeinfo>
 
@@ -43,12 +44,11 @@ inline FastKind fastKindOf(const ActionCondition* condition) {
     return FastKind::Virtual;
 }
 
-/// The edge test of the joystick conditions, run on a copy of the remembered state, so that the
-/// connection is asked only when the result holds or the state would change: a quiet frame asks
-/// nothing but the control. A joystick found gone leaves the state alone; it is sampled again on
-/// its return.
+/// The edge test of the joystick conditions past a quiet look, run on a copy of the remembered
+/// state, so that the connection is asked only when the result holds or the state would change.
+/// A joystick found gone leaves the state alone; it is sampled again on its return.
 template <typename StillConnected>
-bool edgeHolds(bool now, bool& remembered, KeyboardActionMode mode, StillConnected stillConnected) {
+[[gnu::noinline]] bool edgeChanges(bool now, bool& remembered, KeyboardActionMode mode, StillConnected stillConnected) {
     bool next = remembered;
     const bool result = buttonHolds(now, next, mode);
     if (!result && next == remembered) return false;
@@ -57,35 +57,41 @@ bool edgeHolds(bool now, bool& remembered, KeyboardActionMode mode, StillConnect
     return result;
 }
 
-/// Whether a device value, before clamping, may lie past `deadZone` (never negative) in
-/// `direction`: never false where the clamped deflection is past it, since clamping keeps the
-/// order of values and NaN (rest) compares false. No branch on the direction, which differs from
-/// binding to binding: each direction is a mask of the sides it takes (positive 1, negative 2,
-/// either 3, an unknown direction none).
-inline bool pastDeadZone(float raw, AxisDirection direction, float deadZone) {
-    const auto index = static_cast<unsigned int>(direction);
-    const unsigned int sides = index < 3 ? (0x321u >> (index * 4)) & 3u : 0u;
-    const unsigned int above = raw > deadZone ? 1u : 0u;
-    const unsigned int below = raw < -deadZone ? 2u : 0u;
-    return ((above | below) & sides) != 0;
+/// The edge test of the joystick conditions: a quiet look (an edge-triggered mode, the control as
+/// it was) asks nothing but the control and is decided here, in the caller's loop; the rest out of
+/// line.
+template <typename StillConnected>
+[[gnu::always_inline]] inline bool edgeHolds(bool now, bool& remembered, KeyboardActionMode mode,
+                                             StillConnected stillConnected) {
+    if (__builtin_expect(now == remembered && mode != KAM_CONTINUOUS, 1)) return false;
+    return edgeChanges(now, remembered, mode, stillConnected);
 }
+
+/// Whether a device value, before clamping, may lie past `deadZone` (never negative) in some
+/// direction: never false where the clamped deflection in any direction is past it, since
+/// clamping keeps the order of values, and false for NaN (rest). A value past it on the side the
+/// condition does not take is decided the long way.
+inline bool mayBePastDeadZone(float raw, float deadZone) { return std::fabs(raw) > deadZone; }
 
 /// The decisions of the fast kinds, exactly as the conditions' operator() makes them (each
 /// operator() is written on these): whether the condition holds, with its value in `value` when
 /// it does.
 struct ConditionAccess {
+    // Each asks its device before it reads the mode, so that the mode is not kept across the call.
     static bool holds(KeyboardActionCondition& c) {
         if (c.m_keyboard == nullptr) return false;
-        return buttonHolds(c.m_keyboard->isKeyDown(c.m_key), c.m_lastState, c.m_mode);
+        const bool down = c.m_keyboard->isKeyDown(c.m_key);
+        return buttonHolds(down, c.m_lastState, c.m_mode);
     }
     static bool holds(MouseButtonActionCondition& c) {
         if (c.m_mouse == nullptr) return false;
-        return buttonHolds(c.m_mouse->isButtonDown(c.m_button), c.m_lastState, c.m_mode);
+        const bool down = c.m_mouse->isButtonDown(c.m_button);
+        return buttonHolds(down, c.m_lastState, c.m_mode);
     }
-    static bool holds(JoystickButtonActionCondition& c) {
+    [[gnu::always_inline]] static bool holds(JoystickButtonActionCondition& c) {
         if (!c.reachable(c.m_button)) return false;
-        return edgeHolds(c.m_joystick->isButtonDown(c.m_button), c.m_lastState, c.m_mode,
-                         [&c] { return c.stillConnected(); });
+        const bool now = c.m_joystick->isButtonDown(c.m_button);
+        return edgeHolds(now, c.m_lastState, c.m_mode, [&c] { return c.stillConnected(); });
     }
     /// Whether an axis or stick condition holds at `deflection`, updating its engaged state.
     static bool decides(JoystickAnalogActionCondition& c, float deflection) {
@@ -94,17 +100,22 @@ struct ConditionAccess {
         const bool now = deflection > (hysteresis ? releaseLevel(c.m_deadZone) : c.m_deadZone);
         return edgeHolds(now, c.m_engaged, c.m_mode, [&c] { return c.stillConnected(); });
     }
-    static bool holds(JoystickAxisActionCondition& c, vesk::math::Vector3& value) {
-        if (!c.reachable(c.m_axis)) return false;
-        const float raw = c.m_joystick->getAxis(c.m_axis);
-        // At rest and staying there, as most axes are in most frames: no edge, no state to change.
-        if (!c.m_engaged && !pastDeadZone(raw, c.m_direction, c.m_deadZone)) return false;
+    /// Past the quiet test: engaged, or perhaps past the dead zone. Out of line, so that the
+    /// quiet look, inlined into the caller's loop, keeps few registers.
+    [[gnu::noinline]] static bool moved(JoystickAxisActionCondition& c, float raw, vesk::math::Vector3& value) {
         const float position = clampAxisValue(raw);
         const float pushed = axisDeflection(position, c.m_direction);
         if (!decides(c, pushed)) return false;
         const float magnitude = rescaleFromDeadZone(pushed, c.m_deadZone);
         value = {position < 0.0f ? -magnitude : magnitude, 0.0f, 0.0f};
         return true;
+    }
+    [[gnu::always_inline]] static bool holds(JoystickAxisActionCondition& c, vesk::math::Vector3& value) {
+        if (!c.reachable(c.m_axis)) return false;
+        const float raw = c.m_joystick->getAxis(c.m_axis);
+        // At rest and staying there, as most axes are in most frames: no edge, no state to change.
+        if (__builtin_expect(!c.m_engaged && !mayBePastDeadZone(raw, c.m_deadZone), 1)) return false;
+        return moved(c, raw, value);
     }
 };
 

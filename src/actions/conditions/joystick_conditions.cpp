@@ -74,6 +74,11 @@ void JoystickActionCondition::hardwareChanged() {
     m_count = 0;
 }
 
+bool JoystickActionCondition::reachAgain(unsigned int index) {
+    if (*m_changes != m_changesSeen) hardwareChanged();
+    return index < m_count || (relinked() && index < m_count);
+}
+
 bool JoystickActionCondition::relink() {
     const HardwareChanges* changes = findDeviceFeature<HardwareChanges>(m_joystick);
     m_changes = changes != nullptr ? &changes->getHardwareChanges() : &kSteadyHardware;

@@ -79,9 +79,9 @@ float largestComponent(const vesk::math::Vector3& v) {
 // the same, so that its condition follows its device, but never holds. Under the first-binding
 // rule the action's later bindings are skipped; under the others they are evaluated and folded in.
 // Inlined: it is the body of the walk's loop, in both of the walk's forms.
+// `value` is the walk's, so that a binding that does not hold costs no store to clear it.
 [[gnu::always_inline]] inline bool evaluate(const SnapshotBinding& binding, const BindingSnapshot& snapshot,
-                                            std::vector<PendingAction>& pending) {
-    vesk::math::Vector3 value;
+                                            std::vector<PendingAction>& pending, vesk::math::Vector3& value) {
     const bool held = detail::evaluateFast(binding.evaluator, binding.condition, value);
     if (__builtin_expect(!held || binding.blocked, 1)) return false;
     Entry* entry = snapshot.entries[binding.action].get();
@@ -153,9 +153,10 @@ void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings) {
     std::vector<PendingAction>& list = pending.list();
     // Inlined into the walk: a call per binding, with its frame and its result on the stack, cost
     // about a third of a quiet binding.
+    vesk::math::Vector3 value;
     walk.run(
-        [&list](const SnapshotBinding& binding, const BindingSnapshot& snapshot)
-            __attribute__((always_inline)) { return evaluate(binding, snapshot, list); },
+        [&list, &value ](const SnapshotBinding& binding, const BindingSnapshot& snapshot)
+            __attribute__((always_inline)) { return evaluate(binding, snapshot, list, value); },
         bindings);
     ActionMapImpl& part = walk.map();
     if (!pending.nested() && !walk.changed()) part.firedKept = true;
