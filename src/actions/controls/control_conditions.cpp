@@ -20,9 +20,8 @@ std::vector<SharedPtr<ActionCondition>> conditionsForControl(const Control& cont
     std::vector<SharedPtr<ActionCondition>> made;
     if (controlName(control).empty()) return made;
     detail::forEachChoice({control}, devices, [&](const detail::DeviceChoice& choice) {
-        // Owned at once, so that a failing push_back cannot leak it.
-        SharedPtr<ActionCondition> condition(detail::makeControlCondition(
-            control, mode, detail::defaultDeadZoneOf(control.kind), choice, devices.clock));
+        SharedPtr<ActionCondition> condition =
+            detail::makeControlCondition(control, mode, detail::defaultDeadZoneOf(control.kind), choice, devices.clock);
         if (condition) made.push_back(condition);
     });
     return made;

@@ -3,7 +3,6 @@
 #include "actions/format/binding_conditions.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "actions/format/binding_line.h"
@@ -12,8 +11,8 @@ namespace vesk {
 namespace input {
 namespace detail {
 
-ActionCondition* newControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
-                                     const DeviceChoice& devices, const FrameClock* clock) {
+SharedPtr<ActionCondition> newControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
+                                               const DeviceChoice& devices, const FrameClock* clock) {
     const DeviceKind* kind = kindOfControl(control.kind);
     if (kind == nullptr) return nullptr;
     InputDevice* device = devices[position(*kind)];
@@ -46,12 +45,12 @@ void describePlainBinding(const Control& control, KeyboardActionMode mode, bool 
     out.deadZone = zone;
     out.text.clear();
     // A condition on no device asks nothing and describes itself all the same; the text is its own.
-    const std::unique_ptr<ActionCondition> condition(newControlCondition(control, mode, zone, DeviceChoice{}));
+    const SharedPtr<ActionCondition> condition = newControlCondition(control, mode, zone, DeviceChoice{});
     if (condition) condition->describe(out);
 }
 
-ActionCondition* makeControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
-                                      const DeviceChoice& devices, const FrameClock* clock) {
+SharedPtr<ActionCondition> makeControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
+                                                const DeviceChoice& devices, const FrameClock* clock) {
     if (!hasDevice(control, devices) || (clock == nullptr && needsClock(control))) return nullptr;
     return newControlCondition(control, mode, deadZone, devices, clock);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include <vesk/base/shared_ptr.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
@@ -19,16 +20,16 @@ namespace detail {
 void describePlainBinding(const Control& control, KeyboardActionMode mode, bool withDeadZone, float deadZone,
                           BindingDescription& out);
 
-/// A new condition, owned by the caller, on the chosen device of the control's kind, which may be
-/// null, timed by `clock` where the control needs one (null allowed); null only for `CTL_NONE`.
-ActionCondition* newControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
-                                     const DeviceChoice& devices, const FrameClock* clock = nullptr);
+/// A new condition on the chosen device of the control's kind, which may be null, timed by
+/// `clock` where the control needs one (null allowed); null only for `CTL_NONE`.
+SharedPtr<ActionCondition> newControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
+                                               const DeviceChoice& devices, const FrameClock* clock = nullptr);
 
-/// A new condition, owned by the caller, on the chosen device of the control's kind; null when
-/// that device is null, the control needs the clock and `clock` is null, or the control has no
-/// condition. The mode is ignored by mouse movement and motion, the dead zone by digital controls.
-ActionCondition* makeControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
-                                      const DeviceChoice& devices, const FrameClock* clock = nullptr);
+/// A new condition on the chosen device of the control's kind; null when that device is null,
+/// the control needs the clock and `clock` is null, or the control has no condition. The mode is
+/// ignored by mouse movement and motion, the dead zone by digital controls.
+SharedPtr<ActionCondition> makeControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
+                                                const DeviceChoice& devices, const FrameClock* clock = nullptr);
 
 /// Whether a condition on the control needs the frame clock (gyro motion does).
 bool needsClock(const Control& control);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <boost/container/small_vector.hpp>
+#include <boost/make_shared.hpp>
 
 #include <vesk/base/string_util.h>
 #include <vesk/input/composites.h>
@@ -202,7 +203,7 @@ private:
     template <typename Condition, typename... Arguments>
     Built make(Arguments&&... arguments) const {
         if (m_devices.validating) return Built::checked();
-        return Built(ConditionPtr(new Condition(std::forward<Arguments>(arguments)...)));
+        return Built(boost::make_shared<Condition>(std::forward<Arguments>(arguments)...));
     }
 
     Built fail(std::string problem) {
@@ -445,7 +446,7 @@ private:
         if (traits.clocked && !needClock()) return Built();
         // On no device every control makes its condition, so that a check need not make one.
         if (m_devices.validating) return Built::checked();
-        return Built(ConditionPtr(newControlCondition(control, mode, deadZone, m_devices.devices, m_devices.clock)));
+        return Built(newControlCondition(control, mode, deadZone, m_devices.devices, m_devices.clock));
     }
 
     FormDevices& m_devices;
@@ -501,8 +502,8 @@ SharedPtr<ActionCondition> makeBindingCondition(const BindingLineExplanation& li
     if (line.outcome != BLO_BINDS || line.binding.controls.empty()) return ConditionPtr();
     const BindingDescription& binding = line.binding;
     if (line.form.empty()) {
-        return ConditionPtr(makeControlCondition(
-            binding.controls.front(), static_cast<KeyboardActionMode>(binding.mode), binding.deadZone, devices, clock));
+        return makeControlCondition(binding.controls.front(), static_cast<KeyboardActionMode>(binding.mode),
+                                    binding.deadZone, devices, clock);
     }
     FormDevices on;
     on.devices = devices;

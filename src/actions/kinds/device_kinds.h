@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/base/shared_ptr.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/binding_devices.h>
 #include <vesk/input/binding_file.h>
@@ -81,10 +82,10 @@ struct DeviceKind {
     std::string (*otherLabel)(const Control& control);
     void (*appendOtherNames)(std::vector<std::string>& names);
 
-    /// A new condition, owned by the caller, on `device` (which may be null: it then asks
-    /// nothing and only describes itself); null for a control of no condition.
-    ActionCondition* (*newCondition)(const Control& control, KeyboardActionMode mode, float deadZone,
-                                     InputDevice* device);
+    /// A new condition on `device` (which may be null: it then asks nothing and only describes
+    /// itself), made with its shared count in one allocation; null for a control of no condition.
+    SharedPtr<ActionCondition> (*newCondition)(const Control& control, KeyboardActionMode mode, float deadZone,
+                                               InputDevice* device);
 
     /// Its place in the binding context: whether it lists many devices (one condition is made per
     /// device), how many the context holds and which, and how to put one there.
@@ -97,10 +98,10 @@ struct DeviceKind {
     const CaptureGroup* captureGroups;
     std::size_t captureGroupCount;
 
-    /// A new condition, owned by the caller, on a control whose traits are `clocked`, timed by
-    /// `clock` (null allowed); null for a kind without such controls.
-    ActionCondition* (*newClockedCondition)(const Control& control, float deadZone, InputDevice* device,
-                                            const FrameClock* clock) = nullptr;
+    /// A new condition, as `newCondition` makes them, on a control whose traits are `clocked`,
+    /// timed by `clock` (null allowed); null for a kind without such controls.
+    SharedPtr<ActionCondition> (*newClockedCondition)(const Control& control, float deadZone, InputDevice* device,
+                                                      const FrameClock* clock) = nullptr;
 };
 
 extern const DeviceKind kKeyboardKind;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include <boost/make_shared.hpp>
+
 #include <vesk/input/gamepad.h>
 #include <vesk/input/motion_conditions.h>
 
@@ -195,32 +197,33 @@ std::string numberedOrNoLabel(const Control& control) {
 
 unsigned int padIndex(int value) { return static_cast<unsigned int>(value); }
 
-ActionCondition* newPadCondition(const Control& control, KeyboardActionMode mode, float deadZone, InputDevice* device) {
+SharedPtr<ActionCondition> newPadCondition(const Control& control, KeyboardActionMode mode, float deadZone,
+                                           InputDevice* device) {
     auto* joystick = static_cast<JoystickDevice*>(device);
     switch (control.kind) {
         case CTL_GAMEPAD_BUTTON:
-            return new JoystickButtonActionCondition(joystick, padIndex(control.index), mode);
+            return boost::make_shared<JoystickButtonActionCondition>(joystick, padIndex(control.index), mode);
         case CTL_GAMEPAD_AXIS:
-            return new JoystickAxisActionCondition(joystick, padIndex(control.index),
-                                                   static_cast<AxisDirection>(control.direction), deadZone, mode);
+            return boost::make_shared<JoystickAxisActionCondition>(
+                joystick, padIndex(control.index), static_cast<AxisDirection>(control.direction), deadZone, mode);
         case CTL_GAMEPAD_STICK:
-            return new JoystickStickActionCondition(joystick, padIndex(control.index), padIndex(control.direction),
-                                                    deadZone, mode);
+            return boost::make_shared<JoystickStickActionCondition>(joystick, padIndex(control.index),
+                                                                    padIndex(control.direction), deadZone, mode);
         case CTL_GAMEPAD_HAT:
-            return new JoystickHatActionCondition(joystick, padIndex(control.index),
-                                                  static_cast<unsigned short>(control.direction), mode);
+            return boost::make_shared<JoystickHatActionCondition>(joystick, padIndex(control.index),
+                                                                  static_cast<unsigned short>(control.direction), mode);
         case CTL_GAMEPAD_TILT:
-            return new TiltActionCondition(joystick, static_cast<TiltAxis>(control.index), deadZone);
+            return boost::make_shared<TiltActionCondition>(joystick, static_cast<TiltAxis>(control.index), deadZone);
         default:
             return nullptr;
     }
 }
 
-ActionCondition* newMotionCondition(const Control& control, float deadZone, InputDevice* device,
-                                    const FrameClock* clock) {
+SharedPtr<ActionCondition> newMotionCondition(const Control& control, float deadZone, InputDevice* device,
+                                              const FrameClock* clock) {
     if (control.kind != CTL_GAMEPAD_GYRO) return nullptr;
-    return new GyroActionCondition(static_cast<JoystickDevice*>(device), static_cast<GyroAxis>(control.index), clock,
-                                   deadZone);
+    return boost::make_shared<GyroActionCondition>(static_cast<JoystickDevice*>(device),
+                                                   static_cast<GyroAxis>(control.index), clock, deadZone);
 }
 
 std::size_t padCount(const BindingDevices& devices) { return devices.gamepads.size(); }

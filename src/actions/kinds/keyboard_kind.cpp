@@ -1,5 +1,7 @@
 // src/actions/kinds/keyboard_kind.cpp
 // The keyboard as a kind of device: key names, key conditions, and keys as a capture asks them.
+#include <boost/make_shared.hpp>
+
 #include "actions/kinds/device_kinds.h"
 #include "actions/kinds/key_names.h"
 
@@ -32,13 +34,14 @@ void appendKeyNames(std::vector<std::string>& names) {
     for (const auto& pair : keyNameTable()) names.push_back(pair.first);
 }
 
-ActionCondition* newKeyCondition(const Control& control, KeyboardActionMode mode, float, InputDevice* device) {
+SharedPtr<ActionCondition> newKeyCondition(const Control& control, KeyboardActionMode mode, float,
+                                           InputDevice* device) {
     if (control.kind != CTL_KEY) return nullptr;
     const auto key = static_cast<KeyCode>(control.index);
     // As the key-name operation would from the key's name, without looking the name up again:
     // no condition for a key that has no name, unless it is on no keyboard.
     if (device != nullptr && keyNameOf(key).empty()) return nullptr;
-    return new KeyboardActionCondition(static_cast<KeyboardDevice*>(device), key, mode);
+    return boost::make_shared<KeyboardActionCondition>(static_cast<KeyboardDevice*>(device), key, mode);
 }
 
 std::size_t oneKeyboard(const BindingDevices&) { return 1; }

@@ -1,5 +1,7 @@
 // src/actions/kinds/mouse_kind.cpp
 // The mouse as a kind of device: its control names and labels, its conditions, its buttons as a capture asks them.
+#include <boost/make_shared.hpp>
+
 #include "actions/kinds/device_kinds.h"
 
 namespace vesk {
@@ -44,17 +46,19 @@ constexpr NamedControl kNamedMouseControls[] = {
     {"mouse_look", CTL_MOUSE_LOOK, MMA_XY, MMD_ANY, "Mouse look"},
 };
 
-ActionCondition* newMouseCondition(const Control& control, KeyboardActionMode mode, float, InputDevice* device) {
+SharedPtr<ActionCondition> newMouseCondition(const Control& control, KeyboardActionMode mode, float,
+                                             InputDevice* device) {
     auto* mouse = static_cast<MouseDevice*>(device);
     switch (control.kind) {
         case CTL_MOUSE_BUTTON:
-            return new MouseButtonActionCondition(mouse, static_cast<MouseButton>(control.index), mode);
+            return boost::make_shared<MouseButtonActionCondition>(mouse, static_cast<MouseButton>(control.index), mode);
         case CTL_MOUSE_MOVE:
-            return new MouseMoveActionCondition(mouse, static_cast<MouseMoveAxis>(control.index),
-                                                static_cast<MouseMoveDirection>(control.direction), true);
+            return boost::make_shared<MouseMoveActionCondition>(mouse, static_cast<MouseMoveAxis>(control.index),
+                                                                static_cast<MouseMoveDirection>(control.direction),
+                                                                true);
         case CTL_MOUSE_LOOK:
-            return new MouseLookActionCondition(mouse, static_cast<MouseMoveAxis>(control.index),
-                                                static_cast<MouseMoveDirection>(control.direction));
+            return boost::make_shared<MouseLookActionCondition>(mouse, static_cast<MouseMoveAxis>(control.index),
+                                                                static_cast<MouseMoveDirection>(control.direction));
         default:
             return nullptr;
     }
