@@ -169,6 +169,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
           "the line reader reported a read error");
     check(read == text, "the line reader split the input differently");
 
+    // Read in pieces, as lines longer than the reader's block come, every line is explained as
+    // when it comes whole. A byte order mark counts only whole in the first read: it is left out.
+    std::string body = data;
+    while (body.rfind("\xEF\xBB\xBF", 0) == 0) body.erase(0, 3);
+    std::istringstream whole(body);
+    testing::TrickleBuffer trickle(body);
+    std::istream pieces(&trickle);
+    check(testing::explanationTexts(pieces) == testing::explanationTexts(whole),
+          "a line read in pieces is explained otherwise than read whole");
+
     Devices devices;
     checkKeysOnly(lines, devices);
     checkEveryControl(text, lines, devices);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <ios>
 #include <memory>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <utility>
@@ -334,6 +335,44 @@ protected:
 
 private:
     std::string m_text;
+};
+
+/// Every member of a line's explanation in one text, so that two explanations compare whole.
+inline std::string explanationText(const BindingLineExplanation& line) {
+    std::ostringstream out;
+    out << line.outcome << " | " << line.action.id() << " | " << line.binding.text << " | "
+        << line.binding.controls.size() << " | " << line.binding.mode << " | " << line.binding.deadZone << " | "
+        << line.form << " | " << line.problem << " | " << line.bindsWithKeysOnly << " | " << line.actionField << " | "
+        << line.controlField << " | " << line.modeField << " | " << line.deadZoneField << " | " << line.modeGiven
+        << line.fieldCut << " | " << line.equalsCount << " " << line.fieldCount << " " << line.usedFieldCount;
+    return out.str();
+}
+
+/// The explanation text of every line of `in`, in order.
+inline std::vector<std::string> explanationTexts(std::istream& in) {
+    std::vector<std::string> lines;
+    explainBindingFile(
+        in, [&](const BindingLineExplanation& line, std::size_t) { lines.push_back(explanationText(line)); });
+    return lines;
+}
+
+/// A stream buffer that hands out its text one byte per read, so that every line reaches a
+/// reader in pieces, as a line longer than the reader's block does.
+class TrickleBuffer : public std::streambuf {
+public:
+    explicit TrickleBuffer(std::string text) : m_text(std::move(text)) {}
+
+protected:
+    int_type underflow() override {
+        if (m_next == m_text.size()) return traits_type::eof();
+        char* byte = m_text.data() + m_next++;
+        setg(byte, byte, byte + 1);
+        return traits_type::to_int_type(*byte);
+    }
+
+private:
+    std::string m_text;
+    std::size_t m_next = 0;
 };
 
 }  // namespace testing

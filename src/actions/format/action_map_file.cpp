@@ -16,10 +16,16 @@ namespace detail {
 bool explainLines(std::istream& in, Explain how, const boost::function<void(const BindingLineExplanation&)>& onLine) {
     LineScanner scanner(actionFieldLimit());
     BindingLineExplanation line;
+    // The scanner is reset after every line, whichever way the line came.
     return forEachLinePiece(
         in, [&](std::string_view piece) { scanner.feed(piece); },
         [&] {
             explainFields(scanner.finish(), how, line);
+            scanner.reset();
+            onLine(line);
+        },
+        [&](std::string_view whole) {
+            explainFields(scanner.scanWhole(whole), how, line);
             scanner.reset();
             onLine(line);
         });

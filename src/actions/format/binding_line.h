@@ -56,6 +56,9 @@ public:
     const LineFields& finish();
     /// Starts a new line.
     void reset();
+    /// Gathers a whole line (without its line end) on a scanner just reset, as `feed(line)` then
+    /// `finish()` would, but field by field rather than run by run; valid until the next `reset`.
+    const LineFields& scanWhole(std::string_view line);
 
 private:
     enum State : unsigned char { LEADING, IN_ACTION, IN_BINDING, SKIPPING };
@@ -111,9 +114,11 @@ bool parseDeadZone(const CutText& field, float& deadZone);
 
 /// The pieces of every line of `in`, as `onPiece(piece)` calls (none for an empty line) and one
 /// `onLineEnd()` per line, split as `explainBindingFile` documents. Memory stays bounded. False
-/// when a read error ended the input early.
+/// when a read error ended the input early. When `onWholeLine` is given, a line that ends within
+/// the read it began in is one `onWholeLine(line)` call instead.
 bool forEachLinePiece(std::istream& in, const boost::function<void(std::string_view)>& onPiece,
-                      const boost::function<void()>& onLineEnd);
+                      const boost::function<void()>& onLineEnd,
+                      const boost::function<void(std::string_view)>& onWholeLine = {});
 
 /// Calls `onLine(text, lineNumber)` for every whole line of `in`; see `forEachFileLine`.
 bool forEachLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine);

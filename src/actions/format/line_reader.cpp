@@ -86,7 +86,8 @@ private:
 }  // namespace
 
 bool forEachLinePiece(std::istream& in, const boost::function<void(std::string_view)>& onPiece,
-                      const boost::function<void()>& onLineEnd) {
+                      const boost::function<void()>& onLineEnd,
+                      const boost::function<void(std::string_view)>& onWholeLine) {
     BlockReader reader(in.rdbuf());
     bool atStart = true;
     bool afterCarriageReturn = false;  // a line feed right after a carriage return ends nothing new
@@ -114,9 +115,13 @@ bool forEachLinePiece(std::istream& in, const boost::function<void(std::string_v
                 break;
             }
             afterCarriageReturn = block[end] == '\r';
-            if (end > at) onPiece(block.substr(at, end - at));
+            if (!inLine && onWholeLine) {
+                onWholeLine(block.substr(at, end - at));
+            } else {
+                if (end > at) onPiece(block.substr(at, end - at));
+                onLineEnd();
+            }
             inLine = false;
-            onLineEnd();
             at = end + 1;
         }
     }

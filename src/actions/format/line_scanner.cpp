@@ -21,6 +21,12 @@ void appendRun(CutText& target, std::string_view run, std::size_t limit) {
     if (run.size() > room) target.cut = true;
 }
 
+// `text` kept up to `limit` bytes, cut when longer, as appending its runs one by one keeps it.
+void assignCut(CutText& target, std::string_view text, std::size_t limit) {
+    target.text.assign(text.substr(0, limit));
+    target.cut = text.size() > limit;
+}
+
 void clear(CutText& target) {
     target.text.clear();  // keeps the capacity, so that a file's lines reuse it
     target.cut = false;
@@ -147,6 +153,46 @@ void LineScanner::putRun(Kind kind, std::string_view run) {
             if (m_fieldIndex < LineFields::kKeptFields) appendRun(m_fields.fields[m_fieldIndex], run, kFieldLimit);
             return;
     }
+}
+
+// A line held whole is split with searches rather than byte by byte; the fields are those of its
+// runs. The blanks at its ends are no field's, and the blanks between its other bytes stay in
+// their fields: a run of them longer than the blank limit exceeds every field's limit anyway, so
+// the field is cut either way.
+const LineFields& LineScanner::scanWhole(std::string_view line) {
+    const std::string_view text = StringUtil::trimmed(line);
+    if (text.empty()) return m_fields;
+    m_fields.blank = false;
+    if (text.front() == '#') {
+        m_fields.comment = true;
+        return m_fields;
+    }
+    const std::size_t equals = text.find('=');
+    assignCut(m_fields.action, text.substr(0, equals), m_actionLimit);
+    if (equals == std::string_view::npos) return m_fields;
+    // Everything up to the last "=" is ignored: the binding starts again after each one. One
+    // search per "=" and per ",", which a line has few of.
+    std::size_t last = equals;
+    m_fields.equalsCount = 1;
+    for (std::size_t next = text.find('=', last + 1); next != std::string_view::npos; next = text.find('=', last + 1)) {
+        last = next;
+        ++m_fields.equalsCount;
+    }
+    const std::string_view binding = text.substr(last + 1);
+    std::size_t firstComma = std::string_view::npos;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = binding.find(',', start);
+        if (m_fields.commaCount < LineFields::kKeptFields)
+            assignCut(m_fields.fields[m_fields.commaCount], binding.substr(start, comma - start), kFieldLimit);
+        if (comma == std::string_view::npos) break;
+        if (m_fields.commaCount == 0) firstComma = comma;
+        ++m_fields.commaCount;
+        start = comma + 1;
+    }
+    // Past the first field, only a form needs the binding's text whole.
+    const bool keep = firstComma == std::string_view::npos || m_fields.fields[0].text.find('(') != std::string::npos;
+    assignCut(m_fields.binding, keep ? binding : binding.substr(0, firstComma), kMaxBindingFormLength);
+    return m_fields;
 }
 
 // Blanks followed by more of the line belong to the field they stand in. Enough of them are

@@ -1,15 +1,20 @@
 // tests/actions/format/binding_line_test.cpp
 // The rule for one line of a binding file, as a table of lines and what each does.
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <vesk/input/binding_file.h>
 #include <vesk/input/gamepad.h>
 
+#include "fake_devices.h"
+
 namespace {
 
 using namespace vesk::input;
+namespace testing = vesk::input::testing;
 
 struct LineRow {
     const char* line;
@@ -81,6 +86,68 @@ TEST(BindingLine, TakesEachModeWordInAnyCaseAndNothingElseOfItsLength) {
         {"forward=key_w,pressedpressed", BLO_UNKNOWN_MODE, 1, ""},
     };
     expectRows(std::begin(rows), std::end(rows));
+}
+
+// A file's line that comes whole in one read is split by searches; one that comes in pieces, or
+// on its own, run by run. Every line reads the same all three ways.
+TEST(BindingLine, ALineReadsTheSameWholeInPiecesAndAlone) {
+    const std::string longField(300, 'k');
+    const std::vector<std::string> lines = {
+        "forward=key_w",
+        "  \tforward = key_w , pressed \t",
+        "forward =key_w",
+        "forward= key_w",
+        "forward=\t\v\f key_w",
+        "forward==key_w",
+        "a=b=forward=key_w,pressed",
+        "forward=key_w,pressed=key_s,continuous",
+        "fire1=key_space,pressed,continuous,extra,,more",
+        "forward=key_w,,0.5",
+        "strafe_left=pad_left_stick_left , continuous , 0.3 ",
+        "  # comment = with, commas",
+        "#",
+        "   ",
+        "",
+        "forward",
+        "for,ward=key_w",
+        "forward=,",
+        "forward=key_w,",
+        "forward=   ",
+        "left=axis(key_a, continuous,key_d,continuous)",
+        "left=axis (key_a,key_d)",
+        "user=vector(key_w,key_s,key_a,key_d)  ",
+        "use=hold(key_e,1),extra",
+        std::string("forward=key_w\0,pressed", 22),
+        // Fields past their limits: a field, a form, and runs of blanks in each.
+        "forward=" + longField + ",pressed,0.5",
+        "forward=" + std::string(280, 'k') + "(key_w),pressed",
+        "forward=key_w," + longField + "," + longField,
+        "forward=vector(" + std::string(5000, 'k') + ")",
+        "forward=vector(key_w," + std::string(5000, ' ') + "key_s,key_a,key_d)",
+        "forward=key_w" + std::string(5000, ' ') + "x,pressed",
+    };
+    // A file cuts action fields longer than every action's name, which a line alone keeps whole.
+    const std::vector<std::string> longActions = {std::string(300, 'a') + "=key_w",
+                                                  "forward" + std::string(5000, ' ') + "x=key_w"};
+    std::string file;
+    std::vector<std::string> alone;
+    for (const std::string& line : lines) {
+        file += line + "\n";
+        alone.push_back(testing::explanationText(explainBindingLine(line)));
+    }
+    for (const std::string& line : longActions) file += line + "\n";
+    std::istringstream whole(file);
+    testing::TrickleBuffer trickle(file);
+    std::istream pieces(&trickle);
+    const std::vector<std::string> read = testing::explanationTexts(whole);
+    const std::vector<std::string> trickled = testing::explanationTexts(pieces);
+    ASSERT_EQ(read.size(), lines.size() + longActions.size());
+    EXPECT_EQ(trickled, read);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].substr(0, 80));
+        EXPECT_EQ(read[i], alone[i]);
+    }
+    EXPECT_EQ(read.back().rfind(std::to_string(BLO_UNKNOWN_ACTION) + " |", 0), 0u);
 }
 
 TEST(BindingLine, DecidesMouseAndGamepadLines) {
