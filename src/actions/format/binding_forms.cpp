@@ -108,11 +108,27 @@ using Items = boost::container::small_vector<std::string_view, 8>;
 using Starts = boost::container::small_vector<std::size_t, 8>;
 using Numbers = boost::container::small_vector<float, 3>;
 
+// The bytes that splitting a form's arguments stops at, so that it passes the others by a load
+// each: a form is split once to check it and once per device it is built on.
+struct Separators {
+    bool is[256] = {};
+};
+
+constexpr Separators makeSeparators() {
+    Separators table;
+    for (const unsigned char c : {'(', ')', ','}) table.is[c] = true;
+    return table;
+}
+
+constexpr Separators kSeparators = makeSeparators();
+
 // Splits a form's arguments at the commas outside parentheses; false when they do not balance.
 bool splitArguments(std::string_view text, Items& items) {
     int depth = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        while (i < text.size() && !kSeparators.is[static_cast<unsigned char>(text[i])]) ++i;
+        if (i == text.size()) break;
         if (text[i] == '(') ++depth;
         if (text[i] == ')' && --depth < 0) return false;
         if (text[i] == ',' && depth == 0) {
@@ -173,8 +189,12 @@ public:
             return fail("composites and interactions nest " + std::to_string(kMaxDepth) + " deep at most");
         const std::string name = StringUtil::toLowerCase(text.substr(0, open));
         const FormName* found = nullptr;
-        for (const FormName& candidate : kForms)
-            if (name == candidate.name) found = &candidate;
+        for (const FormName& candidate : kForms) {
+            if (name == candidate.name) {
+                found = &candidate;
+                break;
+            }
+        }
         if (found == nullptr) {
             m_unknownForm = true;
             return fail("unknown composite or interaction " + quoted(name));

@@ -178,11 +178,13 @@ bool parseDeadZone(const CutText& field, float& deadZone) {
     return true;
 }
 
-// Every member back to its default, keeping what the strings and the vector hold, so that
-// explaining line after line into one object does not allocate for each.
+namespace {
+
+// Every member back to its default but the action, which `explainFields` sets once per line,
+// keeping what the strings and the vector hold, so that explaining line after line into one
+// object does not allocate for each.
 void reset(BindingLineExplanation& out) {
     out.outcome = BLO_BLANK;
-    out.action = ACTIONID_NONE;
     out.binding.controls.clear();
     out.binding.mode = -1;
     out.binding.deadZone = 0.0f;
@@ -201,6 +203,13 @@ void reset(BindingLineExplanation& out) {
     out.usedFieldCount = 0;
 }
 
+// Registered actions are equal when their numbers are: the name is copied only when it changes.
+void setAction(BindingLineExplanation& out, const ActionId& action) {
+    if (out.action.id() != action.id()) out.action = action;
+}
+
+}  // namespace
+
 BindingLineExplanation explainFields(const LineFields& fields, Explain how) {
     BindingLineExplanation out;
     explainFields(fields, how, out);
@@ -209,6 +218,8 @@ BindingLineExplanation explainFields(const LineFields& fields, Explain how) {
 
 void explainFields(const LineFields& fields, Explain how, BindingLineExplanation& out) {
     reset(out);
+    const bool named = !fields.blank && !fields.comment && fields.equalsCount > 0 && !fields.action.cut;
+    setAction(out, named ? ActionIdRegistry::getByName(fields.action.text) : ACTIONID_NONE);
     if (fields.blank) return;
     if (fields.comment) {
         out.outcome = BLO_COMMENT;
@@ -221,7 +232,6 @@ void explainFields(const LineFields& fields, Explain how, BindingLineExplanation
         out.outcome = BLO_NO_EQUALS;
         return;
     }
-    if (!fields.action.cut) out.action = ActionIdRegistry::getByName(fields.action.text);
     if (out.action == ACTIONID_NONE) {
         const bool none = !fields.action.cut && fields.action.text == ACTIONID_NONE.getName();
         out.outcome = none ? BLO_ACTION_NONE : BLO_UNKNOWN_ACTION;

@@ -55,8 +55,11 @@ const ControlTraits* traitsOf(ControlKind kind) {
 }
 
 const DeviceKind* kindOfName(std::string_view name) {
+    if (name.empty()) return nullptr;
+    // The first byte rules out every other kind's prefix at once, as it does in nearly every field.
+    const char first = StringUtil::toLower(name.front());
     for (const DeviceKind* kind : kDeviceKinds)
-        if (StringUtil::startsWith(name, kind->prefix, true)) return kind;
+        if (kind->prefix.front() == first && StringUtil::startsWith(name, kind->prefix, true)) return kind;
     return nullptr;
 }
 

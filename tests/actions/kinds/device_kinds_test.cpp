@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vesk/base/string_util.h>
+
 #include "fake_devices.h"
 
 namespace vesk {
@@ -43,6 +45,9 @@ TEST(DeviceKinds, TypesAndPrefixesAreEachOneRowsAndNoPrefixHidesAnother) {
     std::set<int> types;
     for (const DeviceKind* kind : kDeviceKinds) {
         SCOPED_TRACE(std::string(kind->prefix));
+        // Names are told apart by their prefix's first byte, lower-cased, before the rest of it.
+        ASSERT_FALSE(kind->prefix.empty());
+        EXPECT_EQ(StringUtil::toLowerCase(kind->prefix), kind->prefix);
         EXPECT_TRUE(types.insert(kind->type).second);
         EXPECT_EQ(kindOfType(kind->type), kind);
         EXPECT_EQ(kDeviceKinds[position(*kind)], kind);
