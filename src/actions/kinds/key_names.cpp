@@ -180,8 +180,17 @@ const KeyNameTable& keyNameTable() {
 bool keyNameTableIsEmpty() { return g_table.empty(); }
 
 bool findKeyCode(std::string_view name, KeyCode& code) {
+    // Every key name is the prefix and more: the byte past the prefix decides most steps of the
+    // search, so that they compare one byte instead of calling on to compare the rest.
+    constexpr std::string_view kPrefix = "key_";
+    if (name.size() <= kPrefix.size() || name.substr(0, kPrefix.size()) != kPrefix) return false;
     const KeyNameTable& table = keyNameTable();
-    auto it = std::lower_bound(table.begin(), table.end(), name, nameLess);
+    auto it = std::lower_bound(table.begin(), table.end(), name,
+                               [&](const KeyNameTable::value_type& pair, std::string_view text) {
+                                   const auto first = static_cast<unsigned char>(pair.first[kPrefix.size()]);
+                                   const auto other = static_cast<unsigned char>(text[kPrefix.size()]);
+                                   return first != other ? first < other : nameLess(pair, text);
+                               });
     if (it == table.end() || name < std::string_view(it->first)) return false;
     code = it->second;
     return true;

@@ -175,7 +175,8 @@ TEST(KeyNames, NamedConstantsMatchTheTable) {
 
 TEST(KeyNames, LookupIsExact) {
     FakeKeyboard keyboard;
-    for (const char* name : {"KEY_SPACE", "key_space ", " key_space", "key_", "", "key_spac", "key_spacex", "space"}) {
+    for (const char* name : {"KEY_SPACE", "key_space ", " key_space", "key_", "", "key_spac", "key_spacex", "space",
+                             "key", "key_0x", "key_zz", "key_\x7f", "key_\xff", "kex_w", "xey_w"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(createKeyboardCondition(name, KAM_PRESSED, &keyboard), nullptr);
     }
