@@ -2,8 +2,11 @@
 // Action identifiers, their registry tables and the predefined identifiers.
 #include <vesk/input/action_id.h>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
+
+#include "actions/action_names.h"
 
 namespace vesk {
 namespace input {
@@ -21,6 +24,13 @@ std::unordered_map<std::string, unsigned int>& nameTable() {
 std::map<unsigned int, std::string>& numberTable() {
     static std::map<unsigned int, std::string> table;
     return table;
+}
+
+// The length of the longest name in the tables, which a loader asks once per file: names are
+// never unregistered, so it only grows, and keeping it spares a pass over every name.
+std::size_t& longestName() {
+    static std::size_t longest = 0;
+    return longest;
 }
 
 }  // namespace
@@ -49,6 +59,7 @@ void ActionIdRegistry::reg(const ActionId& id) {
         numbers.erase(numberIt);
         throw;
     }
+    longestName() = std::max(longestName(), name.size());
 }
 
 ActionId ActionIdRegistry::getByName(const std::string& name) {
@@ -90,6 +101,12 @@ ActionIdStatus ActionIdRegistry::status(const ActionId& id) {
 }
 
 ActionIdRegistry& ActionIdRegistry::operator=(const ActionIdRegistry&) = default;
+
+namespace detail {
+
+std::size_t longestRegisteredName() { return longestName(); }
+
+}  // namespace detail
 
 // Constructed in this order at load, each registering itself; destroyed in reverse at unload,
 // before the tables, which were completed during the first of these constructions.

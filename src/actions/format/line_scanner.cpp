@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <vesk/base/string_util.h>
-#include <vesk/input/action_id.h>
 
+#include "actions/action_names.h"
 #include "actions/format/binding_line.h"
 
 namespace vesk {
@@ -224,11 +224,7 @@ LineFields scanLine(std::string_view line) {
     return scanner.finish();
 }
 
-std::size_t actionFieldLimit() {
-    std::size_t longest = 0;
-    for (const ActionId& id : ActionIdRegistry::getAll()) longest = std::max(longest, id.getName().size());
-    return longest + 1;
-}
+std::size_t actionFieldLimit() { return longestRegisteredName() + 1; }
 
 }  // namespace detail
 }  // namespace input

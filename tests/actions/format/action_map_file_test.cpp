@@ -146,6 +146,17 @@ TEST_F(ActionMapFile, DuplicateLinesBindTwiceInFileOrder) {
     EXPECT_EQ(bound, (std::vector<Bound>{{"forward", 17, 1}, {"reverse", 31, 1}, {"forward", 17, 1}}));
 }
 
+TEST_F(ActionMapFile, ActionsAsLongAsTheLongestRegisteredByThenBind) {
+    // A load cuts action fields past the longest name registered when it starts, and a name
+    // registered after one load counts for the next.
+    const ActionId longName(4100001, std::string(1000, 'q'));
+    const std::string longerName(1001, 'q');
+    EXPECT_EQ(loadText(longName.getName() + "=key_w\n" + longerName + "=key_s\n"),
+              (std::vector<Bound>{{longName.getName(), 17, 1}}));
+    const ActionId longer(4100002, longerName);
+    EXPECT_EQ(loadText(longerName + "=key_s\n"), (std::vector<Bound>{{longerName, 31, 1}}));
+}
+
 TEST_F(ActionMapFile, NullKeyboardReadsTheFileAndBindsNothing) {
     std::vector<Bound> bound;
     EXPECT_TRUE(ActionMap::loadFromFile(map, write("forward=key_w\n"), nullptr,
