@@ -120,7 +120,7 @@ struct ConditionAccess {
 };
 
 /// Evaluates `condition` of kind `kind` once: whether it holds, with its value in `value` when it
-/// does (left alone otherwise, except by the virtual call). A plain switch, no kind marked likely: a kind laid out of
+/// does (left alone otherwise). A plain switch, no kind marked likely: a kind laid out of
 /// line cost the map's walk a third more per binding.
 [[gnu::always_inline]] inline bool evaluateFast(FastKind kind, ActionCondition* condition, vesk::math::Vector3& value) {
     switch (kind) {
@@ -143,9 +143,13 @@ struct ConditionAccess {
         case FastKind::Virtual:
             break;
     }
+    // The value is taken only when the result holds: copied from the returned pair every time,
+    // it went through memory in pieces that the next load spans, a store-forwarding stall per
+    // evaluation of every condition called through the interface.
     const ActionCondition::Result result = (*condition)();
+    if (!result.first) return false;
     value = result.second;
-    return result.first;
+    return true;
 }
 
 /// Evaluates a part of a composite or what a wrapper wraps (null allowed: never holds).
