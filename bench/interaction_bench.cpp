@@ -7,6 +7,7 @@
 
 #include "alloc_counter.h"
 #include "bench_fakes.h"
+#include "turns.h"
 
 #include <vesk/input/composites.h>
 #include <vesk/input/interactions.h>
@@ -14,8 +15,8 @@
 namespace {
 
 using namespace vesk::input;
+using bench::Clock;
 using bench::KeyboardBank;
-using Clock = std::chrono::steady_clock;
 using vesk::SharedPtr;
 
 constexpr std::size_t kCount = 256;  // wrappers per frame, enough to time one update over them
@@ -44,14 +45,9 @@ struct WrappedSet {
     // going first, so that neither always finds the caches warmed by the other.
     Clock::duration frame() {
         m_wrappersFirst = !m_wrappersFirst;
-        const Clock::duration first = timedUpdate(m_wrappersFirst ? wrappers : parts);
-        const Clock::duration second = timedUpdate(m_wrappersFirst ? parts : wrappers);
-        return m_wrappersFirst ? first - second : second - first;
-    }
-    static Clock::duration timedUpdate(ActionMap& map) {
-        const auto start = Clock::now();
-        map.update();
-        return Clock::now() - start;
+        const bench::TurnTimes times = bench::timeInTurns(
+            m_wrappersFirst, [this] { wrappers.update(); }, [this] { parts.update(); });
+        return times.measured - times.reference;
     }
 
     KeyboardBank bank;

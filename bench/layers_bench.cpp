@@ -9,23 +9,18 @@
 
 #include "alloc_counter.h"
 #include "bench_fakes.h"
+#include "turns.h"
 
 #include <vesk/input/action_map_layers.h>
 
 namespace {
 
 using namespace vesk::input;
+using bench::Clock;
 using bench::KeyboardBank;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kLayers = 3;      // gameplay, vehicle, menu
 constexpr std::size_t kBindings = 256;  // per layer
-
-Clock::duration timed(const std::function<void()>& f) {
-    const auto start = Clock::now();
-    f();
-    return Clock::now() - start;
-}
 
 // Three layers of 256 key bindings each, nothing held. With argument 0 every layer watches keys
 // of its own and nothing is consumed; with 1 they all watch the same keys, so that every binding
@@ -53,9 +48,8 @@ void Layers_Update(benchmark::State& state) {
     bool layersFirst = false;
     auto frame = [&] {
         layersFirst = !layersFirst;
-        const Clock::duration first = timed(layersFirst ? layered : apart);
-        const Clock::duration second = timed(layersFirst ? apart : layered);
-        return layersFirst ? first - second : second - first;
+        const bench::TurnTimes times = bench::timeInTurns(layersFirst, layered, apart);
+        return times.measured - times.reference;
     };
     for (int warm = 0; warm < 3; ++warm) frame();
     Clock::duration extra{};

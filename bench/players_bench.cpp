@@ -10,23 +10,18 @@
 
 #include "alloc_counter.h"
 #include "bench_fakes.h"
+#include "turns.h"
 
 #include <vesk/input/players.h>
 
 namespace {
 
 using namespace vesk::input;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr std::size_t kSeats = 4;
 constexpr std::size_t kButtons = 16;  // per pad, every one bound
 constexpr std::size_t kKeys = 16;     // per seat, on the one shared keyboard
-
-Clock::duration timed(const std::function<void()>& f) {
-    const auto start = Clock::now();
-    f();
-    return Clock::now() - start;
-}
 
 // Four seats, each a map of 16 pad buttons on its own pad and 16 keys of the shared keyboard,
 // all in `KAM_PRESSED`, nothing held. `joined` seats are players who own their pad and the
@@ -90,10 +85,9 @@ void Players_Frame(benchmark::State& state) {
     Clock::duration with{}, without{};
     auto frame = [&] {
         playersFirst = !playersFirst;
-        const Clock::duration first = timed(playersFirst ? withPlayers : alone);
-        const Clock::duration second = timed(playersFirst ? alone : withPlayers);
-        with += playersFirst ? first : second;
-        without += playersFirst ? second : first;
+        const bench::TurnTimes times = bench::timeInTurns(playersFirst, withPlayers, alone);
+        with += times.measured;
+        without += times.reference;
     };
     for (int warm = 0; warm < 3; ++warm) frame();  // every device seen once: no allocation after
     with = without = {};

@@ -9,18 +9,13 @@
 
 #include "alloc_counter.h"
 #include "bench_fakes.h"
+#include "turns.h"
 
 namespace {
 
 using namespace vesk::input;
+using bench::Clock;
 using bench::KeyboardBank;
-using Clock = std::chrono::steady_clock;
-
-Clock::duration timedUpdate(ActionMap& map) {
-    const auto start = Clock::now();
-    map.update();
-    return Clock::now() - start;
-}
 
 // Two maps over the same keys, pressed-mode bindings, one action per key: one map no one asks
 // about, one whose every action's state was asked for once (range(1) 0) or has a phase subscriber
@@ -55,10 +50,9 @@ void State_UpdateTracked(benchmark::State& state) {
         for (std::size_t i = frame % stride; i < count; i += stride) bank.set(i, false);
         ++frame;
         for (std::size_t i = frame % stride; i < count; i += stride) bank.set(i, true);
-        const bool trackedFirst = frame % 2 == 0;
-        const Clock::duration first = timedUpdate(trackedFirst ? tracked : plain);
-        const Clock::duration second = timedUpdate(trackedFirst ? plain : tracked);
-        return trackedFirst ? first - second : second - first;
+        const bench::TurnTimes times = bench::timeInTurns(
+            frame % 2 == 0, [&] { tracked.update(); }, [&] { plain.update(); });
+        return times.measured - times.reference;
     };
     for (int warm = 0; warm < 20; ++warm) oneFrame();
     phases = 0;

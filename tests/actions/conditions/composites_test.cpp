@@ -14,6 +14,7 @@
 #include <vesk/input/interactions.h>
 
 #include "action_recorder.h"
+#include "expect_vector.h"
 #include "fake_devices.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using namespace vesk::input;
 using vesk::SharedPtr;
 using vesk::input::testing::ActionRecorder;
+using vesk::input::testing::expectNear;
 using vesk::input::testing::FakeCondition;
 using vesk::input::testing::FakeKeyboard;
 using vesk::math::Vector3;
@@ -30,13 +32,6 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kDiagonal = 0.70710678f;
 
 SharedPtr<FakeCondition> fake() { return SharedPtr<FakeCondition>(new FakeCondition); }
-
-void expectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_FALSE(std::isnan(actual.x) || std::isnan(actual.y) || std::isnan(actual.z));
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 // A part's state in a row: not held, or held with a value (a key's is (1, 0, 0)).
 struct Part {

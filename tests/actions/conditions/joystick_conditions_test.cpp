@@ -14,11 +14,13 @@
 #include <vesk/input/action_map.h>
 #include <vesk/input/gamepad.h>
 
+#include "expect_vector.h"
 #include "fake_devices.h"
 
 namespace {
 
 using namespace vesk::input;
+using vesk::input::testing::expectNear;
 using vesk::input::testing::FakeJoystick;
 using vesk::math::Vector3;
 
@@ -30,12 +32,6 @@ class JoystickConditions : public ::testing::Test {
 protected:
     FakeJoystick pad{GPB_COUNT, GPA_COUNT, 1};
 };
-
-void expectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 TEST_F(JoystickConditions, ButtonHoldsAtTheEvaluationsItsModeNames) {
     const struct {

@@ -10,11 +10,13 @@
 #include <vesk/input/interactions.h>
 #include <vesk/input/motion_conditions.h>
 
+#include "expect_vector.h"
 #include "fake_devices.h"
 
 namespace {
 
 using namespace vesk::input;
+using vesk::input::testing::expectNear;
 using vesk::input::testing::FakeJoystick;
 using vesk::input::testing::FakeMotionPad;
 using vesk::math::Vector3;
@@ -22,12 +24,6 @@ using vesk::math::Vector3;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kGravity = 9.80665f;
-
-void expectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 class MotionConditions : public ::testing::Test {
 protected:
