@@ -25,5 +25,6 @@
 #include <vesk/input/motion_conditions.h>
 #include <vesk/input/player_bindings.h>
 #include <vesk/input/players.h>
+#include <vesk/input/result.h>
 #include <vesk/input/signals.h>
 #include <vesk/input/version.h>
