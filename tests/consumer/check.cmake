@@ -12,7 +12,7 @@
 #                      configure must fail with a message that matches it; with CACHE set, the
 #                      configured cache must hold that line
 # WORK is a scratch directory; CXX, CXX_FLAGS and BUILD_TYPE describe the build under test, and
-# SDL=ON adds the sdl component.
+# SDL=ON adds the sdl component, GLFW=ON the glfw one.
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -41,7 +41,7 @@ if(MODE STREQUAL "find_package")
     message(FATAL_ERROR "the package installs no ${SONAME}, only: ${installed}")
   endif()
   set(configure ${CMAKE_COMMAND} -S ${here} -B ${WORK}/build ${common} -DCMAKE_PREFIX_PATH=${PREFIX} -DWITH_SDL=${SDL}
-      -DVESK_INPUT_WERROR=ON -DASK_VERSION=${ASK_VERSION})
+      -DWITH_GLFW=${GLFW} -DVESK_INPUT_WERROR=ON -DASK_VERSION=${ASK_VERSION})
   if(REFUSED)
     execute_process(COMMAND ${configure} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(result EQUAL 0 OR NOT out MATCHES "not compatible|version")
@@ -60,6 +60,9 @@ elseif(MODE STREQUAL "pkg-config")
   if(SDL)
     set(package vesk_input_sdl)
     set(defines -DWITH_SDL)
+  elseif(GLFW)
+    set(package vesk_input_glfw)
+    set(defines -DWITH_GLFW)
   endif()
   execute_process(COMMAND ${PKG_CONFIG} --cflags --libs ${package} OUTPUT_VARIABLE flags
                   RESULT_VARIABLE result OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -8,6 +8,9 @@
 #ifdef WITH_SDL
 #include <vesk/input/sdl.h>
 #endif
+#ifdef WITH_GLFW
+#include <vesk/input/glfw.h>
+#endif
 
 namespace {
 
@@ -45,6 +48,18 @@ int main() {
         return 1;
     }
     std::printf("consumer: the \"sdl\" input system is registered\n");
+#elif defined(WITH_GLFW)
+    // A game on GLFW gets the "glfw" input system by name and drives it without GLFW's headers;
+    // nothing here needs a display, which the consumer may run without.
+    const auto creator = IInputSystem::getRegistry().get(glfw::kInputSystemName);
+    const vesk::SharedPtr<IInputSystem> system = creator ? creator->create() : vesk::SharedPtr<IInputSystem>();
+    auto* glfwSystem = dynamic_cast<glfw::GlfwInputSystem*>(system.get());
+    if (glfwSystem == nullptr || glfwSystem->getNumDevices(IDT_KEYBOARD) != 0 || !glfwSystem->getLastResult()) {
+        std::printf("consumer: FAILED (no \"glfw\" input system, or one not as new)\n");
+        return 1;
+    }
+    glfwSystem->setOwnWindow("consumer", 64, 64, false);
+    std::printf("consumer: the \"glfw\" input system is registered\n");
 #else
     if (IInputSystem::getRegistry().size() != 0) {
         std::printf("consumer: FAILED (the registry is not empty)\n");

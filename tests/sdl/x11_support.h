@@ -14,34 +14,11 @@
 #include <vesk/input/input.h>
 #include <vesk/input/sdl.h>
 
+#include "x_display.h"
+
 namespace vesk {
 namespace input {
 namespace testing {
-
-/// Runs `xdotool ARGS`; false when it fails.
-inline bool xdotool(const std::string& args) {
-    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-/// Calls `step` (which pumps SDL) until `done` holds, for at most `seconds`.
-inline bool waitFor(const std::function<void()>& step, const std::function<bool()>& done, int seconds = 3) {
-    for (int i = 0; i < seconds * 100; ++i) {
-        step();
-        if (done()) return true;
-        SDL_Delay(10);
-    }
-    return false;
-}
-
-/// Skips without a display, except under CI, where a missing X server fails the test.
-#define VESK_REQUIRE_DISPLAY()                                                                 \
-    do {                                                                                       \
-        if (std::getenv("DISPLAY") == nullptr) {                                               \
-            const char* ci = std::getenv("CI");                                                \
-            if (ci != nullptr && std::string(ci) == "true") FAIL() << "no X display under CI"; \
-            GTEST_SKIP() << "no X display: run through tests/sdl/with_xvfb.sh";                \
-        }                                                                                      \
-    } while (false)
 
 /// One of SDL's virtual joysticks: a standard gamepad, or a raw joystick with some buttons,
 /// plugged in and pulled out by the test.

@@ -64,22 +64,17 @@ void SdlMouse::setPosition(const vesk::math::Vector3& position) {
     // In relative mode the pointer is SDL's to hold; only the reported position moves.
     if (m_window != nullptr && !SDL_GetRelativeMouseMode())
         SDL_WarpMouseInWindow(m_window, static_cast<int>(position.x), static_cast<int>(position.y));
-    m_incoming = position;
-    m_position = position;
+    m_pointer.place(position);
 }
 
 void SdlMouse::setPositionRange(const vesk::math::Vector3& lower, const vesk::math::Vector3& upper) {
-    m_range = {lower, upper};
-    m_rangeSet = true;
+    m_pointer.setRange(lower, upper);
 }
 
 const MousePositionRange& SdlMouse::getPositionRange() const {
-    if (!m_rangeSet) {
-        int width = 1, height = 1;
-        if (m_window != nullptr) SDL_GetWindowSize(m_window, &width, &height);
-        m_range = {{0.0f, 0.0f, 0.0f}, {static_cast<float>(std::max(width, 1)), static_cast<float>(height), 0.0f}};
-    }
-    return m_range;
+    int width = 1, height = 1;
+    if (m_window != nullptr) SDL_GetWindowSize(m_window, &width, &height);
+    return m_pointer.getRange(width, height);
 }
 
 void SdlMouse::setWindow(SDL_Window* window) {
@@ -88,14 +83,11 @@ void SdlMouse::setWindow(SDL_Window* window) {
     if (window == nullptr || SDL_GetMouseFocus() != window) return;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    m_incoming.x = static_cast<float>(x);
-    m_incoming.y = static_cast<float>(y);
-    m_position = m_incoming;
+    m_pointer.place({static_cast<float>(x), static_cast<float>(y), m_pointer.getPosition().z});
 }
 
 void SdlMouse::countOnly(const SDL_MouseMotionEvent& event) {
-    m_incomingCounts.x += static_cast<float>(event.xrel);
-    m_incomingCounts.y += static_cast<float>(event.yrel);
+    m_pointer.addCounts(static_cast<float>(event.xrel), static_cast<float>(event.yrel));
 }
 
 void SdlMouse::onMotion(const SDL_MouseMotionEvent& event, bool relative) {
@@ -103,13 +95,10 @@ void SdlMouse::onMotion(const SDL_MouseMotionEvent& event, bool relative) {
     // mode, setPosition) move no counts, and the window's size plays no part.
     countOnly(event);
     // In relative mode SDL holds the pointer inside the window; only xrel and yrel carry the movement.
-    if (relative) {
-        m_incoming.x += static_cast<float>(event.xrel);
-        m_incoming.y += static_cast<float>(event.yrel);
-    } else {
-        m_incoming.x = static_cast<float>(event.x);
-        m_incoming.y = static_cast<float>(event.y);
-    }
+    if (relative)
+        m_pointer.moveBy(static_cast<float>(event.xrel), static_cast<float>(event.yrel));
+    else
+        m_pointer.moveTo(static_cast<float>(event.x), static_cast<float>(event.y));
 }
 
 void SdlMouse::onButton(const SDL_MouseButtonEvent& event) {
@@ -120,13 +109,11 @@ void SdlMouse::onWheel(const SDL_MouseWheelEvent& event) {
     // Negated as a float: -INT_MIN is no int.
     const float steps = static_cast<float>(event.y);
     const float notches = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps;
-    m_incoming.z += notches * MouseDevice::WHEEL_NOTCH;
+    m_pointer.addWheel(notches * MouseDevice::WHEEL_NOTCH);
 }
 
 void SdlMouse::advance(bool keepTaps) {
-    m_position = m_incoming;
-    m_counts = m_incomingCounts;
-    m_incomingCounts = vesk::math::Vector3::kZero;
+    m_pointer.advance();
     m_buttons.advance(keepTaps);
 }
 

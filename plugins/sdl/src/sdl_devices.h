@@ -11,6 +11,7 @@
 #include <vesk/input/input_devices.h>
 #include <vesk/input/labels.h>
 
+#include "pointer_motion.h"
 #include "press_latch.h"
 
 namespace vesk {
@@ -51,11 +52,11 @@ public:
     bool isConnected() const override { return true; }
     unsigned char getNumButtons() const override { return 5; }
     bool isButtonDown(MouseButton button) const override;
-    vesk::math::Vector3 getPosition() const override { return m_position; }
+    vesk::math::Vector3 getPosition() const override { return m_pointer.getPosition(); }
     void setPosition(const vesk::math::Vector3& position) override;
     void setPositionRange(const vesk::math::Vector3& lower, const vesk::math::Vector3& upper) override;
     const MousePositionRange& getPositionRange() const override;
-    vesk::math::Vector3 getMotionCounts() const override { return m_counts; }
+    vesk::math::Vector3 getMotionCounts() const override { return m_pointer.getCounts(); }
 
     void setWindow(SDL_Window* window);
     void onMotion(const SDL_MouseMotionEvent& event, bool relative);
@@ -71,12 +72,7 @@ private:
     std::function<void()> m_catchUp;
     SDL_Window* m_window = nullptr;
     plugins::PressLatch m_buttons;
-    vesk::math::Vector3 m_incoming;  // where the events so far have taken it
-    vesk::math::Vector3 m_position;  // what this update reports
-    vesk::math::Vector3 m_incomingCounts;
-    vesk::math::Vector3 m_counts;
-    mutable MousePositionRange m_range;
-    bool m_rangeSet = false;
+    plugins::PointerMotion m_pointer;
 };
 
 /// The text that SDL's text input delivers to one window, UTF-8.

@@ -12,6 +12,7 @@
 #include "event_inbox.h"
 #include "sdl_devices.h"
 #include "sdl_joystick.h"
+#include "standard_devices.h"
 #include "video_init.h"
 
 namespace vesk {
@@ -336,35 +337,14 @@ void SdlInputSystem::State::pump() {
 
 std::size_t SdlInputSystem::getNumDevices(InputDeviceType type) const {
     const State& s = *m_state;
-    if (!s.initialised) return 0;
-    switch (type) {
-        case IDT_KEYBOARD:
-        case IDT_MOUSE:
-        case IDT_CHARACTER:
-            return 1;
-        case IDT_JOYSTICK:
-            return s.devices->joysticks.size();
-        default:
-            return 0;
-    }
+    return s.initialised ? plugins::standardDeviceCount(type, s.devices->joysticks.size()) : 0;
 }
 
 InputDevice* SdlInputSystem::getDevice(InputDeviceType type, std::size_t index) {
     State& s = *m_state;
     if (!s.initialised) return nullptr;
     Devices& d = *s.devices;
-    if (type == IDT_JOYSTICK) return index < d.joysticks.size() ? d.joysticks[index].get() : nullptr;
-    if (index != 0) return nullptr;
-    switch (type) {
-        case IDT_KEYBOARD:
-            return &d.keyboard;
-        case IDT_MOUSE:
-            return &d.mouse;
-        case IDT_CHARACTER:
-            return &d.text;
-        default:
-            return nullptr;
-    }
+    return plugins::standardDevice(type, index, d.keyboard, d.mouse, d.text, d.joysticks);
 }
 
 void SdlInputSystem::shutdown() {
