@@ -1,7 +1,8 @@
-# Compiles and links every C++ block of the README, so that no example calls what does not exist.
-# Arguments: -DREADME=... -DWORK=... -DPRELUDES=dir -DCXX=... -DINCLUDES=a|b -DLIBS=a|b
-#            -DSDL_LIBS=a|b -DSDL_INCLUDES=a|b (empty when the SDL plug-in is not built)
-set(rule "The rule for C++ blocks in README.md (its opening comment says the same):
+# Compiles and links every C++ block of the README and of the guides beside it (docs/*.md), so
+# that no example calls what does not exist.
+# Arguments: -DREADME=... -DGUIDES=dir -DWORK=... -DPRELUDES=dir -DCXX=... -DINCLUDES=a|b
+#            -DLIBS=a|b -DSDL_LIBS=a|b -DSDL_INCLUDES=a|b (empty when the SDL plug-in is not built)
+set(rule "The rule for C++ blocks in README.md and docs/*.md (README.md's opening comment too):
   ```cpp       a whole translation unit: it includes what it uses and defines every
                function, type and object it names beyond the library's and the standard
                library's.
@@ -26,18 +27,12 @@ foreach(dir IN LISTS includes)
   list(APPEND include_flags "-I${dir}")
 endforeach()
 
-# The README as a list of lines: the characters CMake lists treat specially are swapped for
+# A page as a list of lines: the characters CMake lists treat specially are swapped for
 # bytes that Markdown never holds, and swapped back when a block is written.
 string(ASCII 1 c1)
 string(ASCII 2 c2)
 string(ASCII 3 c3)
 string(ASCII 4 c4)
-file(READ "${README}" text)
-string(REPLACE "\\" "${c1}" text "${text}")
-string(REPLACE ";" "${c2}" text "${text}")
-string(REPLACE "[" "${c3}" text "${text}")
-string(REPLACE "]" "${c4}" text "${text}")
-string(REPLACE "\n" ";" lines "${text}")
 
 function(restore out line)
   string(REPLACE "${c1}" "\\" line "${line}")
@@ -49,19 +44,20 @@ endfunction()
 
 set(failures "")
 set(built 0)
-# build_block(first_line prelude body): writes, compiles and links one block.
+# build_block(first_line prelude body): writes, compiles and links one block of ${page}, whose
+# name in messages is ${where} and in the work directory ${stem}.
 function(build_block first prelude body)
-  set(source "${WORK}/block_${first}.cpp")
-  set(code "#line ${first} \"${README}\"\n${body}")
+  set(source "${WORK}/${stem}_${first}.cpp")
+  set(code "#line ${first} \"${page}\"\n${body}")
   if(body MATCHES "static_cast<[^>]*(Device|InputSystem)")
-    set(failures "${failures}\nREADME.md:${first}: a device or input system cast unchecked (static_cast)"
+    set(failures "${failures}\n${where}:${first}: a device or input system cast unchecked (static_cast)"
         PARENT_SCOPE)
     return()
   endif()
   if(prelude)
     set(prelude_file "${PRELUDES}/${prelude}.cpp")
     if(NOT EXISTS "${prelude_file}")
-      set(failures "${failures}\nREADME.md:${first}: no prelude named \"${prelude}\" (${prelude_file})"
+      set(failures "${failures}\n${where}:${first}: no prelude named \"${prelude}\" (${prelude_file})"
           PARENT_SCOPE)
       return()
     endif()
@@ -80,7 +76,7 @@ function(build_block first prelude body)
   set(link_libs ${libs})
   if(body MATCHES "#include <vesk/input/sdl.h>")
     if(NOT sdl_libs)
-      message(STATUS "README.md:${first}: skipped, the SDL plug-in is not built")
+      message(STATUS "${where}:${first}: skipped, the SDL plug-in is not built")
       return()
     endif()
     list(APPEND link_libs ${sdl_libs})
@@ -90,53 +86,78 @@ function(build_block first prelude body)
   endif()
   file(WRITE "${source}" "${code}\n")
   execute_process(COMMAND "${CXX}" -std=c++17 -fPIC -Wall -Wextra -Wpedantic -Werror ${include_flags}
-                          -c "${source}" -o "${WORK}/block_${first}.o"
+                          -c "${source}" -o "${WORK}/${stem}_${first}.o"
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(status EQUAL 0)
-    execute_process(COMMAND "${CXX}" -shared -Wl,--no-undefined "${WORK}/block_${first}.o"
-                            ${link_libs} -o "${WORK}/block_${first}.so"
+    execute_process(COMMAND "${CXX}" -shared -Wl,--no-undefined "${WORK}/${stem}_${first}.o"
+                            ${link_libs} -o "${WORK}/${stem}_${first}.so"
                     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   endif()
   if(NOT status EQUAL 0)
-    set(failures "${failures}\nREADME.md:${first}: the block does not build (${source}):\n${output}"
+    set(failures "${failures}\n${where}:${first}: the block does not build (${source}):\n${output}"
         PARENT_SCOPE)
   endif()
   math(EXPR count "${built} + 1")
   set(built ${count} PARENT_SCOPE)
 endfunction()
 
-set(number 0)
-set(in_block FALSE)
-foreach(raw IN LISTS lines)
-  math(EXPR number "${number} + 1")
-  restore(line "${raw}")
-  if(NOT in_block)
-    if(line MATCHES "^```[ ]*(cpp|c\\+\\+|C\\+\\+|cxx|cc)([ ]+([A-Za-z0-9_-]+))?[ ]*$")
-      if(NOT CMAKE_MATCH_1 STREQUAL "cpp")
-        set(failures "${failures}\nREADME.md:${number}: write C++ blocks as ```cpp")
-      endif()
-      set(in_block TRUE)
-      set(prelude "${CMAKE_MATCH_3}")
-      math(EXPR first "${number} + 1")
-      set(body "")
-    elseif(line MATCHES "^```[ ]*(cpp|c\\+\\+)")
-      set(failures "${failures}\nREADME.md:${number}: \"${line}\": a C++ block is ```cpp or ```cpp NAME")
-    endif()
-  elseif(line MATCHES "^```[ ]*$")
-    set(in_block FALSE)
-    build_block(${first} "${prelude}" "${body}")
+# The README first, then every guide; a guide may hold no C++ block, the README must.
+file(GLOB guides "${GUIDES}/*.md")
+list(SORT guides)
+set(readme_built 0)
+foreach(page IN ITEMS "${README}" ${guides})
+  if(page STREQUAL "${README}")
+    set(where "README.md")
+    set(stem "block")
   else()
-    string(APPEND body "${line}\n")
+    get_filename_component(name "${page}" NAME)
+    get_filename_component(stem "${page}" NAME_WE)
+    set(where "docs/${name}")
+    set(stem "docs_${stem}")
+  endif()
+  file(READ "${page}" text)
+  string(REPLACE "\\" "${c1}" text "${text}")
+  string(REPLACE ";" "${c2}" text "${text}")
+  string(REPLACE "[" "${c3}" text "${text}")
+  string(REPLACE "]" "${c4}" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(number 0)
+  set(in_block FALSE)
+  foreach(raw IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    restore(line "${raw}")
+    if(NOT in_block)
+      if(line MATCHES "^```[ ]*(cpp|c\\+\\+|C\\+\\+|cxx|cc)([ ]+([A-Za-z0-9_-]+))?[ ]*$")
+        if(NOT CMAKE_MATCH_1 STREQUAL "cpp")
+          set(failures "${failures}\n${where}:${number}: write C++ blocks as ```cpp")
+        endif()
+        set(in_block TRUE)
+        set(prelude "${CMAKE_MATCH_3}")
+        math(EXPR first "${number} + 1")
+        set(body "")
+      elseif(line MATCHES "^```[ ]*(cpp|c\\+\\+)")
+        set(failures "${failures}\n${where}:${number}: \"${line}\": a C++ block is ```cpp or ```cpp NAME")
+      endif()
+    elseif(line MATCHES "^```[ ]*$")
+      set(in_block FALSE)
+      build_block(${first} "${prelude}" "${body}")
+    else()
+      string(APPEND body "${line}\n")
+    endif()
+  endforeach()
+  if(in_block)
+    set(failures "${failures}\n${where}:${first}: the block never ends")
+  endif()
+  if(page STREQUAL "${README}")
+    set(readme_built ${built})
   endif()
 endforeach()
-if(in_block)
-  set(failures "${failures}\nREADME.md:${first}: the block never ends")
-endif()
 
 if(failures)
   message(FATAL_ERROR "${failures}\n\n${rule}")
 endif()
-if(built EQUAL 0)
+if(readme_built EQUAL 0)
   message(FATAL_ERROR "no C++ block found in ${README}")
 endif()
-message(STATUS "${built} README blocks built")
+list(LENGTH guides guide_count)
+message(STATUS "${built} blocks built, ${readme_built} of them the README's, from it and ${guide_count} guides")

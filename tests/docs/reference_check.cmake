@@ -1,5 +1,6 @@
 # Builds the API reference into a directory of its own and checks that it shows what a reader
-# looks for: the README as the main page, a page for every public header, and namespace members
+# looks for: the README as the main page, a page for every guide (docs/*.md), a page for every
+# public header, and namespace members
 # (free functions, enumerators, constants, aliases) listed where the namespace is documented.
 # Arguments: -DDOXYGEN=... -DDOXYFILE=... -DWORK=... -DSOURCE_DIR=...
 file(REMOVE_RECURSE "${WORK}")
@@ -17,6 +18,15 @@ file(READ "${html}/index.html" index)
 if(NOT index MATCHES "Binding files")
   message(FATAL_ERROR "the main page is not the README")
 endif()
+
+file(GLOB guides "${SOURCE_DIR}/docs/*.md")
+foreach(guide IN LISTS guides)
+  get_filename_component(name "${guide}" NAME_WE)
+  string(MAKE_C_IDENTIFIER "${name}" page)
+  if(NOT EXISTS "${html}/md_docs_${page}.html")
+    message(FATAL_ERROR "no page for the guide docs/${name}.md (md_docs_${page}.html)")
+  endif()
+endforeach()
 
 file(GLOB headers "${SOURCE_DIR}/include/vesk/input/*.h" "${SOURCE_DIR}/plugins/*/include/vesk/input/*.h")
 foreach(header IN LISTS headers)
@@ -42,4 +52,5 @@ foreach(page namespacevesk_1_1input_1_1replay namespacevesk_1_1input_1_1sdl)
   endif()
 endforeach()
 list(LENGTH headers count)
-message(STATUS "reference: the main page, ${count} header pages and the namespace members found")
+list(LENGTH guides guide_count)
+message(STATUS "reference: the main page, ${guide_count} guides, ${count} header pages and the namespace members found")

@@ -81,7 +81,8 @@ struct ActionState {
     std::uint32_t frames = 0;
     /// Seconds from the update that started the stretch to the last one, on the map's clock
     /// (`ActionMap::setClock`); 0 without a clock or while inactive, except in the update that ends
-    /// a stretch, which gives the stretch's length. Time gone backwards counts as none.
+    /// a stretch, which gives the stretch's length. The clock going back follows `FrameClock`'s
+    /// clock rule (vesk/input/interactions.h): the seconds begin again at the new time.
     double seconds = 0.0;
     /// How far the driving binding's timed interaction has come, 0 to 1: a hold's time held over
     /// its duration, a multi-tap's taps over its count, a combo's steps over its count. 1 while

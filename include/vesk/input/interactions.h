@@ -19,8 +19,20 @@ namespace input {
 /// evaluates the interactions reading it, so that replaying the same frames at any speed gives
 /// the same results. Any origin will do; only differences are read.
 ///
-/// The time is always finite: a step or a time that is NaN or infinite is ignored. Steps may be
-/// negative and `set` may go back; each interaction says what time going backwards does to it.
+/// The time is always finite: a step or a time that is NaN or infinite is ignored.
+///
+/// The clock rule. Steps may be negative and `set` may go back (a rewound replay, a game that
+/// keeps its own time); every timed thing of the library then does the same:
+/// - a measurement under way (a hold, a tap, a multi-tap's hold or pause, a combo's window, an
+///   action state's `seconds`) begins again at the new time when the clock goes back behind the
+///   moment it began, so that nothing waits for lost time; behind a later moment, it goes on
+///   from its beginning;
+/// - a step backwards integrates nothing (a zero step): what adds up the clock's steps
+///   (smoothing over time, a gyro's turn) adds nothing for it, and its next step is measured
+///   from the new time.
+///
+/// A jump forward counts in full. The headers of timed things refer to this rule in the words
+/// "the clock going back follows `FrameClock`'s clock rule".
 class VESK_INPUT_API FrameClock {
 public:
     /// Starts at `seconds` (0 by default; a NaN or infinite start counts as 0).
@@ -48,9 +60,9 @@ private:
 /// evaluation only.
 ///
 /// Durations: a NaN or negative one counts as 0; an infinite one is never complete. The clock is
-/// not owned and may be null, in which case the time stays 0. When the clock goes back behind the
-/// moment a measurement began, the measurement begins again at the new time, so that no
-/// interaction waits for lost time; a jump forward counts in full, as time held.
+/// not owned and may be null, in which case the time stays 0. The clock going back follows
+/// `FrameClock`'s clock rule: a measurement under way begins again at the new time; a jump
+/// forward counts in full, as time held.
 /// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API TimedInteraction : public ConditionWrapper {
 public:
@@ -73,7 +85,7 @@ protected:
 
     /// The clock's time, read once per call; 0 without a clock.
     double now() const { return m_clock != nullptr ? m_clock->now() : 0.0; }
-    /// Whether `elapsed` seconds are within the duration; time gone backwards counts as none.
+    /// Whether `elapsed` seconds are within the duration; a negative `elapsed` is.
     bool within(double elapsed) const { return !(elapsed > m_duration + kSlack); }
     /// Whether `elapsed` seconds have reached the duration.
     bool reached(double elapsed) const { return elapsed >= m_duration - kSlack; }
@@ -93,8 +105,8 @@ protected:
 ///
 /// With a fixed step of 1/60 s and a duration of 1 s, a condition held from frame 0 holds from
 /// frame 60 (60 steps later). A zero duration holds at the first evaluation that sees the
-/// condition hold. When the clock goes back during a hold, the hold is measured again from the
-/// new time; a hold that has already held once does not hold again before a release.
+/// condition hold. The clock going back follows `FrameClock`'s clock rule: the hold begins again
+/// at the new time; a hold that has already held once does not hold again before a release.
 ///
 /// Describes itself as `hold(key_e,continuous,1)` or `hold_continuous(key_e,continuous,1)`: the
 /// wrapped condition's text, then the seconds.
@@ -137,8 +149,8 @@ private:
 /// duration. Yields the value the wrapped condition had at its last evaluation that held.
 ///
 /// A press and release that both fall between two evaluations are never seen. A zero duration
-/// makes a tap only of a hold during which the clock did not move. When the clock goes back
-/// during a hold, the hold counts from the new time.
+/// makes a tap only of a hold during which the clock did not move. The clock going back follows
+/// `FrameClock`'s clock rule: the hold begins again at the new time.
 ///
 /// Describes itself as `tap(key_r,continuous,0.2)`.
 /// A copy shares what it wraps and keeps its state.
@@ -174,8 +186,8 @@ private:
 /// anew, so that three quick taps make one double tap, not two. Yields the value of the last tap.
 ///
 /// A hold longer than the interval, or a pause longer than it, ends the series; the hold or press
-/// that ended it may begin the next. A count below 1 counts as 1. When the clock goes back, the
-/// hold or pause being measured is measured again from the new time, as `TapInteraction` does.
+/// that ended it may begin the next. A count below 1 counts as 1. The clock going back follows
+/// `FrameClock`'s clock rule: the hold or pause under way begins again at the new time.
 ///
 /// Describes itself as `multi_tap(key_space,continuous,2,0.3)`: the wrapped condition's text,
 /// the count, then the interval.
@@ -269,8 +281,9 @@ private:
 /// A step that is held down from before counts only once it goes down again.
 ///
 /// The interval: a NaN or negative one counts as 0 (every step in the frame of the last); an
-/// infinite one never ends a series. Time gone backwards counts as none. Null steps never go
-/// down; a combo of no steps never holds.
+/// infinite one never ends a series. The clock going back follows `FrameClock`'s clock rule: the
+/// window since the last step begins again at the new time. Null steps never go down; a combo of
+/// no steps never holds.
 ///
 /// Describes itself as `combo(key_down,continuous,key_right,continuous,key_p,continuous,0.2)`:
 /// the steps' texts, then the interval.
