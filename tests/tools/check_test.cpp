@@ -30,7 +30,9 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
         {"forward", "no \"=\": not a binding", 1},
         {"Forward=key_w", "unknown action \"Forward\", did you mean \"forward\"?", 1},
         {"jump=key_space",
-         "unknown action \"jump\" (a game's own actions can be named with --actions or a \"# actions:\" line)", 1},
+         "unknown action \"jump\" (a game's own actions can be named with --actions, --actions-file or a \"# "
+         "actions:\" line)",
+         1},
         {"none=key_x", "\"none\" cannot be bound", 1},
         {"forward=w", "key name \"w\" does not begin with \"key_\", did you mean \"key_w\"?", 1},
         {"forward=", "no key name after \"=\"", 1},
@@ -98,7 +100,8 @@ TEST(CheckCommand, EchoesTheFileEscaped) {
         std::string("forward=key_\x1b[2J\x07\n\0x=key_w\nuse=key_\xff\xfe\xfd\nuse=hold(key_\x1b[2J,1)\n", 60));
     const Outcome run = check({file});
     EXPECT_EQ(run.out, file + ":1: unknown key \"key_\\x1b[2J\\x07\"\n" + file +
-                           ":2: unknown action \"\\x00x\" (a game's own actions can be named with --actions or a \"# "
+                           ":2: unknown action \"\\x00x\" (a game's own actions can be named with --actions, --actions-file or a "
+                           "\"# "
                            "actions:\" line)\n" +
                            file + ":3: unknown key \"key_\\xff\\xfe\\xfd\"\n" + file +
                            ":4: unknown control \"key_\\x1b[2J\"\n");
