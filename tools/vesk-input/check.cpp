@@ -34,9 +34,9 @@ const char* const kUsage =
     "action (timed interactions included). It warns of every control bound to more than one\n"
     "action, over every form and device, for a single file too. A line that binds says what a\n"
     "loader must be given for it beyond a keyboard: the mouse, a gamepad, the frame clock (hold,\n"
-    "tap, multi_tap, combo, smooth_time, pad_gyro, gyro_aim, flick_stick); a loader without them\n"
-    "binds nothing of the line. Gyro aim and flick stick lines are written out with every setting\n"
-    "in use, the defaults too.\n"
+    "tap, multi_tap, combo, smooth_time, repeat, charge, buffer, pad_gyro, gyro_aim, flick_stick); a\n"
+    "loader without them binds nothing of the line. Gyro aim and flick stick lines are written out\n"
+    "with every setting in use, the defaults too.\n"
     "\n"
     "  --quiet          print only the lines that bind nothing, and warnings\n" VESK_TOOL_ACTIONS_HELP
     "\n"

@@ -26,7 +26,10 @@ TimedKind kindOf(const ActionCondition* condition) {
     if (is<HoldInteraction>(condition)) return TimedKind::Hold;
     if (is<TapInteraction>(condition)) return TimedKind::Tap;
     if (is<MultiTapInteraction>(condition)) return TimedKind::MultiTap;
-    return is<ComboInteraction>(condition) ? TimedKind::Combo : TimedKind::None;
+    if (is<ComboInteraction>(condition)) return TimedKind::Combo;
+    if (is<RepeatInteraction>(condition)) return TimedKind::Repeat;
+    if (is<ChargeInteraction>(condition)) return TimedKind::Charge;
+    return is<BufferedPressInteraction>(condition) ? TimedKind::Buffered : TimedKind::None;
 }
 
 // The first timed interaction in `condition`, looking through the wrappers around it.
@@ -47,6 +50,7 @@ struct Underway {
     float progress = 0.0f;
     int taps = 0;
     std::size_t steps = 0;
+    bool waiting = false;  // a buffered press waits to be taken
     const TrackedBinding* binding = nullptr;
 };
 
@@ -77,6 +81,20 @@ Underway underwayOf(const TrackedBinding& binding) {
             u.progress = u.active ? static_cast<float>(u.steps) / static_cast<float>(combo.getStepCount()) : 0.0f;
             break;
         }
+        case TimedKind::Repeat:
+            // The press performed it: a repeat's stretch is complete from its first frame.
+            u.active = static_cast<const RepeatInteraction&>(*binding.timed).isHolding();
+            u.progress = u.active ? 1.0f : 0.0f;
+            break;
+        case TimedKind::Charge: {
+            const auto& charge = static_cast<const ChargeInteraction&>(*binding.timed);
+            u.active = charge.isCharging();
+            u.progress = static_cast<float>(charge.getProgress());
+            break;
+        }
+        case TimedKind::Buffered:
+            u.waiting = u.active = static_cast<const BufferedPressInteraction&>(*binding.timed).isWaiting();
+            break;
         case TimedKind::None:
             break;
     }
@@ -91,11 +109,14 @@ bool blocked(const TrackedBinding& binding, const SnapshotBinding* masked) {
 // have nothing under way.
 Underway furthest(const TrackedBinding* first, const TrackedBinding* end, const SnapshotBinding* masked) {
     Underway best;
+    bool waiting = false;
     for (const TrackedBinding* binding = first; binding != end; ++binding) {
         if (binding->timed == nullptr || blocked(*binding, masked)) continue;
         const Underway u = underwayOf(*binding);
+        waiting = waiting || u.waiting;
         if (u.active && (!best.active || u.progress > best.progress)) best = u;
     }
+    best.waiting = waiting;
     return best;
 }
 
@@ -191,6 +212,7 @@ struct Step {
         state.progress = held != nullptr ? 1.0f : underway.progress;
         state.taps = underway.taps;
         state.steps = underway.steps;
+        state.waiting = underway.waiting;
         const TrackedBinding* driver = held != nullptr ? findBinding(first, end, held->driver) : underway.binding;
         if (driver != nullptr) takeDriver(tracking, *driver);
         if (held != nullptr) {
@@ -209,6 +231,7 @@ struct Step {
         state.progress = 0.0f;
         state.taps = 0;
         state.steps = 0;
+        state.waiting = false;
         if (!wasActive) {
             state.frames = 0;
             state.seconds = 0.0;
@@ -236,6 +259,7 @@ bool trackBinding(const ActionCondition& condition, std::uint32_t index, std::ve
 
 void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const SnapshotBinding* masked,
                   const std::vector<PendingAction>& fired, std::vector<PhaseEvent>& phases) {
+    ensureTracked(map, snapshot);
     const Step step{timeOf(map), masked, &phases};
     const TrackedBinding* bindings = snapshot.trackedBindings.data();
     // Both lists are in ascending action number.
@@ -258,6 +282,7 @@ void tellPhases(const std::vector<PhaseEvent>& phases) {
 
 void endStates(ActionMapImpl& map) {
     const boost::intrusive_ptr<const BindingSnapshot> snapshot = map.snapshot();
+    ensureTracked(map, *snapshot);
     if (snapshot->tracked.empty()) return;
     std::vector<PhaseEvent> phases;
     const Step step{timeOf(map), nullptr, &phases, true};
@@ -274,13 +299,16 @@ ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry) {
     if (entry.tracking) return *entry.tracking;
     entry.tracking = std::make_unique<ActionTracking>();
     entry.tracking->state.bound = true;
-    // The map's next walk takes the entry's bindings into its snapshot.
-    map.dropSnapshots();
+    // The map's next settling takes the entry in; its bindings and any walk under way stay as
+    // they are.
+    map.trackingAdded();
+    // Asked during an update, the answer is the update before's.
+    const std::vector<PendingAction>& last = map.pendingInUse ? map.previous : map.pending;
     const PendingAction* held = nullptr;
-    if (map.firedKept) {
-        const auto found = std::find_if(map.pending.begin(), map.pending.end(),
-                                        [&entry](const PendingAction& p) { return p.entry == &entry; });
-        if (found != map.pending.end()) held = &*found;
+    if (map.pendingInUse ? map.previousKept : map.firedKept) {
+        const auto found =
+            std::find_if(last.begin(), last.end(), [&entry](const PendingAction& p) { return p.entry == &entry; });
+        if (found != last.end()) held = &*found;
     }
     std::vector<TrackedBinding> bindings;
     const bool timed = entry.hasConditions() && trackBindings(*entry.conditions, 0, bindings);

@@ -2,6 +2,7 @@
 // Action states and phases frame by frame: started, progressed, performed, ended and cancelled for
 // plain bindings, timed interactions, a lost device, a layer above and unbinding; values, times,
 // progress and the device that drove an action; the first query, queries from subscribers, copies.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace vesk::input;
+using vesk::input::testing::FakeCondition;
 using vesk::input::testing::FakeKeyboard;
 using vesk::input::testing::FakePad;
 
@@ -77,6 +79,12 @@ public:
             if (verb.empty()) continue;
             if (verb == "unplug") {
                 pad.connected = false;
+            } else if (verb == "take") {
+                const auto found =
+                    std::find_if(connections.begin(), connections.end(),
+                                 [&](const ConditionConnection& c) { return c.actionId().getName() == what; });
+                const bool taken = found != connections.end() && gameplay.takeBufferedPress(found->actionId());
+                log.push_back(what + (taken ? " taken" : " not taken"));
             } else if (verb == "unbind") {
                 for (ConditionConnection& c : connections) c.disconnect();
             } else if (verb == "menu" && what == "removed") {
@@ -194,6 +202,54 @@ TEST(ActionPhases, FrameByFrame) {
          {{"press key_down", "fire1 started"},
           {"release key_down; press key_right", "fire1 progressed 0.666667"},
           {"press key_down", "fire1 cancelled: incomplete, fire1 started"}}},
+        {"a repeat performs at the press and at each repeat, in one stretch",
+         "fire1=repeat(key_space,0.5,0.25)",
+         {{"press key_space", "fire1 started, fire1 performed"},
+          {"", ""},
+          {"", "fire1 performed"},
+          {"", "fire1 performed"},
+          {"release key_space", "fire1 ended"}}},
+        {"a charge progresses while held and performs at the release",
+         "use=charge(key_f,0.5)",
+         {{"press key_f", "use started"},
+          {"", "use progressed 0.5"},
+          {"", "use progressed 1"},
+          {"", ""},
+          {"release key_f", "use performed"},
+          {"", "use ended"}}},
+        {"a charge let go early is cancelled",
+         "use=charge(key_f,0.5)",
+         {{"press key_f", "use started"}, {"release key_f", "use cancelled: incomplete"}}},
+        {"a toggle holds from one press to the next",
+         "forward=toggle(key_c)",
+         {{"press key_c", "forward started, forward performed"},
+          {"release key_c", "forward performed"},
+          {"press key_c", "forward ended"},
+          {"release key_c", ""}}},
+        {"a toggle beside a held binding of the same action: either holds it, neither flips the other",
+         "forward=toggle(key_c)\nforward=key_w,continuous",
+         {{"press key_w", "forward started, forward performed"},
+          {"release key_w", "forward ended"},
+          {"press key_c", "forward started, forward performed"},
+          {"release key_c; press key_w", "forward performed"},
+          {"release key_w", "forward performed"},
+          {"press key_c", "forward ended"}}},
+        {"a buffered press waits, and performs in the update after it is taken, once",
+         "fire1=buffer(key_space,0.5)",
+         {{"press key_space", "fire1 started"},
+          {"release key_space; take fire1; take fire1", "fire1 taken, fire1 not taken, fire1 performed"},
+          {"", "fire1 ended"},
+          {"take fire1", "fire1 not taken"}}},
+        {"a buffered press not taken in time is cancelled",
+         "fire1=buffer(key_space,0.5)",
+         {{"press key_space", "fire1 started"},
+          {"", ""},
+          {"", ""},
+          {"", "fire1 cancelled: incomplete"},
+          {"take fire1", "fire1 not taken"}}},
+        {"a buffered press is found through the modifiers around it",
+         "fire1=scale(buffer(key_space,0.5),2)",
+         {{"press key_space", "fire1 started"}, {"take fire1", "fire1 taken, fire1 performed"}, {"", "fire1 ended"}}},
         {"a pad unplugged under a held button cancels",
          "fire1=pad_a,continuous",
          {{"press pad_a", "fire1 started, fire1 performed"}, {"unplug", "fire1 cancelled: device lost"}}},
@@ -303,6 +359,27 @@ TEST(ActionState, CountsTapsAndStepsOfTheSeriesUnderWay) {
     EXPECT_EQ(taps(), 2);
 }
 
+// A buffered press says it waits from the update of the press to the one that performs it; the
+// take between them leaves the state as the last update said it.
+TEST(ActionState, SaysABufferedPressIsWaiting) {
+    Rig rig("fire1=buffer(key_space,0.5)\nfire1=key_enter,continuous");
+    const auto state = [&] { return rig.gameplay.getState(ACTIONID_FIRE1); };
+    EXPECT_FALSE(state().waiting);
+    rig.frame("press key_space");
+    EXPECT_TRUE(state().waiting);
+    EXPECT_TRUE(state().active);
+    EXPECT_FALSE(state().held);
+    EXPECT_EQ(state().progress, 0.0f);
+    rig.frame("press key_enter");
+    EXPECT_TRUE(state().waiting) << "another binding holding the action leaves the press waiting";
+    EXPECT_TRUE(rig.gameplay.takeBufferedPress(ACTIONID_FIRE1));
+    EXPECT_TRUE(state().waiting);
+    rig.frame("release key_enter");
+    EXPECT_FALSE(state().waiting);
+    EXPECT_TRUE(state().held);
+    EXPECT_FALSE(rig.gameplay.takeBufferedPress(ACTIONID_FORWARD)) << "an action without an entry";
+}
+
 TEST(ActionState, WithoutAClockCountsFramesOnly) {
     Rig rig("forward=key_w,continuous");
     rig.gameplay.setClock(nullptr);
@@ -398,6 +475,51 @@ TEST(ActionState, TheFirstQueryAnswersFromTheLastUpdate) {
     EXPECT_FALSE(map.getState(ACTIONID_FIRE1).held);
     map.update();
     EXPECT_TRUE(map.getState(ACTIONID_FIRE1).started);
+}
+
+// An action's first state asked during an update changes no binding. From a game's own condition
+// of the map: the update goes on with the rest of that condition's action's bindings, and the
+// answer is the update before's.
+TEST(ActionState, TheFirstQueryFromAConditionLeavesTheUpdateAlone) {
+    FakeKeyboard keys;
+    ActionMap map;
+    auto* asking = new FakeCondition(false);
+    map.reg(ACTIONID_FORWARD, asking);  // before the key: the walk has forward's key still to go
+    map.reg(ACTIONID_FORWARD, new KeyboardActionCondition(&keys, KC_W, KAM_CONTINUOUS));
+    map.reg(ACTIONID_FIRE1, new KeyboardActionCondition(&keys, KC_F, KAM_CONTINUOUS));
+    int forwardFired = 0;
+    map.subscribeToActionIdV(ACTIONID_FORWARD, [&] { ++forwardFired; });
+    keys.press(KC_W);
+    keys.press(KC_F);
+    map.update();
+    ActionState asked;
+    int asks = 0;
+    asking->onEvaluate = [&] {
+        if (asks++ == 0) asked = map.getState(ACTIONID_FIRE1);
+    };
+    map.update();
+    EXPECT_EQ(forwardFired, 2);
+    EXPECT_TRUE(asked.held && asked.started);
+    const ActionState fire = map.getState(ACTIONID_FIRE1);
+    EXPECT_TRUE(fire.held && !fire.started);
+    EXPECT_EQ(fire.frames, 2u);
+}
+
+// From a subscriber of a layer above, about the map below before its update: that update keeps the
+// layers' mask, so that a key the menu takes does not fire in gameplay.
+TEST(ActionState, TheFirstQueryFromALayerAboveKeepsTheMask) {
+    Rig rig("use=key_e,continuous\n");
+    rig.gameplay.reg(ACTIONID_FIRE1, new KeyboardActionCondition(&rig.keys, KC_F, KAM_CONTINUOUS));
+    int useFired = 0;
+    rig.gameplay.subscribeToActionIdV(ACTIONID_USE, [&] { ++useFired; });
+    ActionState asked;
+    rig.menu.subscribeToActionIdV(ACTIONID_UP, [&] { asked = rig.gameplay.getState(ACTIONID_FIRE1); });
+    rig.frame("menu on");
+    EXPECT_EQ(rig.frame("press key_e; press key_f"), "up started, up performed");
+    EXPECT_EQ(useFired, 0);
+    EXPECT_TRUE(rig.gameplay.getState(ACTIONID_FIRE1).started);
+    EXPECT_EQ(rig.frame(""), "up ended");
+    EXPECT_EQ(useFired, 0);
 }
 
 // Every subscriber of an update sees its settled states, and phases come after the other
