@@ -2,6 +2,7 @@
 # that no example calls what does not exist.
 # Arguments: -DREADME=... -DGUIDES=dir -DWORK=... -DPRELUDES=dir -DCXX=... -DINCLUDES=a|b
 #            -DLIBS=a|b -DSDL_LIBS=a|b -DSDL_INCLUDES=a|b (empty when the SDL plug-in is not built)
+#            -DGLFW_LIBS=a|b -DGLFW_INCLUDES=a|b (empty when the GLFW plug-in is not built)
 set(rule "The rule for C++ blocks in README.md and docs/*.md (README.md's opening comment too):
   ```cpp       a whole translation unit: it includes what it uses and defines every
                function, type and object it names beyond the library's and the standard
@@ -13,7 +14,7 @@ set(rule "The rule for C++ blocks in README.md and docs/*.md (README.md's openin
   with -Wl,--no-undefined against the library and its plug-ins, so a helper that a block
   only declares fails too. Devices come from getDevice through dynamic_cast
   and a null check, never a static_cast. A block including vesk/input/sdl.h is built when
-  the SDL plug-in is.")
+  the SDL plug-in is, one including vesk/input/glfw.h when the GLFW plug-in is.")
 
 
 file(REMOVE_RECURSE "${WORK}")
@@ -22,6 +23,8 @@ string(REPLACE "|" ";" includes "${INCLUDES}")
 string(REPLACE "|" ";" libs "${LIBS}")
 string(REPLACE "|" ";" sdl_libs "${SDL_LIBS}")
 string(REPLACE "|" ";" sdl_includes "${SDL_INCLUDES}")
+string(REPLACE "|" ";" glfw_libs "${GLFW_LIBS}")
+string(REPLACE "|" ";" glfw_includes "${GLFW_INCLUDES}")
 set(include_flags "")
 foreach(dir IN LISTS includes)
   list(APPEND include_flags "-I${dir}")
@@ -74,16 +77,20 @@ function(build_block first prelude body)
     set(code "${head}${code}\n#line ${marker_line} \"${prelude_file}\"\n${tail}")
   endif()
   set(link_libs ${libs})
-  if(body MATCHES "#include <vesk/input/sdl.h>")
-    if(NOT sdl_libs)
-      message(STATUS "${where}:${first}: skipped, the SDL plug-in is not built")
+  # A block of a back end's header needs its plug-in and the library under it.
+  foreach(plugin IN ITEMS sdl glfw)
+    if(NOT body MATCHES "#include <vesk/input/${plugin}.h>")
+      continue()
+    endif()
+    if(NOT ${plugin}_libs)
+      message(STATUS "${where}:${first}: skipped, the ${plugin} plug-in is not built")
       return()
     endif()
-    list(APPEND link_libs ${sdl_libs})
-    foreach(dir IN LISTS sdl_includes)
+    list(APPEND link_libs ${${plugin}_libs})
+    foreach(dir IN LISTS ${plugin}_includes)
       list(APPEND include_flags "-I${dir}")
     endforeach()
-  endif()
+  endforeach()
   file(WRITE "${source}" "${code}\n")
   execute_process(COMMAND "${CXX}" -std=c++17 -fPIC -Wall -Wextra -Wpedantic -Werror ${include_flags}
                           -c "${source}" -o "${WORK}/${stem}_${first}.o"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# tests/sdl/live_labels_x11.sh VESK_INPUT BINDINGS WORKDIR: on a French layout, the key at the
-# W position shows as key_w with its label "Z" in "vesk-input live". Runs inside tests/sdl/with_xvfb.sh.
+# tests/sdl/live_labels_x11.sh VESK_INPUT BINDINGS WORKDIR [BACKEND]: on a French layout, the key
+# at the W position shows as key_w with its label "Z" in "vesk-input live" (on BACKEND's window,
+# sdl or glfw; the tool's default without it). Runs inside tests/sdl/with_xvfb.sh.
 set -euo pipefail
-tool="$1" bindings="$2" work="$3"
+tool="$1" bindings="$2" work="$3" backend=(${4:+--backend "$4"})
 mkdir -p "$work"
 out="$work/live.out"
 setxkbmap fr
 trap 'setxkbmap us' EXIT
-"$tool" live --frames 400 "$bindings" >"$out" &
+"$tool" live "${backend[@]}" --frames 400 "$bindings" >"$out" &
 live=$!
 xdotool search --sync --name "vesk-input live" windowfocus --sync >/dev/null
 # Until the window has seen it: z is typed by the key at the W position on a French layout.

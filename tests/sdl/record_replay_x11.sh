@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# tests/sdl/record_replay_x11.sh VESK_INPUT BINDINGS WORKDIR: records real X input with
-# "vesk-input record", printing the actions seen live, then replays the trace and checks that the
-# replay fires the same actions in the same frames. Runs inside tests/sdl/with_xvfb.sh.
+# tests/sdl/record_replay_x11.sh VESK_INPUT BINDINGS WORKDIR [BACKEND]: records real X input with
+# "vesk-input record" (on BACKEND's window, sdl or glfw; the tool's default without it), printing
+# the actions seen live, then replays the trace and checks that the replay fires the same actions
+# in the same frames. Runs inside tests/sdl/with_xvfb.sh.
 set -euo pipefail
-tool="$1" bindings="$2" work="$3"
+tool="$1" bindings="$2" work="$3" backend=(${4:+--backend "$4"})
 mkdir -p "$work"
 live="$work/live.out" replayed="$work/replay.out" trace="$work/recorded.trace"
 
-"$tool" record --frames 3000 --stop-key key_f12 --bindings "$bindings" "$trace" >"$live" &
+"$tool" record "${backend[@]}" --frames 3000 --stop-key key_f12 --bindings "$bindings" "$trace" >"$live" &
 recorder=$!
 xdotool search --sync --name "vesk-input record" windowfocus --sync >/dev/null
 xdotool mousemove --sync 100 100

@@ -293,7 +293,7 @@ TEST(RecordAndReplay, TheSessionTellsPlayersJoining) {
               "frame 6\n  key up key_return (28)\n  pad down pad_start (6)\n");
 }
 
-#ifdef VESK_TOOL_HAVE_SDL
+#ifdef VESK_TOOL_HAVE_LIVE
 
 // None of these gets as far as a window, so they run without a display.
 TEST(RecordCommand, AFailedCommandLeavesTheTraceAlone) {
@@ -324,6 +324,18 @@ TEST(RecordCommand, AFailedCommandLeavesTheTraceAlone) {
     const Outcome unwritable = runCommand(vesk_tool::record, {dir.path() + "/missing/new.trace"});
     EXPECT_EQ(unwritable.code, 2);
     EXPECT_EQ(unwritable.err, dir.path() + "/missing/new.trace: cannot write the file\n");
+}
+
+// A back end the tool was not built with is named, with those it has, before any window opens.
+TEST(RecordCommand, AnUnknownBackEndIsRefusedByName) {
+    TempDir dir;
+    const std::string trace = dir.write("keys=key_w\n");
+    for (const auto command : {vesk_tool::record, vesk_tool::live}) {
+        const Outcome run = runCommand(command, {"--backend", "vulkan", trace});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err.rfind("vesk-input: no back end \"vulkan\": this vesk-input has ", 0), 0u) << run.err;
+        EXPECT_EQ(slurp(trace), "keys=key_w\n");
+    }
 }
 
 TEST(RecordCommand, FrameCountsAreWholeNumbers) {

@@ -27,7 +27,7 @@ using Arguments = std::vector<std::string>;
 
 int check(const Arguments& args, std::ostream& out, std::ostream& err);
 int replay(const Arguments& args, std::ostream& out, std::ostream& err);
-#ifdef VESK_TOOL_HAVE_SDL
+#ifdef VESK_TOOL_HAVE_LIVE
 int live(const Arguments& args, std::ostream& out, std::ostream& err);
 int record(const Arguments& args, std::ostream& out, std::ostream& err);
 #endif

@@ -1,17 +1,21 @@
 // tools/vesk-input/live.cpp
-// vesk-input live and record: a window of SDL's, its input printed as it fires or written as a trace.
-#include <SDL.h>
-
+// vesk-input live and record: a window of SDL's or GLFW's, its input printed as it fires or written as a trace.
 #include <charconv>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include <vesk/input/replay.h>
+#ifdef VESK_TOOL_HAVE_SDL
 #include <vesk/input/sdl.h>
+#endif
+#ifdef VESK_TOOL_HAVE_GLFW
+#include <vesk/input/glfw.h>
+#endif
 
 #include <vesk/input/controls.h>
 
@@ -25,9 +29,22 @@ namespace {
 
 using namespace vesk::input;
 
+// The back ends the tool was built with, the first of them the default.
+#if defined(VESK_TOOL_HAVE_SDL) && defined(VESK_TOOL_HAVE_GLFW)
+#define VESK_TOOL_BACKENDS "sdl (the default) or glfw"
+#elif defined(VESK_TOOL_HAVE_SDL)
+#define VESK_TOOL_BACKENDS "sdl, the only one built"
+#else
+#define VESK_TOOL_BACKENDS "glfw, the only one built"
+#endif
+#define VESK_TOOL_BACKEND_HELP                                                                \
+    "  --backend NAME   the input system whose window the command opens: " VESK_TOOL_BACKENDS \
+    "\n"                                                                                      \
+    "                   (docs/backends.md tells what each offers)\n"
+
 const char* const kLiveUsage =
-    "usage: vesk-input live [--frames N] [--motion] [--players N [--join-key KEY]] [--actions NAME,...]\n"
-    "                      [--actions-file FILE] BINDINGS\n"
+    "usage: vesk-input live [--backend NAME] [--frames N] [--motion] [--players N [--join-key KEY]]\n"
+    "                      [--actions NAME,...] [--actions-file FILE] BINDINGS\n"
     "\n"
     "Opens a window, loads BINDINGS onto its keyboard, mouse and gamepads and prints each action\n"
     "and each raw event as it fires, frame by frame at 60 frames a second, until the window is\n"
@@ -41,7 +58,8 @@ const char* const kLiveUsage =
     "                   radians per second, accelerometer in m/s^2) each frame they change\n"
     "  --players N      let up to N players join, by Start on a pad no player owns (or by the\n"
     "                   --join-key key on the keyboard), and print who joins with what\n"
-    "  --join-key KEY   the key that joins on the keyboard with --players (a key name)\n" VESK_TOOL_ACTIONS_HELP
+    "  --join-key KEY   the key that joins on the keyboard with --players (a key name)\n" VESK_TOOL_BACKEND_HELP
+        VESK_TOOL_ACTIONS_HELP
     "\n"
     "Lines of BINDINGS that bind nothing are reported on standard error, as \"vesk-input check\"\n"
     "reports them.\n"
@@ -50,8 +68,8 @@ const char* const kLiveUsage =
     "display or output that cannot be written.\n";
 
 const char* const kRecordUsage =
-    "usage: vesk-input record [--frames N] [--stop-key KEY] [--motion] [--bindings FILE] [--actions NAME,...]\n"
-    "                        [--actions-file FILE] TRACE\n"
+    "usage: vesk-input record [--backend NAME] [--frames N] [--stop-key KEY] [--motion] [--bindings FILE]\n"
+    "                        [--actions NAME,...] [--actions-file FILE] TRACE\n"
     "\n"
     "Opens a window and records what the keyboard, mouse, text input and every gamepad do in it,\n"
     "one trace line per frame at 60 frames a second, until the window is closed; then writes\n"
@@ -68,7 +86,8 @@ const char* const kRecordUsage =
     "  --motion         turn on the pads' motion sensors and record their readings (gyroscope in\n"
     "                   radians per second, accelerometer in m/s^2) in the frames they read\n"
     "  --bindings FILE  load FILE and print the actions that fire as they fire, as replay prints\n"
-    "                   them; its lines that bind nothing are reported on standard error\n" VESK_TOOL_ACTIONS_HELP
+    "                   them; its lines that bind nothing are reported on standard error\n" VESK_TOOL_BACKEND_HELP
+        VESK_TOOL_ACTIONS_HELP
     "\n"
     "Exit status: 0 recorded; 2 usage error, unreadable or unwritable file, no display or output\n"
     "that cannot be written.\n";
@@ -98,6 +117,7 @@ struct Options {
     KeyCode stopKey = KC_UNASSIGNED;
     std::string bindings;
     std::string file;
+    std::string backend;  // empty: the default
 };
 
 std::string quoted(const std::string& text) { return "\"" + replay::escapeText(text) + "\""; }
@@ -122,6 +142,8 @@ bool parseOptions(const Arguments& args, bool takesBindings, Options& options, b
                 err << "vesk-input: --frames takes a whole number of frames, not " << quoted(args[i]) << '\n';
                 return false;
             }
+        } else if (arg == "--backend" && hasValue) {
+            options.backend = args[++i];
         } else if (arg == "--motion") {
             options.motion = true;
         } else if (arg == "--players" && hasValue && !takesBindings) {
@@ -170,10 +192,68 @@ bool readable(const std::string& fileName, std::ostream& err) {
     return false;
 }
 
-bool openWindow(sdl::SdlInputSystem& system, const char* title, std::ostream& err) {
-    system.setOwnWindow(title, 0, 0, 640, 480);
-    if (system.initialise()) return true;
-    err << "vesk-input: cannot open a window: " << system.getError() << '\n'
+// The input system of the window the command runs on, whichever back end opens it.
+class LiveWindow {
+public:
+    virtual ~LiveWindow() = default;
+    virtual IInputSystem& system() = 0;
+    /// Opens the window; false, with the reason, when it cannot.
+    virtual bool open(const char* title, std::string& reason) = 0;
+    /// Whether the window was closed.
+    virtual bool quitRequested() const = 0;
+};
+
+#ifdef VESK_TOOL_HAVE_SDL
+class SdlWindow : public LiveWindow {
+public:
+    IInputSystem& system() override { return m_system; }
+    bool open(const char* title, std::string& reason) override {
+        m_system.setOwnWindow(title, 0, 0, 640, 480);
+        if (m_system.initialise()) return true;
+        reason = m_system.getError();
+        return false;
+    }
+    bool quitRequested() const override { return m_system.quitRequested(); }
+
+private:
+    sdl::SdlInputSystem m_system;
+};
+#endif
+
+#ifdef VESK_TOOL_HAVE_GLFW
+class GlfwWindow : public LiveWindow {
+public:
+    IInputSystem& system() override { return m_system; }
+    bool open(const char* title, std::string& reason) override {
+        m_system.setOwnWindow(title, 640, 480);
+        if (m_system.initialise()) return true;
+        reason = m_system.getLastResult().message;
+        return false;
+    }
+    bool quitRequested() const override { return m_system.quitRequested(); }
+
+private:
+    glfw::GlfwInputSystem m_system;
+};
+#endif
+
+// The window of the back end asked for (the first built by default); null, with a message, for
+// one the tool does not have.
+std::unique_ptr<LiveWindow> makeWindow(const std::string& backend, std::ostream& err) {
+#ifdef VESK_TOOL_HAVE_SDL
+    if (backend.empty() || backend == sdl::kInputSystemName) return std::make_unique<SdlWindow>();
+#endif
+#ifdef VESK_TOOL_HAVE_GLFW
+    if (backend.empty() || backend == glfw::kInputSystemName) return std::make_unique<GlfwWindow>();
+#endif
+    err << "vesk-input: no back end " << quoted(backend) << ": this vesk-input has " VESK_TOOL_BACKENDS "\n";
+    return nullptr;
+}
+
+bool openWindow(LiveWindow& window, const char* title, std::ostream& err) {
+    std::string reason;
+    if (window.open(title, reason)) return true;
+    err << "vesk-input: cannot open a window: " << reason << '\n'
         << "vesk-input: run it where a display is (DISPLAY or WAYLAND_DISPLAY set), or on a virtual one:"
            " xvfb-run vesk-input ...\n";
     return false;
@@ -194,8 +274,10 @@ int live(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     if (!readable(options.file, err)) return kUsageOrIoError;
     registerActionsFromHeader(options.file, err);
-    sdl::SdlInputSystem system;
-    if (!openWindow(system, "vesk-input live", err)) return kUsageOrIoError;
+    const std::unique_ptr<LiveWindow> window = makeWindow(options.backend, err);
+    if (!window) return kUsageOrIoError;
+    if (!openWindow(*window, "vesk-input live", err)) return kUsageOrIoError;
+    IInputSystem& system = window->system();
     Session session(system, true, out);
     if (!session.loadBindings(options.file)) {
         err << options.file << ": cannot read the file\n";
@@ -206,7 +288,7 @@ int live(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (options.players > 0) session.watchPlayers(options.players, options.joinKey);
     session.announcePads();
     FramePacer pacer;
-    for (std::size_t frame = 1; !system.quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {
+    for (std::size_t frame = 1; !window->quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {
         system.update();
         session.frame(frame, replay::kDefaultFrameStep);
         pacer.wait();
@@ -235,8 +317,10 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << options.file << ": cannot write the file\n";
         return kUsageOrIoError;
     }
-    sdl::SdlInputSystem system;
-    if (!openWindow(system, "vesk-input record", err)) return kUsageOrIoError;
+    const std::unique_ptr<LiveWindow> window = makeWindow(options.backend, err);
+    if (!window) return kUsageOrIoError;
+    if (!openWindow(*window, "vesk-input record", err)) return kUsageOrIoError;
+    IInputSystem& system = window->system();
     // The text goes to the trace; the session watches only the keyboard for the bindings' actions.
     auto* text = static_cast<CharacterDevice*>(system.getDevice(IDT_CHARACTER, 0));
     Session session(system, false, out);
@@ -250,7 +334,7 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (options.motion) recorder.recordMotion();
     replay::Trace trace;
     FramePacer pacer;
-    for (std::size_t frame = 1; !system.quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {
+    for (std::size_t frame = 1; !window->quitRequested() && (options.frames == 0 || frame <= options.frames); ++frame) {
         system.update();
         if (options.stopKey != KC_UNASSIGNED && keyboard != nullptr && keyboard->isKeyDown(options.stopKey)) break;
         std::string typed;

@@ -13,7 +13,7 @@ const char* const kUsage =
     "Commands:\n"
     "  check FILE...              say what every line of each binding file does\n"
     "  replay BINDINGS TRACE      play a device trace through the bindings, frame by frame\n"
-#ifdef VESK_TOOL_HAVE_SDL
+#ifdef VESK_TOOL_HAVE_LIVE
     "  live BINDINGS              open a window and print what its input fires\n"
     "  record TRACE               open a window and record its input as a trace\n"
 #endif
@@ -29,7 +29,7 @@ int dispatch(const std::string& command, const vesk_tool::Arguments& args) {
     }
     if (command == "check") return vesk_tool::check(args, std::cout, std::cerr);
     if (command == "replay") return vesk_tool::replay(args, std::cout, std::cerr);
-#ifdef VESK_TOOL_HAVE_SDL
+#ifdef VESK_TOOL_HAVE_LIVE
     if (command == "live") return vesk_tool::live(args, std::cout, std::cerr);
     if (command == "record") return vesk_tool::record(args, std::cout, std::cerr);
 #endif
