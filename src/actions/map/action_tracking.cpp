@@ -54,7 +54,8 @@ struct Underway {
     float progress = 0.0f;
     int taps = 0;
     std::size_t steps = 0;
-    bool waiting = false;  // a buffered press waits to be taken
+    bool waiting = false;     // a buffered press waits to be taken
+    bool begunAgain = false;  // a series broken and begun again in this update
     const TrackedBinding* binding = nullptr;
 };
 
@@ -75,6 +76,7 @@ Underway underwayOf(const TrackedBinding& binding) {
             const auto& multi = static_cast<const MultiTapInteraction&>(*binding.timed);
             u.taps = multi.getTapsDone();
             u.active = multi.isUnderWay();
+            u.begunAgain = multi.hasBegunAgain();
             u.progress = static_cast<float>(u.taps) / static_cast<float>(multi.getCount());
             break;
         }
@@ -82,6 +84,7 @@ Underway underwayOf(const TrackedBinding& binding) {
             const auto& combo = static_cast<const ComboInteraction&>(*binding.timed);
             u.steps = combo.getStepsDone();
             u.active = u.steps > 0;
+            u.begunAgain = combo.hasBegunAgain();
             u.progress = u.active ? static_cast<float>(u.steps) / static_cast<float>(combo.getStepCount()) : 0.0f;
             break;
         }
@@ -103,6 +106,7 @@ Underway underwayOf(const TrackedBinding& binding) {
             // What the sender's map had under way, as its frame carries it.
             const ActionSample& s = static_cast<const RemoteActionCondition&>(*binding.timed).sample();
             u.active = s.active;
+            u.begunAgain = s.begunAgain;
             u.progress = s.progress;
             u.taps = s.steps ? 0 : s.count;
             u.steps = s.steps ? s.count : 0;
@@ -173,6 +177,7 @@ ActionCancelReason endingOf(const ActionTracking& tracking, const TrackedBinding
 // One action's update: `held` is what the walk queued for it, null when it did not hold.
 struct Step {
     double now;
+    bool clocked;  // without a clock the seconds stay 0, whatever time the last clock gave
     const SnapshotBinding* masked;
     std::vector<PhaseEvent>* phases;  // null: none told (a first query)
     bool leaving = false;             // the map is no longer updated: whatever is active ends
@@ -193,8 +198,9 @@ struct Step {
         found.taps = underway.taps;
         found.steps = underway.steps;
         found.waiting = underway.waiting;
+        found.begunAgain = underway.begunAgain;
         const bool active = stepState(
-            tracking.state, tracking.performed, tracking.startedAt, now, found,
+            tracking.state, tracking.performed, tracking.startedAt, now, clocked, found,
             [&](ActionPhase phase) { tell(entry, phase); },
             [&] { return leaving ? ACR_DISABLED : endingOf(tracking, first, end, masked); });
         if (!active) return;
@@ -203,7 +209,10 @@ struct Step {
     }
 };
 
-double timeOf(const ActionMapImpl& map) { return map.clock != nullptr ? map.clock->now() : 0.0; }
+Step stepOf(const ActionMapImpl& map, const SnapshotBinding* masked, std::vector<PhaseEvent>* phases,
+           bool leaving = false) {
+    return Step{map.clock != nullptr ? map.clock->now() : 0.0, map.clock != nullptr, masked, phases, leaving};
+}
 
 }  // namespace
 
@@ -218,7 +227,7 @@ bool trackBinding(const ActionCondition& condition, std::uint32_t index, std::ve
 void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const SnapshotBinding* masked,
                   const std::vector<PendingAction>& fired, std::vector<PhaseEvent>& phases) {
     ensureTracked(map, snapshot);
-    const Step step{timeOf(map), masked, &phases};
+    const Step step = stepOf(map, masked, &phases);
     const TrackedBinding* bindings = snapshot.trackedBindings.data();
     // Both lists are in ascending action number.
     auto next = fired.begin();
@@ -243,7 +252,7 @@ void endStates(ActionMapImpl& map) {
     ensureTracked(map, *snapshot);
     if (snapshot->tracked.empty()) return;
     std::vector<PhaseEvent> phases;
-    const Step step{timeOf(map), nullptr, &phases, true};
+    const Step step = stepOf(map, nullptr, &phases, true);
     const TrackedBinding* bindings = snapshot->trackedBindings.data();
     for (const TrackedAction& action : snapshot->tracked) {
         if (!action.entry->tracking->state.active) continue;
@@ -270,7 +279,7 @@ ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry) {
     }
     std::vector<TrackedBinding> bindings;
     const bool timed = entry.hasConditions() && trackBindings(*entry.conditions, 0, bindings);
-    const Step step{timeOf(map), nullptr, nullptr};
+    const Step step = stepOf(map, nullptr, nullptr);
     step(entry, bindings.data(), bindings.data() + bindings.size(), timed, held);
     return *entry.tracking;
 }

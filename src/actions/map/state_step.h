@@ -24,21 +24,22 @@ struct StepFound {
     int taps = 0;
     std::size_t steps = 0;
     bool waiting = false;
+    bool begunAgain = false;  // a series broken and begun again in this update
 };
 
-/// Moves `state` on by one update at time `now`, with what it keeps beside it: `performed`, whether
+/// Moves `state` on by one update at time `now` (its seconds stay 0 unless `clocked`), with what it keeps beside it: `performed`, whether
 /// it held in the active stretch, and `startedAt`, when the stretch began. `tell(phase)` is called
 /// with each phase in order, `ending()` asked for the reason of a stretch that ends without a
 /// restart. Returns whether the action is active after it.
 template <typename Tell, typename Ending>
-bool stepState(ActionState& state, bool& performed, double& startedAt, double now, const StepFound& found,
+bool stepState(ActionState& state, bool& performed, double& startedAt, double now, bool clocked, const StepFound& found,
                Tell&& tell, Ending&& ending) {
     const bool wasActive = state.active;
     const bool active = found.held || found.underway;
     // A series that lost taps or steps without completing was broken, and a new one begun; one
     // that begins right after the action held (a second double tap) is a stretch of its own.
     const bool restarted = wasActive && active && !found.held &&
-                           ((found.steps > 0 && found.steps < state.steps) ||
+                           (found.begunAgain || (found.steps > 0 && found.steps < state.steps) ||
                             (found.taps > 0 && found.taps < state.taps) || (state.held && found.progress < 1.0f));
     const float progressBefore = state.progress;
     const int tapsBefore = state.taps;
@@ -64,7 +65,7 @@ bool stepState(ActionState& state, bool& performed, double& startedAt, double no
             return false;
         }
         // The stretch's length: its frame count stays as the last active update left it.
-        state.seconds = std::max(0.0, now - startedAt);
+        state.seconds = clocked ? std::max(0.0, now - startedAt) : 0.0;
         state.ended = true;
         state.cancelReason = ending();
         tell(state.cancelReason == ACR_NONE ? ACP_ENDED : ACP_CANCELLED);
@@ -81,7 +82,7 @@ bool stepState(ActionState& state, bool& performed, double& startedAt, double no
     }
     if (now < startedAt) startedAt = now;
     state.active = true;
-    state.seconds = now - startedAt;
+    state.seconds = clocked ? now - startedAt : 0.0;
     state.progress = found.held ? 1.0f : found.progress;
     state.taps = found.taps;
     state.steps = found.steps;
