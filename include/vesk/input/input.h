@@ -27,4 +27,6 @@
 #include <vesk/input/players.h>
 #include <vesk/input/result.h>
 #include <vesk/input/signals.h>
+#include <vesk/input/touch_conditions.h>
+#include <vesk/input/touch_devices.h>
 #include <vesk/input/version.h>
