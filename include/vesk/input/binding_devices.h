@@ -24,8 +24,8 @@ struct VESK_INPUT_API BindingDevices {
     KeyboardDevice* keyboard = nullptr;     ///< what key lines bind to
     MouseDevice* mouse = nullptr;           ///< what mouse lines bind to
     std::vector<JoystickDevice*> gamepads;  ///< what gamepad lines bind to, each in turn
-    /// The frame time of timed interactions (hold, tap, multi_tap) and of gyro motion (`pad_gyro`);
-    /// without it their lines bind nothing.
+    /// The frame time of timed interactions (hold, tap, multi_tap, repeat, charge, buffer) and of
+    /// gyro motion (`pad_gyro`); without it their lines bind nothing.
     const FrameClock* clock = nullptr;
     /// What touch lines bind to, each in turn, as gamepad lines bind to pads; last, so that a
     /// context written field by field before it came reads as before. @since 0.3

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vesk/input/action_conditions.h>
+#include <vesk/input/action_frame.h>
 #include <vesk/input/action_id.h>
 #include <vesk/input/action_map.h>
 #include <vesk/input/action_map_layers.h>
@@ -23,6 +24,7 @@
 #include <vesk/input/interactions.h>
 #include <vesk/input/labels.h>
 #include <vesk/input/motion_conditions.h>
+#include <vesk/input/motion_tracking.h>
 #include <vesk/input/player_bindings.h>
 #include <vesk/input/players.h>
 #include <vesk/input/result.h>

@@ -23,6 +23,7 @@ bool isRead(Uint32 type) {
         case SDL_WINDOWEVENT:
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
+        case SDL_CONTROLLERSENSORUPDATE:
         case SDL_QUIT:
             return true;
         default:

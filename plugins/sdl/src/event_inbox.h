@@ -24,9 +24,10 @@ bool windowOf(const SDL_Event& event, Uint32& window);
 ///
 /// A game that stops updating must not make the inbox grow for ever, nor lose what its devices
 /// hold: past `kMaxEvents`, a mouse motion or wheel step is folded into the latest one kept (the
-/// position it reached, the movement and the steps summed), text and key repeats are dropped, and
-/// every change of state (a press, a release, a focus loss, a window closing, a joystick coming or
-/// going, a request to quit) is still kept, bounded by memory as SDL's own queue is.
+/// position it reached, the movement and the steps summed), text, key repeats and sensor reports
+/// are dropped, and every change of state (a press, a release, a focus loss, a window closing, a
+/// joystick coming or going, a request to quit) is still kept, bounded by memory as SDL's own
+/// queue is.
 class EventInbox {
 public:
     /// The rules of the plug-ins' inbox for SDL's events (see `plugins::BoundedInbox`).
