@@ -86,11 +86,6 @@ Result bad(const std::string& what) { return Result::failure(RK_BAD_INPUT, what)
 
 }  // namespace
 
-bool ActionSample::operator==(const ActionSample& other) const {
-    return held == other.held && active == other.active && value == other.value && progress == other.progress &&
-           count == other.count && steps == other.steps && begunAgain == other.begunAgain;
-}
-
 namespace detail {
 
 // How one schema writes and reads samples; the schema's private helpers, kept out of its header.

@@ -83,7 +83,10 @@ struct ActionSample {
     bool begunAgain = false;
 
     /// Every field equal.
-    bool operator==(const ActionSample& other) const;
+    bool operator==(const ActionSample& other) const {
+        return held == other.held && active == other.active && value == other.value && progress == other.progress &&
+               count == other.count && steps == other.steps && begunAgain == other.begunAgain;
+    }
     /// Some field differs.
     bool operator!=(const ActionSample& other) const { return !(*this == other); }
 };
