@@ -263,6 +263,28 @@ struct FrameCodec {
 
 using detail::FrameCodec;
 
+namespace {
+
+// Where a decoder builds its frame before it hands it over: on the stack for the schemas games
+// have, so that a decode allocates nothing once the caller's frame has its size.
+class Scratch {
+public:
+    explicit Scratch(std::size_t size) : m_data(size <= kOnStack ? m_stack : (m_heap.resize(size), m_heap.data())), m_size(size) {}
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ActionSample& operator[](std::size_t i) { return m_data[i]; }
+    void handOver(ActionFrame& out) const { out.samples.assign(m_data, m_data + m_size); }
+
+private:
+    static constexpr std::size_t kOnStack = 64;
+    ActionSample m_stack[kOnStack];
+    std::vector<ActionSample> m_heap;
+    ActionSample* m_data;
+    std::size_t m_size;
+};
+
+}  // namespace
+
 ActionFrameSchema::ActionFrameSchema() : ActionFrameSchema(std::vector<ActionFrameAction>()) {}
 
 ActionFrameSchema::ActionFrameSchema(const std::vector<ActionFrameAction>& actions, ActionFrameValues values)
@@ -389,13 +411,13 @@ Result ActionFrameSchema::decodeFixed(const std::uint8_t* data, std::size_t size
                                                 std::to_string(m_fixedSize));
     const FrameCodec codec(*this);
     BitReader r(data, size);
-    ActionFrame frame = makeFrame();
+    Scratch frame(m_actions.size());
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
-        Result result = codec.readFixed(i, r, frame.samples[i]);
+        Result result = codec.readFixed(i, r, frame[i]);
         if (!result) return result;
     }
     if (!r.paddingClear()) return bad("padding bits set past the last action");
-    out = std::move(frame);
+    frame.handOver(out);
     return Result();
 }
 
@@ -408,15 +430,18 @@ Result ActionFrameSchema::decodeDelta(const std::uint8_t* data, std::size_t size
     if (!key && previous == nullptr) return Result::failure(RK_MISMATCH, "a delta frame without the frame before it");
     if (!key && previous->samples.size() != m_actions.size())
         return Result::failure(RK_MISMATCH, "the frame before has another action count");
-    ActionFrame frame = key ? makeFrame() : *previous;
-    if (!key) normalise(frame);
+    Scratch frame(m_actions.size());
     if (key) {
         for (std::size_t i = 0; i < m_actions.size(); ++i) {
-            Result result = codec.readCompact(i, r, frame.samples[i]);
+            Result result = codec.readCompact(i, r, frame[i]);
             if (r.isShort()) return bad("truncated in action " + std::to_string(i));
             if (!result) return result;
         }
     } else {
+        for (std::size_t i = 0; i < m_actions.size(); ++i) {
+            frame[i] = previous->samples[i];
+            codec.normalise(i, frame[i]);
+        }
         std::size_t next = 0;
         for (;;) {
             const std::uint32_t index = r.get(m_indexBits);
@@ -428,7 +453,7 @@ Result ActionFrameSchema::decodeDelta(const std::uint8_t* data, std::size_t size
             if (index < next)
                 return Result::failure(RK_OUT_OF_RANGE, "action index " + std::to_string(index) + " out of order");
             next = index + 1;
-            ActionSample& s = frame.samples[index];
+            ActionSample& s = frame[index];
             if (codec.isPlainButton(index)) {
                 s.held = !s.held;
                 s.active = s.held;
@@ -444,7 +469,7 @@ Result ActionFrameSchema::decodeDelta(const std::uint8_t* data, std::size_t size
     }
     if (!r.paddingClear()) return bad("padding bits set past the end mark");
     if (used != nullptr) *used = r.used();
-    out = std::move(frame);
+    frame.handOver(out);
     return Result();
 }
 
