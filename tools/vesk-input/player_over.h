@@ -17,7 +17,9 @@ std::string describeClearing(const vesk::input::BindingLineExplanation& line);
 /// Loads `files[0]` as the game's defaults and every later file over it, in order, as a player's
 /// file, on stand-in devices that hold nothing; then prints the bindings that result per action
 /// (unless `quiet`) and a warning for every control bound to more than one action. Files that
-/// cannot be read are left out: `check` has reported them already.
-void reportPlayerOverDefaults(const std::vector<std::string>& files, bool quiet, std::ostream& out);
+/// cannot be read are left out: `check` has reported them already. `names[i]` is what the output
+/// calls `files[i]`.
+void reportPlayerOverDefaults(const std::vector<std::string>& files, const std::vector<std::string>& names, bool quiet,
+                              std::ostream& out);
 
 }  // namespace vesk_tool

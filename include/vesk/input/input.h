@@ -22,6 +22,7 @@
 #include <vesk/input/input_system.h>
 #include <vesk/input/interactions.h>
 #include <vesk/input/labels.h>
+#include <vesk/input/loading.h>
 #include <vesk/input/motion_conditions.h>
 #include <vesk/input/player_bindings.h>
 #include <vesk/input/players.h>
