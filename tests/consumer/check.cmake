@@ -1,7 +1,10 @@
 # tests/consumer/check.cmake
 # Builds and runs a consumer of vesk_input as a game would: cmake -DMODE=... -P check.cmake.
 #   MODE=find_package  the project beside this file against the installed package (PREFIX),
-#                      asking for ASK_VERSION when set; with REFUSED set, the package must refuse it
+#                      asking for ASK_VERSION when set, or with ASK_FROM=FILE for the version
+#                      that FILE's find_package(vesk_input X.Y ...) asks, as a reader would copy it;
+#                      with REFUSED set, the package must refuse it; with SONAME set, the installed
+#                      library must be named so
 #   MODE=pkg-config    main.cpp compiled by hand with pkg-config's flags, as C++20, --as-needed
 #   MODE=subdirectory  subdirectory/, which embeds SOURCE_DIR with OPTIONS; its install must hold only
 #                      its own, and SDL=ON expects the sdl plug-in
@@ -26,6 +29,17 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 set(common -G Ninja -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
 
 if(MODE STREQUAL "find_package")
+  if(DEFINED ASK_FROM)
+    file(STRINGS ${ASK_FROM} asked REGEX "find_package\\(vesk_input [0-9]")
+    if(NOT "${asked}" MATCHES "find_package\\(vesk_input ([0-9.]+)")
+      message(FATAL_ERROR "${ASK_FROM} shows no find_package(vesk_input VERSION ...) to copy")
+    endif()
+    set(ASK_VERSION ${CMAKE_MATCH_1})
+  endif()
+  if(DEFINED SONAME AND NOT EXISTS ${PREFIX}/lib/${SONAME})
+    file(GLOB installed RELATIVE ${PREFIX}/lib ${PREFIX}/lib/libvesk_input.so*)
+    message(FATAL_ERROR "the package installs no ${SONAME}, only: ${installed}")
+  endif()
   set(configure ${CMAKE_COMMAND} -S ${here} -B ${WORK}/build ${common} -DCMAKE_PREFIX_PATH=${PREFIX} -DWITH_SDL=${SDL}
       -DVESK_INPUT_WERROR=ON -DASK_VERSION=${ASK_VERSION})
   if(REFUSED)

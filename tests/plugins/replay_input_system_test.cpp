@@ -385,6 +385,64 @@ TEST(ReplayTrace, ReadsAndWritesPadTypeAndMotion) {
     EXPECT_EQ(again.frames, read.frames);
 }
 
+// Whatever number a motion field holds, or a frame made in code, the trace reads and writes it as
+// the pad plays it, so that a written trace reads back and plays the same.
+TEST(ReplayTrace, MotionOfAnyNumberReadsAndWritesAsItPlays) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kRate = PadMotion::kMaxAngularRate, kForce = PadMotion::kMaxAcceleration;
+    const struct {
+        const char* line;
+        vesk::math::Vector3 gyro;
+        vesk::math::Vector3 accel;
+    } read[] = {
+        {"pad_gyro=1e40,0,-1e300 pad_accel=1e39,-1e40,9.8", {kRate, 0, -kRate}, {kForce, -kForce, 9.8f}},
+        {"pad_gyro=inf,-inf,2.5 pad_accel=-infinity,36,-200", {0, 0, 2.5f}, {0, 36, -kForce}},
+        {"pad_gyro=1e-50,-35.5,34.5 pad_accel=0,0,0", {0, -kRate, 34.5f}, {}},
+    };
+    for (const auto& row : read) {
+        SCOPED_TRACE(row.line);
+        const Trace trace = parse(std::string(row.line) + "\n");
+        ASSERT_EQ(trace.frames.size(), 1u);
+        EXPECT_EQ(trace.frames[0].padGyro, row.gyro);
+        EXPECT_EQ(trace.frames[0].padAcceleration, row.accel);
+    }
+    const struct {
+        const char* what;
+        vesk::math::Vector3 gyro;
+        vesk::math::Vector3 accel;
+    } made[] = {
+        {"NaN", {kNaN, 1, 0}, {0, kNaN, kNaN}},
+        {"infinite", {kInf, -kInf, 1}, {-kInf, 2, 0}},
+        {"huge", {1e30f, -36, 0}, {3.4e38f, 0, -158}},
+    };
+    for (const auto& row : made) {
+        SCOPED_TRACE(row.what);
+        Trace trace;
+        trace.frames.resize(1);
+        trace.frames[0].padGyroGiven = trace.frames[0].padAccelerationGiven = true;
+        trace.frames[0].padGyro = row.gyro;
+        trace.frames[0].padAcceleration = row.accel;
+        std::ostringstream written;
+        trace.write(written);
+        const Trace back = parse(written.str());
+        ASSERT_EQ(back.frames.size(), 1u) << written.str();
+        ReplayInputSystem made, read;
+        made.setTrace(trace);
+        read.setTrace(back);
+        for (ReplayInputSystem* system : {&made, &read}) {
+            ASSERT_TRUE(system->initialise());
+            ASSERT_TRUE(findDeviceFeature<PadMotion>(system->getDevice(IDT_JOYSTICK, 0))->setMotionEnabled(true));
+            system->update();
+        }
+        const auto* playedMade = findDeviceFeature<PadMotion>(made.getDevice(IDT_JOYSTICK, 0));
+        const auto* playedRead = findDeviceFeature<PadMotion>(read.getDevice(IDT_JOYSTICK, 0));
+        EXPECT_EQ(playedRead->getAngularRate(), playedMade->getAngularRate()) << written.str();
+        EXPECT_EQ(playedRead->getAcceleration(), playedMade->getAcceleration()) << written.str();
+        EXPECT_EQ(back.frames[0].padGyro, playedMade->getAngularRate());
+    }
+}
+
 TEST(ReplayTrace, AnUnknownPadTypeIsToldAndThePadKeepsItsType) {
     Trace trace;
     std::istringstream in("pad_buttons=pad_a\npad_type=ps9 pad_buttons=pad_b\n");

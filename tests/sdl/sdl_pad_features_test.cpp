@@ -12,6 +12,7 @@
 
 #include <vesk/input/device_features.h>
 #include <vesk/input/input.h>
+#include <vesk/input/motion_tracking.h>
 #include <vesk/input/sdl.h>
 
 #include "x11_support.h"
@@ -154,6 +155,45 @@ TEST_F(SdlPadFeatures, PlayerIndexAndLightReachThePad) {
     EXPECT_FALSE(player->setPlayerIndex(1));
     EXPECT_FALSE(light->hasLight());
     EXPECT_FALSE(light->setLight(1, 2, 3));
+}
+
+// SDL sends a report per sensor reading; the tracker counts each at its own time, so that the
+// update's rate is their mean over time and not the last reading.
+TEST_F(SdlPadFeatures, TheTrackerIntegratesEverySensorReportOfAnUpdate) {
+    JoystickDevice* pad = plugIn(kDualShock4);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    MotionTracker* tracker = findMotionTracker(pad);
+    ASSERT_NE(tracker, nullptr);
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(SDL_NumJoysticks() - 1);
+    const auto report = [id](Sint32 sensor, Uint64 micros, float x, float y, float z) {
+        SDL_Event event{};
+        event.csensor.type = SDL_CONTROLLERSENSORUPDATE;
+        event.csensor.which = id;
+        event.csensor.sensor = sensor;
+        event.csensor.data[0] = x;
+        event.csensor.data[1] = y;
+        event.csensor.data[2] = z;
+        event.csensor.timestamp_us = micros;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    report(SDL_SENSOR_ACCEL, 1000000, 0, MotionTracker::kGravity, 0);
+    report(SDL_SENSOR_GYRO, 1000000, 0, 4, 0);
+    window.system->update();
+    EXPECT_TRUE(tracker->hasGravity());
+    EXPECT_FLOAT_EQ(tracker->getGravity().y, -1.0f);
+    // 4 ms at 1, 12 ms at 2, 4 ms at 7: 2.8 over the 20 ms, though the last reading says 7.
+    report(SDL_SENSOR_GYRO, 1004000, 0, 1, 0);
+    report(SDL_SENSOR_GYRO, 1016000, 0, 2, 0);
+    report(SDL_SENSOR_GYRO, 1020000, 0, 7, 0);
+    window.system->update();
+    EXPECT_NEAR(tracker->getRate().y, 2.8f, 1e-4f);
+    EXPECT_EQ(tracker->getRate().x, 0.0f);
+    window.system->update();
+    EXPECT_NEAR(tracker->getRate().y, 2.8f, 1e-4f) << "no report: the rate stays the sensor's last word";
+    tracker->setBias({0, 0.5f, 0});
+    unplug();
+    EXPECT_EQ(tracker->getRate().y, 0.0f) << "a pad that left turns no more";
+    EXPECT_EQ(tracker->getBias().y, 0.5f) << "the bias stays with the device";
 }
 
 // The labels of one line's bindings follow the pad that a press came from, by position: the

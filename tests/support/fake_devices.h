@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <vesk/input/input.h>
+#include <vesk/input/motion_tracking.h>
 
 namespace vesk {
 namespace input {
@@ -270,6 +271,22 @@ public:
     vesk::math::Vector3 acceleration;  ///< metres per second squared
     int enableCalls = 0;
     mutable int readings = 0;
+};
+
+/// A motion pad that keeps a tracker as back ends do: `report` feeds it the stored readings at a
+/// time and closes the update, as a system's update would.
+class FakeTrackedPad : public FakeMotionPad, public PadMotionTracking {
+public:
+    MotionTracker& getMotionTracker() override { return tracker; }
+    const MotionTracker& getMotionTracker() const override { return tracker; }
+
+    /// One sensor report of what is stored, at `seconds`, and the update closed.
+    void report(double seconds) {
+        tracker.addReading(seconds, angularRate, acceleration, accelerometer);
+        tracker.finishUpdate();
+    }
+
+    MotionTracker tracker;
 };
 
 /// A condition that answers what it is told and counts how it is called. Hooks run inside the

@@ -135,6 +135,12 @@ TEST(CheckCommand, SaysWhichDevicesAndWhetherTheClockALineNeeds) {
          "needs the keyboard, the mouse and a gamepad"},
         {"forward=smooth_time(pad_left_stick_y,continuous,0.2,0.1)",
          "binds forward to smooth_time(pad_left_stick_y,continuous,0.2,0.1); needs a gamepad and the frame clock"},
+        {"down=repeat(key_down,0.4,0.1)",
+         "binds down to repeat(key_down,continuous,0.4,0.1); needs the keyboard and the frame clock"},
+        {"use=charge(mouse_left,1)", "binds use to charge(mouse_left,continuous,1); needs the mouse and the frame clock"},
+        {"use=toggle(pad_a)", "binds use to toggle(pad_a,continuous); needs a gamepad"},
+        {"fire1=buffer(key_space,0.15)",
+         "binds fire1 to buffer(key_space,continuous,0.15); needs the keyboard and the frame clock"},
         {"fire1=combo(key_a,key_b,0.2)",
          "binds fire1 to combo(key_a,continuous,key_b,continuous,0.2); needs the keyboard and the frame clock"},
     };

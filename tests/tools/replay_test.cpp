@@ -80,6 +80,16 @@ TEST(ReplayCommand, PrintsPhasesWhenAsked) {
         EXPECT_TRUE(line.rfind("frame", 0) == 0 || line.rfind("  action ", 0) == 0) << line;
 }
 
+// Repeat, repeat with a limit, charge, toggle and a buffered press left to expire, with their
+// phases, at the frames the trace's steps make them fall on.
+TEST(ReplayCommand, PlaysThePressInteractionsFrameByFrame) {
+    const Outcome run =
+        replay({"--phases", kTraces + "press_interactions.bindings", kTraces + "press_interactions.trace"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    expectGolden("press_interactions.out", run.out);
+}
+
 TEST(ReplayCommand, MalformedTracesNameTheirLine) {
     const struct {
         const char* trace;

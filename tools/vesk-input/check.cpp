@@ -35,7 +35,8 @@ const char* const kUsage =
     "action (timed interactions included). It warns of every control bound to more than one\n"
     "action, over every form and device, for a single file too. A line that binds says what a\n"
     "loader must be given for it beyond a keyboard: the mouse, a gamepad, the frame clock (hold,\n"
-    "tap, multi_tap, combo, smooth_time); a loader without them binds nothing of the line.\n"
+    "tap, multi_tap, combo, smooth_time, repeat, charge, buffer); a loader without them binds\n"
+    "nothing of the line.\n"
     "\n"
     "  --quiet          print only the lines that bind nothing, and warnings\n" VESK_TOOL_ACTIONS_HELP
     "\n"

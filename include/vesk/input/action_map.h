@@ -289,6 +289,16 @@ public:
     /// @since 0.2
     Connection subscribeToActionPhase(const ActionId& id, const Slot<void(ActionPhase, const ActionState&)>& slot);
 
+    /// Takes a buffered press of the action (`BufferedPressInteraction`) that waits at the clock's
+    /// current time: true once per press, whoever asks first, so that a game's jump takes a press
+    /// made just before landing. The first waiting binding of the action, in binding order, gives
+    /// its press; the interactions are found through the wrappers around each binding (modifiers,
+    /// chords). The next update performs the action with the press's value. False, changing
+    /// nothing, when none waits or the action has no entry. `ActionState::waiting` keeps what the
+    /// last update said until the next.
+    /// @since 0.3
+    bool takeBufferedPress(const ActionId& id);
+
     /// Sets the clock that `ActionState::seconds` counts on (not owned; null, the default, for
     /// none). Typically the clock of the map's timed interactions, advanced before each update.
     /// Copies and assignments carry it over.

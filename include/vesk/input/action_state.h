@@ -20,8 +20,9 @@ namespace input {
 /// What phase subscribers are told of an action (`ActionMap::subscribeToActionPhase`).
 ///
 /// An action is active from the update in which one of its bindings holds, or a timed interaction
-/// of one of them gets under way (a hold's control goes down, a multi-tap's first tap, a combo's
-/// first step), to the first update in which neither is so. Each active stretch begins with one
+/// of one of them gets under way (a hold's, a charge's or a repeat's control goes down, a
+/// multi-tap's first tap, a combo's first step, a buffered press begins to wait), to the first
+/// update in which neither is so. Each active stretch begins with one
 /// `ACP_STARTED` and finishes with either one `ACP_ENDED` or one `ACP_CANCELLED`.
 /// @since 0.2
 enum ActionPhase : int {
@@ -81,16 +82,22 @@ struct ActionState {
     std::uint32_t frames = 0;
     /// Seconds from the update that started the stretch to the last one, on the map's clock
     /// (`ActionMap::setClock`); 0 without a clock or while inactive, except in the update that ends
-    /// a stretch, which gives the stretch's length. Time gone backwards counts as none.
+    /// a stretch, which gives the stretch's length. The clock going back follows `FrameClock`'s
+    /// clock rule (vesk/input/interactions.h): the seconds begin again at the new time.
     double seconds = 0.0;
     /// How far the driving binding's timed interaction has come, 0 to 1: a hold's time held over
-    /// its duration, a multi-tap's taps over its count, a combo's steps over its count. 1 while
-    /// `held` and after a hold completed, 0 while inactive.
+    /// its duration, a multi-tap's taps over its count, a combo's steps over its count, a charge's
+    /// time held over its duration. 1 while `held`, after a hold completed and while a repeat's
+    /// control is held (its press performed it); 0 while a buffered press waits, and while inactive.
     float progress = 0.0f;
     /// The taps made so far in the series of the driving multi-tap; 0 for none.
     int taps = 0;
     /// The steps done so far in the series of the driving combo; 0 for none.
     std::size_t steps = 0;
+    /// Whether a buffered press of the action (`BufferedPressInteraction`) waits to be taken
+    /// (`ActionMap::takeBufferedPress`) as the last update left it; a take in between does not
+    /// change it before the next update. @since 0.3
+    bool waiting = false;
     /// The device of the binding that last drove the action, kept after the stretch ends so that a
     /// game can show prompts for the device the player last used. Not owned; null until the action
     /// has been active, and for a condition of the game's own kind. Good while that binding's

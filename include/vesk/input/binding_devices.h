@@ -23,8 +23,8 @@ struct VESK_INPUT_API BindingDevices {
     KeyboardDevice* keyboard = nullptr;     ///< what key lines bind to
     MouseDevice* mouse = nullptr;           ///< what mouse lines bind to
     std::vector<JoystickDevice*> gamepads;  ///< what gamepad lines bind to, each in turn
-    /// The frame time of timed interactions (hold, tap, multi_tap) and of gyro motion (`pad_gyro`);
-    /// without it their lines bind nothing.
+    /// The frame time of timed interactions (hold, tap, multi_tap, repeat, charge, buffer) and of
+    /// gyro motion (`pad_gyro`); without it their lines bind nothing.
     const FrameClock* clock = nullptr;
 };
 

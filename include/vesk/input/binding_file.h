@@ -54,9 +54,9 @@ enum BindingLineOutcome : int {
     /// binds a control on a kind of device that was not given (no keyboard, no mouse, no gamepad);
     /// only a loader or `explainBindingLine` given devices says so. @since 0.2
     BLO_NO_DEVICE = 15,
-    /// a timed interaction (hold, tap, multi_tap), or gyro motion (`pad_gyro`, which turns a
-    /// rate into a frame's turn, since 0.2), without the frame clock; only a loader or
-    /// `explainBindingLine` given devices says so. @since 0.2
+    /// a timed interaction (hold, tap, multi_tap, combo, repeat, charge, buffer), or gyro motion
+    /// (`pad_gyro`, which turns a rate into a frame's turn, since 0.2), without the frame clock;
+    /// only a loader or `explainBindingLine` given devices says so. @since 0.2
     BLO_NO_CLOCK = 16,
 };
 

@@ -24,6 +24,7 @@
 #include <vesk/input/labels.h>
 #include <vesk/input/loading.h>
 #include <vesk/input/motion_conditions.h>
+#include <vesk/input/motion_tracking.h>
 #include <vesk/input/player_bindings.h>
 #include <vesk/input/players.h>
 #include <vesk/input/result.h>

@@ -19,8 +19,20 @@ namespace input {
 /// evaluates the interactions reading it, so that replaying the same frames at any speed gives
 /// the same results. Any origin will do; only differences are read.
 ///
-/// The time is always finite: a step or a time that is NaN or infinite is ignored. Steps may be
-/// negative and `set` may go back; each interaction says what time going backwards does to it.
+/// The time is always finite: a step or a time that is NaN or infinite is ignored.
+///
+/// The clock rule. Steps may be negative and `set` may go back (a rewound replay, a game that
+/// keeps its own time); every timed thing of the library then does the same:
+/// - a measurement under way (a hold, a tap, a multi-tap's hold or pause, a combo's window, an
+///   action state's `seconds`) begins again at the new time when the clock goes back behind the
+///   moment it began, so that nothing waits for lost time; behind a later moment, it goes on
+///   from its beginning;
+/// - a step backwards integrates nothing (a zero step): what adds up the clock's steps
+///   (smoothing over time, a gyro's turn) adds nothing for it, and its next step is measured
+///   from the new time.
+///
+/// A jump forward counts in full. The headers of timed things refer to this rule in the words
+/// "the clock going back follows `FrameClock`'s clock rule".
 class VESK_INPUT_API FrameClock {
 public:
     /// Starts at `seconds` (0 by default; a NaN or infinite start counts as 0).
@@ -48,9 +60,9 @@ private:
 /// evaluation only.
 ///
 /// Durations: a NaN or negative one counts as 0; an infinite one is never complete. The clock is
-/// not owned and may be null, in which case the time stays 0. When the clock goes back behind the
-/// moment a measurement began, the measurement begins again at the new time, so that no
-/// interaction waits for lost time; a jump forward counts in full, as time held.
+/// not owned and may be null, in which case the time stays 0. The clock going back follows
+/// `FrameClock`'s clock rule: a measurement under way begins again at the new time; a jump
+/// forward counts in full, as time held.
 /// A copy shares what it wraps and keeps its state.
 class VESK_INPUT_API TimedInteraction : public ConditionWrapper {
 public:
@@ -73,7 +85,7 @@ protected:
 
     /// The clock's time, read once per call; 0 without a clock.
     double now() const { return m_clock != nullptr ? m_clock->now() : 0.0; }
-    /// Whether `elapsed` seconds are within the duration; time gone backwards counts as none.
+    /// Whether `elapsed` seconds are within the duration; a negative `elapsed` is.
     bool within(double elapsed) const { return !(elapsed > m_duration + kSlack); }
     /// Whether `elapsed` seconds have reached the duration.
     bool reached(double elapsed) const { return elapsed >= m_duration - kSlack; }
@@ -93,8 +105,8 @@ protected:
 ///
 /// With a fixed step of 1/60 s and a duration of 1 s, a condition held from frame 0 holds from
 /// frame 60 (60 steps later). A zero duration holds at the first evaluation that sees the
-/// condition hold. When the clock goes back during a hold, the hold is measured again from the
-/// new time; a hold that has already held once does not hold again before a release.
+/// condition hold. The clock going back follows `FrameClock`'s clock rule: the hold begins again
+/// at the new time; a hold that has already held once does not hold again before a release.
 ///
 /// Describes itself as `hold(key_e,continuous,1)` or `hold_continuous(key_e,continuous,1)`: the
 /// wrapped condition's text, then the seconds.
@@ -137,8 +149,8 @@ private:
 /// duration. Yields the value the wrapped condition had at its last evaluation that held.
 ///
 /// A press and release that both fall between two evaluations are never seen. A zero duration
-/// makes a tap only of a hold during which the clock did not move. When the clock goes back
-/// during a hold, the hold counts from the new time.
+/// makes a tap only of a hold during which the clock did not move. The clock going back follows
+/// `FrameClock`'s clock rule: the hold begins again at the new time.
 ///
 /// Describes itself as `tap(key_r,continuous,0.2)`.
 /// A copy shares what it wraps and keeps its state.
@@ -174,8 +186,8 @@ private:
 /// anew, so that three quick taps make one double tap, not two. Yields the value of the last tap.
 ///
 /// A hold longer than the interval, or a pause longer than it, ends the series; the hold or press
-/// that ended it may begin the next. A count below 1 counts as 1. When the clock goes back, the
-/// hold or pause being measured is measured again from the new time, as `TapInteraction` does.
+/// that ended it may begin the next. A count below 1 counts as 1. The clock going back follows
+/// `FrameClock`'s clock rule: the hold or pause under way begins again at the new time.
 ///
 /// Describes itself as `multi_tap(key_space,continuous,2,0.3)`: the wrapped condition's text,
 /// the count, then the interval.
@@ -217,6 +229,206 @@ private:
     bool m_holding;
     double m_pressedAt;
     double m_releasedAt;
+    vesk::math::Vector3 m_value;
+};
+
+/// Holds at the press of its condition, then, while the condition is still held, once the delay
+/// has passed and every interval after it: menu navigation that scrolls while a direction is held,
+/// or auto-fire. Yields the wrapped condition's value. An optional limit caps the repeats of one
+/// hold (the press not counted); 0 means none.
+///
+/// Repeats fall at the press's time plus the delay plus a whole number of intervals, whatever the
+/// frame steps, so that a replay at any step gives the same repeats at the frames that reach
+/// them. An evaluation holds once at most: a step longer than the interval skips the repeats it
+/// passed rather than firing a burst. An interval of 0 (or NaN or negative) repeats at every
+/// evaluation after the delay, as `hold_continuous` would; an infinite interval repeats once, at
+/// the delay; a delay of 0 (or NaN or negative) puts the first repeat one interval after the
+/// press; an infinite delay never repeats. The clock going back follows `FrameClock`'s clock
+/// rule: the hold begins again at the new time, so that the next repeat is the delay away again;
+/// the repeats already made still count towards the limit.
+///
+/// Describes itself as `repeat(key_down,continuous,0.4,0.1)`, or with a limit
+/// `repeat_limit(key_down,continuous,0.4,0.1,5)`: the wrapped condition's text, the delay, the
+/// interval, then the limit.
+/// A copy shares what it wraps and keeps its state.
+/// @since 0.3
+class VESK_INPUT_API RepeatInteraction : public TimedInteraction {
+public:
+    /// The largest limit that a binding file holds. @since 0.3
+    static constexpr int kMaxDescribedLimit = 9999;
+
+    /// Does not evaluate the wrapped condition or read the clock. A limit below 0 counts as 0 (none).
+    /// @since 0.3
+    RepeatInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double delay, double interval,
+                      int limit = 0);
+    RepeatInteraction(const RepeatInteraction&) = default;  ///< Shares what it wraps; copies its state. @since 0.3
+    RepeatInteraction& operator=(const RepeatInteraction&) =
+        default;                    ///< Shares what it wraps; copies its state. @since 0.3
+    ~RepeatInteraction() override;  ///< @since 0.3
+
+    /// The delay in use before the first repeat (the duration of `TimedInteraction`). @since 0.3
+    double getDelay() const { return m_duration; }
+    /// The interval in use: the one given, or 0 for a NaN or negative one. @since 0.3
+    double getInterval() const { return m_interval; }
+    /// The limit of repeats per hold in use; 0 for none. @since 0.3
+    int getLimit() const { return m_limit; }
+    /// Whether the wrapped condition held at the last evaluation. @since 0.3
+    bool isHolding() const { return m_holding; }
+    /// The repeats made in the hold under way, the press not counted; 0 when none is. @since 0.3
+    int getRepeats() const { return m_holding ? m_repeats : 0; }
+
+    /// Evaluates the wrapped condition once and reads the clock once. @since 0.3
+    Result operator()() override;
+    /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.
+    /// The text is empty when the limit is above `kMaxDescribedLimit`. @since 0.3
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resetState() override;
+
+    double m_interval;
+    int m_limit;
+    bool m_holding;
+    int m_repeats;
+    double m_since;
+    double m_slots;  // repeat times reached since `m_since`
+};
+
+/// Holds at the release of its condition after a hold of at least a duration: a charged shot, a
+/// "hold and release" throw. Yields the value the wrapped condition had at its last evaluation
+/// that held. A release before the duration makes nothing (the action's stretch is cancelled as
+/// incomplete); the progress while held is what a charge meter draws.
+///
+/// A charge of 0 s (or NaN or negative) holds at every release, however short the hold, even one
+/// during which the clock did not move: a press that acts on its release. An infinite one never
+/// holds. The clock going back follows `FrameClock`'s clock rule: the hold begins again at the
+/// new time.
+///
+/// Describes itself as `charge(key_f,continuous,1)`.
+/// A copy shares what it wraps and keeps its state.
+/// @since 0.3
+class VESK_INPUT_API ChargeInteraction : public TimedInteraction {
+public:
+    /// Does not evaluate the wrapped condition or read the clock. @since 0.3
+    ChargeInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds);
+    ChargeInteraction(const ChargeInteraction&) = default;  ///< Shares what it wraps; copies its state. @since 0.3
+    ChargeInteraction& operator=(const ChargeInteraction&) =
+        default;                    ///< Shares what it wraps; copies its state. @since 0.3
+    ~ChargeInteraction() override;  ///< @since 0.3
+
+    /// Whether the wrapped condition held at the last evaluation: a charge under way. @since 0.3
+    bool isCharging() const { return m_holding; }
+    /// How far the charge has come at the clock's current time, 0 to 1: 0 when none is under way
+    /// (and for an infinite duration), 1 once a release would hold. @since 0.3
+    double getProgress() const;
+
+    /// Evaluates the wrapped condition once and reads the clock once. @since 0.3
+    Result operator()() override;
+    /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.
+    /// @since 0.3
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resetState() override;
+
+    bool m_holding;
+    double m_since;
+    vesk::math::Vector3 m_value;
+};
+
+/// Each press of its condition flips it between holding and not holding: a toggle in place of a
+/// hold (crouch, aim, sprint) for players who cannot keep a control down. It holds at every
+/// evaluation from the press that turns it on to the press that turns it off, with the value the
+/// wrapped condition had at the press that turned it on. Wrap held conditions (`KAM_CONTINUOUS`
+/// keys and buttons, triggers past their dead zone): a press is an evaluation that sees the
+/// condition hold after one that saw it not hold.
+///
+/// A toggle knows only its own condition. When another binding of the same action holds it too
+/// (a held pad button beside a toggled key), the action holds while either does: the other
+/// binding neither flips the toggle nor turns it off, and letting it go leaves the toggle as it
+/// was. Starting processing turns it off; the first evaluation after it that sees the condition
+/// hold is a press. Needs no clock.
+///
+/// Describes itself as `toggle(key_c,continuous)`.
+/// A copy shares what it wraps and keeps its state.
+/// @since 0.3
+class VESK_INPUT_API ToggleInteraction : public ConditionWrapper {
+public:
+    /// Does not evaluate the wrapped condition; starts off. @since 0.3
+    explicit ToggleInteraction(SharedPtr<ActionCondition> inner);
+    ToggleInteraction(const ToggleInteraction&) = default;  ///< Shares what it wraps; copies its state. @since 0.3
+    ToggleInteraction& operator=(const ToggleInteraction&) =
+        default;                    ///< Shares what it wraps; copies its state. @since 0.3
+    ~ToggleInteraction() override;  ///< @since 0.3
+
+    /// Whether it is on: it held at the last evaluation. @since 0.3
+    bool isOn() const { return m_on; }
+
+    /// Evaluates the wrapped condition once. @since 0.3
+    Result operator()() override;
+    /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.
+    /// @since 0.3
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resetState() override;
+
+    bool m_on;
+    bool m_last;
+    vesk::math::Vector3 m_value;
+};
+
+/// Keeps a press of its condition for up to a duration until the game takes it: jump buffering,
+/// where a jump pressed just before landing still jumps when the character lands. It never holds
+/// by itself: a press waits (`isWaiting`, and `ActionState::waiting` for its action) until `take`
+/// (or `ActionMap::takeBufferedPress`) takes it, once, whoever asks, or until the duration passes
+/// and the press expires. The next evaluation after a take holds once, with the press's value,
+/// so that the action is performed in the update after the game took it; a game that takes
+/// presses reads them that way, not through the action's subscribers as well.
+///
+/// Phases of its action: started at the press, performed in the update after the take, cancelled
+/// (incomplete) when it expires. A press while another waits replaces it, its time counted anew:
+/// one press is kept, not a queue. A press is kept while its age is at most the duration: a
+/// duration of 0 (or NaN or negative) keeps it only until the clock moves; an infinite one until
+/// it is taken. A long one, such as 10^6 s, is kept as given: the press waits until taken or
+/// until processing starts again (a map's `start`), which forgets it, so that a game stops and
+/// starts its map to drop a press across a change of scene. The clock going back follows
+/// `FrameClock`'s clock rule: the press's age begins again at the new time.
+///
+/// Describes itself as `buffer(key_space,continuous,0.15)`.
+/// A copy shares what it wraps and keeps its state.
+/// @since 0.3
+class VESK_INPUT_API BufferedPressInteraction : public TimedInteraction {
+public:
+    /// Does not evaluate the wrapped condition or read the clock. @since 0.3
+    BufferedPressInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds);
+    /// Shares what it wraps; copies its state, a waiting press included. @since 0.3
+    BufferedPressInteraction(const BufferedPressInteraction&) = default;
+    /// Shares what it wraps; copies its state, a waiting press included. @since 0.3
+    BufferedPressInteraction& operator=(const BufferedPressInteraction&) = default;
+    ~BufferedPressInteraction() override;  ///< @since 0.3
+
+    /// Whether a press waits to be taken at the clock's current time. @since 0.3
+    bool isWaiting() const;
+    /// Takes the waiting press: true once per press, whoever asks first; false when none waits.
+    /// The next evaluation holds with the press's value. @since 0.3
+    bool take();
+    /// Whether a press was taken and the next evaluation is to hold for it. @since 0.3
+    bool isTaken() const { return m_taken; }
+
+    /// Evaluates the wrapped condition once and reads the clock once. @since 0.3
+    Result operator()() override;
+    /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.
+    /// @since 0.3
+    bool describe(BindingDescription& out) const override;
+
+private:
+    void resetState() override;
+
+    bool m_waiting;
+    bool m_taken;
+    bool m_last;
+    double m_pressedAt;
     vesk::math::Vector3 m_value;
 };
 
@@ -269,8 +481,9 @@ private:
 /// A step that is held down from before counts only once it goes down again.
 ///
 /// The interval: a NaN or negative one counts as 0 (every step in the frame of the last); an
-/// infinite one never ends a series. Time gone backwards counts as none. Null steps never go
-/// down; a combo of no steps never holds.
+/// infinite one never ends a series. The clock going back follows `FrameClock`'s clock rule: the
+/// window since the last step begins again at the new time. Null steps never go down; a combo of
+/// no steps never holds.
 ///
 /// Describes itself as `combo(key_down,continuous,key_right,continuous,key_p,continuous,0.2)`:
 /// the steps' texts, then the interval.

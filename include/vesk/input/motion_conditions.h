@@ -44,8 +44,8 @@ enum TiltAxis : int {
 /// the value: `ScaleModifier`, or `scale(pad_gyro,2)` in a binding file.
 ///
 /// The condition holds when the value is not 0: the rate is past the dead zone and the clock
-/// moved on. A step of the clock backwards counts as none, and one longer than `kMaxStep`
-/// counts as `kMaxStep`, so that a stalled frame does not fling the aim. The first evaluation,
+/// moved on. The clock going back follows `FrameClock`'s clock rule (vesk/input/interactions.h):
+/// a step backwards integrates nothing. A step longer than `kMaxStep` counts as `kMaxStep`, so that a stalled frame does not fling the aim. The first evaluation,
 /// and the first after the clock was replaced, takes the clock's time without a step; starting
 /// processing takes it too, so that the first frame after a start counts. Without a clock the
 /// condition never holds.

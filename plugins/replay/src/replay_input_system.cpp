@@ -11,6 +11,7 @@
 #include <vesk/input/device_changes.h>
 #include <vesk/input/device_features.h>
 #include <vesk/input/gamepad.h>
+#include <vesk/input/motion_tracking.h>
 
 #include "trace_pads.h"
 
@@ -102,6 +103,7 @@ class ReplayGamepad : public JoystickDevice,
                       public PadRumble,
                       public PadLight,
                       public PadMotion,
+                      public PadMotionTracking,
                       public HardwareChanges {
 public:
     // Requests go to `log`, marked with the frames played so far and with `index`.
@@ -156,11 +158,14 @@ public:
     bool hasAccelerometer() const override { return connected; }
     bool setMotionEnabled(bool enabled) override {
         if (!connected) return false;
+        if (!enabled) tracker.onPadLeft();
         motionEnabled = enabled;
         return true;
     }
     vesk::math::Vector3 getAngularRate() const override { return gyro; }
     vesk::math::Vector3 getAcceleration() const override { return acceleration; }
+    MotionTracker& getMotionTracker() override { return tracker; }
+    const MotionTracker& getMotionTracker() const override { return tracker; }
     // At shutdown: the motors still asked to run are stopped, as a back end with hardware does.
     void stopRumble() {
         if (rumbling) rumble(0.0f, 0.0f, 0);
@@ -195,6 +200,7 @@ public:
         connected = false;
         rumbling = triggersRumbling = motionEnabled = false;
         release();
+        tracker.onPadLeft();
         ++changes;
     }
     // The pad comes back to this device, with the player index that the game gave it.
@@ -217,6 +223,13 @@ public:
         if (motionEnabled && frame.accelerationGiven)
             acceleration = motionReading(frame.acceleration, kMaxAcceleration);
     }
+    // One report of the sensors per frame, at the trace's own time: a frame that lists no gyro
+    // reads 0, as `getAngularRate` does, and one that lists no acceleration reports none.
+    void track(double seconds, const PadView* frame) {
+        if (!connected || !motionEnabled) return;
+        tracker.addReading(seconds, gyro, acceleration, frame != nullptr && frame->accelerationGiven);
+        tracker.finishUpdate();
+    }
 
     std::vector<bool> buttons;
     std::vector<float> axes;
@@ -230,6 +243,7 @@ public:
     bool motionEnabled = false;
     vesk::math::Vector3 gyro;
     vesk::math::Vector3 acceleration;
+    MotionTracker tracker;  // kept when the pad leaves: the same pad comes back to this device
 
 private:
     PadRequest& request(PadRequestKind kind) {
@@ -303,6 +317,8 @@ struct ReplayInputSystem::Devices {
     ReplayText text;
     // Pointers to the pads stay valid while others arrive.
     std::vector<std::unique_ptr<ReplayGamepad>> gamepads;
+    // The sensors' clock: the trace's steps summed, one per frame played.
+    double sensorSeconds = 0.0;
 
 private:
     std::vector<PadRequest>& m_log;
@@ -347,7 +363,11 @@ void ReplayInputSystem::update() {
     std::fill(std::begin(d.mouse.held), std::end(d.mouse.held), false);
     d.mouse.counts = vesk::math::Vector3::kZero;
     for (const auto& pad : d.gamepads) pad->release();
-    if (finished()) return;
+    if (finished()) {
+        // Past the end the sensors read 0, with no time passing.
+        for (const auto& pad : d.gamepads) pad->track(d.sensorSeconds, nullptr);
+        return;
+    }
     const TraceFrame& frame = m_trace.frames[m_line];
     const bool firstOfRun = m_inLine == 0;
     ++m_played;
@@ -369,6 +389,21 @@ void ReplayInputSystem::update() {
     if (!d.gamepads.empty()) d.gamepads[0]->play(padZeroOf(frame));
     for (const TracePad& pad : frame.pads)
         if (pad.pad < d.gamepads.size()) d.gamepads[pad.pad]->play(viewOf(pad));
+    d.sensorSeconds += m_step;
+    for (std::size_t i = 0; i < d.gamepads.size(); ++i) {
+        if (i == 0) {
+            const PadView zero = padZeroOf(frame);
+            d.gamepads[0]->track(d.sensorSeconds, &zero);
+            continue;
+        }
+        const TracePad* pad = frame.findPad(i);
+        if (pad == nullptr) {
+            d.gamepads[i]->track(d.sensorSeconds, nullptr);
+            continue;
+        }
+        const PadView view = viewOf(*pad);
+        d.gamepads[i]->track(d.sensorSeconds, &view);
+    }
 }
 
 std::size_t ReplayInputSystem::getNumDevices(InputDeviceType type) const {

@@ -3,6 +3,7 @@
 #include <vesk/input/replay.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -173,11 +174,23 @@ void sortUnique(std::vector<T>& items) {
     items.erase(std::unique(items.begin(), items.end()), items.end());
 }
 
-// "x,y,z" of a motion field.
+// One component of a sensor reading: any number, infinite or past a float's range too, to be
+// cleaned and clamped as the pad plays it. A number past a float's range is huge, not infinite.
+float parseReading(const std::string& text, float limit) {
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || std::isnan(value)) throw quote(text) + " is not a number";
+    if (errno == ERANGE && std::isinf(value)) return std::copysign(limit, value);
+    return value;
+}
+
+// "x,y,z" of a motion field, as `PadMotion` gives it.
 vesk::math::Vector3 parseMotion(const std::string& value, const char* field, float limit) {
     const std::vector<std::string> parts = splitList(value);
     if (parts.size() != 3) throw std::string(field) + " takes x,y,z";
-    return motionReading({parseFloat(parts[0]), parseFloat(parts[1]), parseFloat(parts[2])}, limit);
+    return motionReading({parseReading(parts[0], limit), parseReading(parts[1], limit), parseReading(parts[2], limit)},
+                         limit);
 }
 
 const char* const kPadParts[] = {"buttons", "axes", "hats", "type", "gyro", "accel"};
@@ -452,11 +465,13 @@ void addPadControls(std::vector<std::string>& fields, const std::string& prefix,
 // Adds one pad's type and motion readings, named with `prefix`.
 void addPadReadings(std::vector<std::string>& fields, const std::string& prefix, const TracePad& pad) {
     if (pad.typeGiven) fields.push_back(prefix + "type=" + std::string(padTypeName(pad.type)));
-    const auto motion = [&fields](const std::string& field, const vesk::math::Vector3& v) {
+    // As the pad plays them: a frame made in code may hold NaN, infinite or huge readings.
+    const auto motion = [&fields](const std::string& field, const vesk::math::Vector3& reading, float limit) {
+        const vesk::math::Vector3 v = motionReading(reading, limit);
         fields.push_back(field + formatNumber(v.x) + "," + formatNumber(v.y) + "," + formatNumber(v.z));
     };
-    if (pad.gyroGiven) motion(prefix + "gyro=", pad.gyro);
-    if (pad.accelerationGiven) motion(prefix + "accel=", pad.acceleration);
+    if (pad.gyroGiven) motion(prefix + "gyro=", pad.gyro, PadMotion::kMaxAngularRate);
+    if (pad.accelerationGiven) motion(prefix + "accel=", pad.acceleration, PadMotion::kMaxAcceleration);
 }
 
 void addPadFields(std::vector<std::string>& fields, const std::string& prefix, const TracePad& pad) {

@@ -23,6 +23,7 @@ bool isRead(Uint32 type) {
         case SDL_WINDOWEVENT:
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
+        case SDL_CONTROLLERSENSORUPDATE:
         case SDL_QUIT:
             return true;
         default:
@@ -110,46 +111,27 @@ bool windowOf(const SDL_Event& event, Uint32& window) {
     }
 }
 
-void EventInbox::setWindow(Uint32 window) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_window = window;
+plugins::FullInboxRule EventInbox::Rules::rule(const SDL_Event& event) {
+    if (changesState(event)) return plugins::FIR_KEEP;
+    // Text and key repeats are dropped; movements fold in any order: the devices take the last
+    // place and the sums only at the update.
+    return event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEWHEEL ? plugins::FIR_FOLD : plugins::FIR_DROP;
 }
 
-bool EventInbox::absorbed(const SDL_Event& event) {
-    if (event.type == SDL_MOUSEMOTION && m_lastMotion != kNone) {
-        foldMotion(m_events[m_lastMotion].motion, event.motion);
-        return true;
-    }
-    if (event.type == SDL_MOUSEWHEEL && m_lastWheel != kNone) {
-        foldWheel(m_events[m_lastWheel].wheel, event.wheel);
-        return true;
-    }
-    // Text and key repeats are dropped; a first motion or wheel step is kept, to fold into.
-    return event.type != SDL_MOUSEMOTION && event.type != SDL_MOUSEWHEEL;
+std::size_t EventInbox::Rules::slot(const SDL_Event& event) { return event.type == SDL_MOUSEMOTION ? 0 : 1; }
+
+void EventInbox::Rules::fold(SDL_Event& into, const SDL_Event& later) {
+    if (later.type == SDL_MOUSEMOTION)
+        foldMotion(into.motion, later.motion);
+    else
+        foldWheel(into.wheel, later.wheel);
 }
 
 void EventInbox::push(const SDL_Event& event) noexcept {
     if (!isRead(event.type)) return;
-    try {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Uint32 window = 0;
-        if (windowOf(event, window) && window != m_window) return;
-        // Movements fold in any order: the devices take the last place and the sums only at the update.
-        if (m_events.size() >= kMaxEvents && !changesState(event) && absorbed(event)) return;
-        m_events.push_back(event);
-        if (event.type == SDL_MOUSEMOTION) m_lastMotion = m_events.size() - 1;
-        if (event.type == SDL_MOUSEWHEEL) m_lastWheel = m_events.size() - 1;
-    } catch (...) {
-        // Out of memory, or the lock failed: the event is lost rather than SDL unwound.
-    }
-}
-
-void EventInbox::take(std::vector<SDL_Event>& events) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    events.insert(events.end(), m_events.begin(), m_events.end());
-    m_events.clear();
-    m_lastMotion = kNone;
-    m_lastWheel = kNone;
+    Uint32 window = 0;
+    if (windowOf(event, window) && window != m_window.load()) return;
+    m_events.push(event);
 }
 
 int feedInbox(void* inbox, SDL_Event* event) {

@@ -33,11 +33,11 @@ public:
     void releaseHeld() { m_keys.releaseHeld(); }
     /// The window went away: every key reads up after the next update.
     void releaseAll() { m_keys.releaseAll(); }
-    /// At an update: the keys' next state (see `PressLatch::advance`).
+    /// At an update: the keys' next state (see `plugins::PressLatch::advance`).
     void advance(bool keepTaps) { m_keys.advance(keepTaps); }
 
 private:
-    PressLatch m_keys;
+    plugins::PressLatch m_keys;
 };
 
 /// The mouse over one window: position in window pixels (or moved by relative motion in SDL's
@@ -70,7 +70,7 @@ public:
 private:
     std::function<void()> m_catchUp;
     SDL_Window* m_window = nullptr;
-    PressLatch m_buttons;
+    plugins::PressLatch m_buttons;
     vesk::math::Vector3 m_incoming;  // where the events so far have taken it
     vesk::math::Vector3 m_position;  // what this update reports
     vesk::math::Vector3 m_incomingCounts;

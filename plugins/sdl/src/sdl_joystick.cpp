@@ -107,6 +107,9 @@ SdlJoystick::SdlJoystick(SDL_Joystick* joystick, SDL_GameController* pad)
 SdlJoystick::~SdlJoystick() { close(); }
 
 void SdlJoystick::takeOver(SdlJoystick& other) {
+    // The bias belongs to the hardware: another pad of the kind starts uncalibrated.
+    if (!m_identity.samePad(other.m_identity)) m_tracker = MotionTracker(m_tracker.getSettings());
+    m_accelerationReported = false;
     m_joystick = other.m_joystick;
     m_pad = other.m_pad;
     m_id = other.m_id;
@@ -180,8 +183,29 @@ bool SdlJoystick::setMotionEnabled(bool enabled) {
         if (SDL_GameControllerHasSensor(m_pad, sensor))
             done &= SDL_GameControllerSetSensorEnabled(m_pad, sensor, on) == 0;
     m_motion = enabled && done;
-    if (!m_motion) m_gyro = m_acceleration = {};
+    if (!m_motion) {
+        m_gyro = m_acceleration = {};
+        m_tracker.onPadLeft();
+        m_accelerationReported = false;
+    }
     return done;
+}
+
+// A gyroscope report is a reading, with the accelerometer's last; an accelerometer report waits
+// for the next gyroscope one, unless the pad has no gyroscope.
+void SdlJoystick::onSensor(const SDL_ControllerSensorEvent& event) {
+    if (m_pad == nullptr) return;
+    const vesk::math::Vector3 data{event.data[0], event.data[1], event.data[2]};
+    const double seconds = event.timestamp_us != 0 ? static_cast<double>(event.timestamp_us) * 1e-6
+                                                   : static_cast<double>(event.timestamp) * 1e-3;
+    if (event.sensor == SDL_SENSOR_ACCEL) {
+        m_reportedAcceleration = data;
+        m_accelerationReported = true;
+        if (!hasGyro()) m_tracker.addReading(seconds, vesk::math::Vector3::kZero, data);
+        return;
+    }
+    if (event.sensor != SDL_SENSOR_GYRO) return;
+    m_tracker.addReading(seconds, data, m_reportedAcceleration, m_accelerationReported);
 }
 
 void SdlJoystick::refresh() {
@@ -191,6 +215,7 @@ void SdlJoystick::refresh() {
     else
         refreshRaw();
     if (m_motion) refreshMotion();
+    m_tracker.finishUpdate();
 }
 
 void SdlJoystick::refreshMotion() {
@@ -235,6 +260,8 @@ void SdlJoystick::close() {
     m_rumbling = m_triggersRumbling = false;
     m_motion = false;
     m_gyro = m_acceleration = {};
+    m_tracker.onPadLeft();
+    m_accelerationReported = false;
     if (m_pad != nullptr)
         SDL_GameControllerClose(m_pad);  // closes its joystick too
     else if (m_joystick != nullptr)

@@ -12,6 +12,7 @@
 #include <vesk/input/device_changes.h>
 #include <vesk/input/device_features.h>
 #include <vesk/input/input_devices.h>
+#include <vesk/input/motion_tracking.h>
 
 namespace vesk {
 namespace input {
@@ -23,6 +24,10 @@ namespace sdl {
 /// between updates whatever SDL's event pumping does meanwhile. It offers what SDL tells of the
 /// pad (its type, vendor, product and GUID), its player index and its light.
 ///
+/// Its motion tracker is fed every sensor report SDL sends between two updates, at the report's
+/// own time (the sensor's microseconds where the hardware gives them, SDL's milliseconds
+/// otherwise), so that gravity and the rate of the update count every reading, not only the last.
+///
 /// The object outlives its hardware: unplugged, it closes and holds nothing; the same pad, or
 /// one of its kind, plugged in again comes back to it (`takeOver`). Its change count moves at both.
 class SdlJoystick : public JoystickDevice,
@@ -31,6 +36,7 @@ class SdlJoystick : public JoystickDevice,
                     public PadLight,
                     public PadRumble,
                     public PadMotion,
+                    public PadMotionTracking,
                     public HardwareChanges {
 public:
     /// What SDL tells of one pad: its kind (GUID, and whether it opens as a gamepad) and, where
@@ -76,6 +82,8 @@ public:
     bool setMotionEnabled(bool enabled) override;
     vesk::math::Vector3 getAngularRate() const override { return m_gyro; }
     vesk::math::Vector3 getAcceleration() const override { return m_acceleration; }
+    MotionTracker& getMotionTracker() override { return m_tracker; }
+    const MotionTracker& getMotionTracker() const override { return m_tracker; }
 
     const std::uint32_t& getHardwareChanges() const override { return m_changes; }
 
@@ -86,8 +94,10 @@ public:
     /// back), with the player index given to this one; `other` is left closed. This object must
     /// be closed.
     void takeOver(SdlJoystick& other);
-    /// At an update: copies SDL's current state.
+    /// At an update: copies SDL's current state, and closes the tracker's update.
     void refresh();
+    /// One report of a sensor, in the order SDL sent them.
+    void onSensor(const SDL_ControllerSensorEvent& event);
     /// Unplugged, or at shutdown: stops the rumble it started and closes SDL's joystick; from now
     /// on nothing is held and every count is 0.
     void close();
@@ -111,6 +121,9 @@ private:
     bool m_motion = false;  // sensors on: read at each refresh
     vesk::math::Vector3 m_gyro;
     vesk::math::Vector3 m_acceleration;
+    MotionTracker m_tracker;                     // kept while the same pad comes back; afresh for another
+    vesk::math::Vector3 m_reportedAcceleration;  // the last accelerometer report, for the next gyro one
+    bool m_accelerationReported = false;
     std::vector<bool> m_buttons;
     std::vector<float> m_axes;
     std::vector<unsigned short> m_hats;

@@ -192,6 +192,11 @@ struct SdlInputSystem::State {
                 for (std::size_t i = 0; i < d.joysticks.size(); ++i)
                     if (d.joysticks[i]->isConnected() && d.joysticks[i]->id() == event.jdevice.which) close(i);
                 break;
+            case SDL_CONTROLLERSENSORUPDATE:
+                for (const auto& joystick : d.joysticks)
+                    if (joystick->isConnected() && joystick->id() == event.csensor.which)
+                        joystick->onSensor(event.csensor);
+                break;
             case SDL_QUIT:
                 quit = true;
                 break;

@@ -7,6 +7,7 @@
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
 #include "actions/conditions/fast_path.h"
+#include "actions/conditions/held_span.h"
 
 namespace vesk {
 namespace input {
@@ -67,11 +68,7 @@ ActionCondition::Result HoldInteraction::operator()() {
 }
 
 double HoldInteraction::getProgress() const {
-    if (!m_holding) return 0.0;
-    const double elapsed = now() - m_since;
-    if (m_held || reached(elapsed)) return 1.0;
-    if (!(elapsed > 0.0) || std::isinf(m_duration)) return 0.0;
-    return elapsed / m_duration;
+    return m_holding ? detail::progressTowards(now() - m_since, m_duration, kSlack, m_held) : 0.0;
 }
 
 bool HoldInteraction::describe(BindingDescription& out) const {
@@ -92,16 +89,9 @@ TapInteraction::~TapInteraction() = default;
 ActionCondition::Result TapInteraction::operator()() {
     vesk::math::Vector3 value;
     const bool held = detail::evaluatePart(m_inner.get(), value);
-    const double time = now();
-    if (held) {
-        if (!m_holding || time < m_since) m_since = time;
-        m_holding = true;
-        m_value = value;
+    double heldFor = 0.0;
+    if (!detail::followRelease(held, value, now(), m_holding, m_since, m_value, heldFor) || !within(heldFor))
         return detail::kFalseResult;
-    }
-    if (!m_holding) return detail::kFalseResult;
-    m_holding = false;
-    if (!within(time - m_since)) return detail::kFalseResult;
     return {true, m_value};
 }
 

@@ -64,7 +64,12 @@ enum class FormKind {
     Combo,
     Curve,
     Smooth,
-    SmoothTime
+    SmoothTime,
+    Repeat,
+    RepeatLimit,
+    Charge,
+    Toggle,
+    Buffer
 };
 
 struct FormName {
@@ -100,6 +105,17 @@ constexpr FormName kForms[] = {
     {"smooth", FormKind::Smooth, "smooth takes a control and a number of frames from 1 to 64: smooth(mouse_move,4)"},
     {"smooth_time", FormKind::SmoothTime,
      "smooth_time takes a control and a time in seconds up to 10: smooth_time(pad_right_stick,0.1)"},
+    {"repeat", FormKind::Repeat,
+     "repeat takes a control, the delay before the first repeat and the interval between repeats in seconds: "
+     "repeat(key_down,0.4,0.1)"},
+    {"repeat_limit", FormKind::RepeatLimit,
+     "repeat_limit takes a control, a delay and an interval in seconds, then the most repeats per hold, from 1 "
+     "to 9999: repeat_limit(mouse_left,0.2,0.1,3)"},
+    {"charge", FormKind::Charge,
+     "charge takes a control and the seconds it must be held before its release: charge(key_f,1)"},
+    {"toggle", FormKind::Toggle, "toggle takes a control alone: toggle(key_c)"},
+    {"buffer", FormKind::Buffer,
+     "buffer takes a control and the seconds a press waits to be taken: buffer(key_space,0.15)"},
 };
 
 // On the stack up to sizes that the forms of real files stay within: a file's forms are built
@@ -260,6 +276,14 @@ private:
             case FormKind::Smooth:
             case FormKind::SmoothTime:
                 return smooth(form.kind, items, depth);
+            case FormKind::Repeat:
+            case FormKind::RepeatLimit:
+                return repeat(form.kind, items, depth);
+            case FormKind::Charge:
+            case FormKind::Buffer:
+                return timed(form.kind, items, depth);
+            case FormKind::Toggle:
+                return toggle(items, depth);
         }
         return Built();
     }
@@ -271,6 +295,9 @@ private:
         Built inner = binding(items, 0, items.size() - 1, KAM_CONTINUOUS, depth);
         if (!inner) return inner;
         if (kind == FormKind::Tap) return make<TapInteraction>(inner.condition(), m_devices.clock, seconds);
+        if (kind == FormKind::Charge) return make<ChargeInteraction>(inner.condition(), m_devices.clock, seconds);
+        if (kind == FormKind::Buffer)
+            return make<BufferedPressInteraction>(inner.condition(), m_devices.clock, seconds);
         return make<HoldInteraction>(inner.condition(), m_devices.clock, seconds, kind == FormKind::HoldContinuous);
     }
 
@@ -286,6 +313,33 @@ private:
         Built inner = binding(items, 0, items.size() - 2, KAM_CONTINUOUS, depth);
         if (!inner) return inner;
         return make<MultiTapInteraction>(inner.condition(), m_devices.clock, static_cast<int>(count), interval);
+    }
+
+    // The delay and the interval last, after them the limit for `repeat_limit`.
+    Built repeat(FormKind kind, const Items& items, int depth) {
+        const std::size_t numbers = kind == FormKind::RepeatLimit ? 3 : 2;
+        double delay = 0.0;
+        double interval = 0.0;
+        double limit = 0.0;
+        if (items.size() < numbers + 1) return Built();
+        const std::size_t at = items.size() - numbers;
+        if (!parseDecimal(items[at], delay) || !parseDecimal(items[at + 1], interval)) return Built();
+        if (kind == FormKind::RepeatLimit) {
+            const std::string_view limitText = items[at + 2];
+            if (limitText.find('.') != std::string_view::npos || !parseDecimal(limitText, limit) || limit < 1 ||
+                limit > RepeatInteraction::kMaxDescribedLimit)
+                return Built();
+        }
+        if (!needClock()) return Built();
+        Built inner = binding(items, 0, at, KAM_CONTINUOUS, depth);
+        if (!inner) return inner;
+        return make<RepeatInteraction>(inner.condition(), m_devices.clock, delay, interval, static_cast<int>(limit));
+    }
+
+    Built toggle(const Items& items, int depth) {
+        Built inner = binding(items, 0, items.size(), KAM_CONTINUOUS, depth);
+        if (!inner) return inner;
+        return make<ToggleInteraction>(inner.condition());
     }
 
     Built chord(const Items& items, int depth) {

@@ -26,7 +26,10 @@ TimedKind kindOf(const ActionCondition* condition) {
     if (is<HoldInteraction>(condition)) return TimedKind::Hold;
     if (is<TapInteraction>(condition)) return TimedKind::Tap;
     if (is<MultiTapInteraction>(condition)) return TimedKind::MultiTap;
-    return is<ComboInteraction>(condition) ? TimedKind::Combo : TimedKind::None;
+    if (is<ComboInteraction>(condition)) return TimedKind::Combo;
+    if (is<RepeatInteraction>(condition)) return TimedKind::Repeat;
+    if (is<ChargeInteraction>(condition)) return TimedKind::Charge;
+    return is<BufferedPressInteraction>(condition) ? TimedKind::Buffered : TimedKind::None;
 }
 
 // The first timed interaction in `condition`, looking through the wrappers around it.
@@ -47,6 +50,7 @@ struct Underway {
     float progress = 0.0f;
     int taps = 0;
     std::size_t steps = 0;
+    bool waiting = false;  // a buffered press waits to be taken
     const TrackedBinding* binding = nullptr;
 };
 
@@ -77,6 +81,20 @@ Underway underwayOf(const TrackedBinding& binding) {
             u.progress = u.active ? static_cast<float>(u.steps) / static_cast<float>(combo.getStepCount()) : 0.0f;
             break;
         }
+        case TimedKind::Repeat:
+            // The press performed it: a repeat's stretch is complete from its first frame.
+            u.active = static_cast<const RepeatInteraction&>(*binding.timed).isHolding();
+            u.progress = u.active ? 1.0f : 0.0f;
+            break;
+        case TimedKind::Charge: {
+            const auto& charge = static_cast<const ChargeInteraction&>(*binding.timed);
+            u.active = charge.isCharging();
+            u.progress = static_cast<float>(charge.getProgress());
+            break;
+        }
+        case TimedKind::Buffered:
+            u.waiting = u.active = static_cast<const BufferedPressInteraction&>(*binding.timed).isWaiting();
+            break;
         case TimedKind::None:
             break;
     }
@@ -91,11 +109,14 @@ bool blocked(const TrackedBinding& binding, const SnapshotBinding* masked) {
 // have nothing under way.
 Underway furthest(const TrackedBinding* first, const TrackedBinding* end, const SnapshotBinding* masked) {
     Underway best;
+    bool waiting = false;
     for (const TrackedBinding* binding = first; binding != end; ++binding) {
         if (binding->timed == nullptr || blocked(*binding, masked)) continue;
         const Underway u = underwayOf(*binding);
+        waiting = waiting || u.waiting;
         if (u.active && (!best.active || u.progress > best.progress)) best = u;
     }
+    best.waiting = waiting;
     return best;
 }
 
@@ -191,6 +212,7 @@ struct Step {
         state.progress = held != nullptr ? 1.0f : underway.progress;
         state.taps = underway.taps;
         state.steps = underway.steps;
+        state.waiting = underway.waiting;
         const TrackedBinding* driver = held != nullptr ? findBinding(first, end, held->driver) : underway.binding;
         if (driver != nullptr) takeDriver(tracking, *driver);
         if (held != nullptr) {
@@ -209,6 +231,7 @@ struct Step {
         state.progress = 0.0f;
         state.taps = 0;
         state.steps = 0;
+        state.waiting = false;
         if (!wasActive) {
             state.frames = 0;
             state.seconds = 0.0;

@@ -484,3 +484,277 @@ TEST(ComboInteraction, StartForgetsTheSeriesAndReachesEveryStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Repeat, charge, toggle and buffered press, on the same frames as the others.
+class PressInteractions : public Interactions {};
+
+// One evaluation of a buffered press: the time, whether its control is held, what the game asks
+// after the evaluation ('t' a take that succeeds, 'x' one that fails, 'T' two takes, the second
+// failing, '.' none), whether it holds and whether a press waits after it.
+struct BufferFrame {
+    double time;
+    bool held;
+    char take;
+    bool fires;
+    bool waiting;
+};
+
+// Frames at a step of 0.1 s from the strings: held, takes, fires, waiting.
+std::vector<BufferFrame> bufferSteps(const std::string& held, const std::string& takes, const std::string& fires,
+                                     const std::string& waiting) {
+    std::vector<BufferFrame> frames;
+    for (std::size_t i = 0; i < held.size(); ++i)
+        frames.push_back({0.1 * static_cast<double>(i), held[i] == '1', i < takes.size() ? takes[i] : '.',
+                          i < fires.size() && fires[i] == '1', i < waiting.size() && waiting[i] == '1'});
+    return frames;
+}
+
+TEST_F(PressInteractions, RepeatFiresAtThePressThenAfterTheDelayEveryInterval) {
+    const struct {
+        const char* what;
+        double delay;
+        double interval;
+        int limit;
+        std::vector<Frame> frames;
+        int repeatsAtTheEnd;
+    } rows[] = {
+        {"the press, the delay, then every interval", 0.3, 0.1, 0, steps(0.1, "111111", "100111"), 3},
+        {"a limit caps the repeats of one hold", 0.3, 0.1, 2, steps(0.1, "111111", "100110"), 2},
+        {"a release begins anew", 0.2, 0.1, 0, steps(0.1, "1101111", "1001011"), 2},
+        {"a limit counts per hold", 0.1, 0.1, 1, steps(0.1, "1110111", "1100110"), 1},
+        {"a step longer than the interval skips what it passed", 0.1, 0.1, 0, steps(0.35, "1111", "1111"), 3},
+        {"an interval of 0 repeats at every frame after the delay", 0.2, 0.0, 0, steps(0.1, "11111", "10111"), 3},
+        {"a NaN interval counts as 0", 0.2, kNaN, 0, steps(0.1, "11111", "10111"), 3},
+        {"a negative interval counts as 0", 0.2, -1.0, 0, steps(0.1, "1111", "1011"), 2},
+        {"a delay of 0 puts the first repeat an interval after the press", 0.0, 0.2, 0, steps(0.1, "111111", "101010"),
+         2},
+        {"a delay and an interval of 0 repeat at every frame", 0.0, 0.0, 0, steps(0.1, "1111", "1111"), 3},
+        {"an infinite interval repeats once, at the delay", 0.2, kInf, 0, steps(0.1, "111111", "101000"), 1},
+        {"an infinite delay never repeats", kInf, 0.1, 0, {{0, true, true}, {1e300, true, false}}, 0},
+        {"a jump of hours makes one repeat",
+         0.3,
+         0.1,
+         0,
+         {{0, true, true}, {36000, true, true}, {36000, true, false}},
+         1},
+        {"time going back measures the delay again from the new time",
+         0.3,
+         0.1,
+         0,
+         {{10, true, true}, {10.5, true, true}, {5, true, false}, {5.2, true, false}, {5.3, true, true}},
+         2},
+        {"repeats made before time went back still count towards the limit",
+         0.3,
+         0.1,
+         1,
+         {{0, true, true}, {0.3, true, true}, {0, true, false}, {0.3, true, false}},
+         1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        RepeatInteraction repeat(inner, &clock, row.delay, row.interval, row.limit);
+        play(repeat, row.frames);
+        EXPECT_EQ(repeat.getRepeats(), row.repeatsAtTheEnd);
+    }
+}
+
+// Summing 1/60 s steps rounds below the delay and the interval; the slack must keep each repeat
+// on the frame a designer counts, whatever the frame the press falls on.
+TEST_F(PressInteractions, RepeatsFallOnTheFramesTheyCountOnAClockAdvancedByFixedSteps) {
+    for (int start = 0; start < 200; ++start) {
+        SCOPED_TRACE(::testing::Message() << "held from frame " << start);
+        RepeatInteraction repeat(inner, &clock, 0.4, 0.1);
+        clock.set(0.0);
+        for (int frame = 0; frame < start; ++frame) clock.advance(1.0 / 60.0);
+        inner->set(true);
+        std::vector<int> firedAt;
+        for (int frame = 0; frame < 50; ++frame) {
+            if (repeat().first) firedAt.push_back(frame);
+            clock.advance(1.0 / 60.0);
+        }
+        EXPECT_EQ(firedAt, (std::vector<int>{0, 24, 30, 36, 42, 48}));
+    }
+}
+
+TEST_F(PressInteractions, ChargeFiresAtTheReleaseOfALongEnoughHold) {
+    const struct {
+        const char* what;
+        double seconds;
+        std::vector<Frame> frames;
+    } rows[] = {
+        {"released after the charge", 0.3, steps(0.1, "11110", "00001")},
+        {"released at exactly the charge", 0.3, steps(0.1, "1110", "0001")},
+        {"released early makes nothing", 0.3, steps(0.1, "1100", "0000")},
+        {"held on long after fires once, at the release", 0.3, steps(0.1, "11111110", "00000001")},
+        {"each hold charges anew", 0.2, steps(0.1, "1110100", "0001000")},
+        {"a charge of 0 fires at every release", 0.0, steps(0.1, "101101", "010010")},
+        {"even of a hold during which the clock stood still", 0.0, {{1, true, false}, {1, false, true}}},
+        {"a NaN charge counts as 0", kNaN, steps(0.1, "10", "01")},
+        {"an infinite charge never fires", kInf, {{0, true, false}, {1e300, true, false}, {1e300, false, false}}},
+        {"a jump of hours counts as time held", 1.0, {{0, true, false}, {3600, false, true}}},
+        {"time going back measures the hold again from the new time",
+         0.3,
+         {{10, true, false}, {2, true, false}, {2.2, false, false}}},
+        {"and the charge completes from it", 0.3, {{10, true, false}, {2, true, false}, {2.3, false, true}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ChargeInteraction charge(inner, &clock, row.seconds);
+        play(charge, row.frames);
+    }
+}
+
+TEST_F(PressInteractions, ChargeProgressIsWhatAMeterDraws) {
+    ChargeInteraction charge(inner, &clock, 0.5);
+    inner->set(true, {0.75f, 0.0f, 0.0f});
+    std::vector<double> progress;
+    for (int frame = 0; frame < 4; ++frame) {
+        charge();
+        progress.push_back(charge.getProgress());
+        clock.advance(0.25);
+    }
+    EXPECT_EQ(progress, (std::vector<double>{0.0, 0.5, 1.0, 1.0}));
+    EXPECT_TRUE(charge.isCharging());
+    inner->set(false, Vector3::kZero);
+    const auto released = charge();
+    EXPECT_TRUE(released.first);
+    EXPECT_EQ(released.second, Vector3(0.75f, 0.0f, 0.0f)) << "the value held, not the release's";
+    EXPECT_EQ(charge.getProgress(), 0.0);
+}
+
+TEST_F(PressInteractions, ToggleFlipsAtEachPress) {
+    const struct {
+        const char* what;
+        std::vector<Frame> frames;
+    } rows[] = {
+        {"a press turns it on, the next off", steps(0.1, "0110011000", "0111100000")},
+        {"held from the first evaluation is a press", steps(0.1, "1100", "1111")},
+        {"a press every other frame", steps(0.1, "10101", "11001")},
+        {"time means nothing to it", {{5, true, true}, {1, false, true}, {1e9, true, false}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ToggleInteraction toggle(inner);
+        play(toggle, row.frames);
+    }
+}
+
+TEST_F(PressInteractions, ToggleYieldsThePressesValueAndStartTurnsItOff) {
+    ToggleInteraction toggle(inner);
+    inner->set(true, {0.6f, 0.0f, 0.0f});
+    toggle();
+    inner->set(false, Vector3::kZero);
+    const auto on = toggle();
+    EXPECT_TRUE(on.first);
+    EXPECT_EQ(on.second, Vector3(0.6f, 0.0f, 0.0f));
+    toggle.onStartConditionProcessing();
+    EXPECT_FALSE(toggle.isOn());
+    EXPECT_EQ(inner->starts, 1);
+    EXPECT_FALSE(toggle().first);
+}
+
+TEST_F(PressInteractions, BufferedPressWaitsUntilTakenOrExpired) {
+    const struct {
+        const char* what;
+        double seconds;
+        std::vector<BufferFrame> frames;
+    } rows[] = {
+        {"taken soon, it holds at the next evaluation", 0.3, bufferSteps("1000", "t...", "0100", "1000")},
+        {"taken once whoever asks", 0.3, bufferSteps("1000", "T...", "0100", "1000")},
+        {"taken at the last moment", 0.3, bufferSteps("10000", "...t.", "00001", "11110")},
+        {"it expires once older than its time", 0.3, bufferSteps("10000", "....x", "00000", "11110")},
+        {"held down is one press", 0.3, bufferSteps("111111", ".....x", "000000", "111100")},
+        {"a new press replaces the waiting one and counts anew", 0.3,
+         bufferSteps("1010000", ".......", "0000000", "1111110")},
+        {"nothing to take before a press", 0.3, bufferSteps("01", "x.", "00", "01")},
+        {"a press in the frame that delivers waits on", 0.3, bufferSteps("101", ".t.", "001", "111")},
+        {"a buffer of 0 keeps a press only while the clock stands still",
+         0.0,
+         {{1, true, '.', false, true}, {1, false, 't', false, true}, {1.1, false, '.', true, false}}},
+        {"and lets it go once the clock moves", 0.0, bufferSteps("10", ".x", "00", "10")},
+        {"a buffer of a million seconds keeps the press until taken",
+         1e6,
+         {{0, true, '.', false, true},
+          {5e5, false, '.', false, true},
+          {1e6, false, 't', false, true},
+          {1e6, false, '.', true, false}}},
+        {"even a million seconds runs out", 1e6, {{0, true, '.', false, true}, {1e6 + 1, false, 'x', false, false}}},
+        {"time going back counts the press's age from the new time",
+         0.3,
+         {{10, true, '.', false, true},
+          {2, false, '.', false, true},
+          {2.3, false, '.', false, true},
+          {2.4, false, 'x', false, false}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        BufferedPressInteraction buffer(inner, &clock, row.seconds);
+        for (std::size_t i = 0; i < row.frames.size(); ++i) {
+            const BufferFrame& f = row.frames[i];
+            SCOPED_TRACE(::testing::Message() << "frame " << i << " at " << f.time << " s");
+            clock.set(f.time);
+            inner->set(f.held);
+            EXPECT_EQ(buffer().first, f.fires);
+            EXPECT_EQ(buffer.isWaiting(), f.waiting);
+            if (f.take == 't' || f.take == 'T') {
+                EXPECT_TRUE(buffer.take());
+            }
+            if (f.take == 'x' || f.take == 'T') {
+                EXPECT_FALSE(buffer.take());
+            }
+        }
+    }
+}
+
+TEST_F(PressInteractions, BufferedPressYieldsThePressesValueAndStartForgetsIt) {
+    BufferedPressInteraction buffer(inner, &clock, 1.0);
+    inner->set(true, {0.5f, 0.0f, 0.0f});
+    buffer();
+    buffer.onStartConditionProcessing();
+    EXPECT_FALSE(buffer.isWaiting());
+    EXPECT_FALSE(buffer.take());
+    inner->set(false, Vector3::kZero);
+    buffer();
+    inner->set(true, {0.25f, 0.0f, 0.0f});
+    buffer();
+    ASSERT_TRUE(buffer.take());
+    EXPECT_TRUE(buffer.isTaken());
+    inner->set(false, Vector3::kZero);
+    const auto delivered = buffer();
+    EXPECT_TRUE(delivered.first);
+    EXPECT_EQ(delivered.second, Vector3(0.25f, 0.0f, 0.0f));
+}
+
+TEST_F(PressInteractions, DescribeThemselvesInTheBindingSyntax) {
+    FakeKeyboard keyboard;
+    SharedPtr<ActionCondition> c(new KeyboardActionCondition(&keyboard, KC_C, KAM_CONTINUOUS));
+    const struct {
+        SharedPtr<ActionCondition> interaction;
+        const char* text;
+    } rows[] = {
+        {SharedPtr<ActionCondition>(new RepeatInteraction(c, &clock, 0.4, 0.1)), "repeat(key_c,continuous,0.4,0.1)"},
+        {SharedPtr<ActionCondition>(new RepeatInteraction(c, &clock, 0.4, 0.1, 5)),
+         "repeat_limit(key_c,continuous,0.4,0.1,5)"},
+        {SharedPtr<ActionCondition>(new RepeatInteraction(c, &clock, 0.4, 0.1, -3)),
+         "repeat(key_c,continuous,0.4,0.1)"},
+        {SharedPtr<ActionCondition>(new RepeatInteraction(c, &clock, 0.4, 0.1, 10000)), ""},
+        {SharedPtr<ActionCondition>(new RepeatInteraction(c, &clock, 0.4, kInf)), ""},
+        {SharedPtr<ActionCondition>(new ChargeInteraction(c, &clock, 1.5)), "charge(key_c,continuous,1.5)"},
+        {SharedPtr<ActionCondition>(new ToggleInteraction(c)), "toggle(key_c,continuous)"},
+        {SharedPtr<ActionCondition>(new BufferedPressInteraction(c, &clock, 0.15)), "buffer(key_c,continuous,0.15)"},
+        {SharedPtr<ActionCondition>(new BufferedPressInteraction(c, &clock, 1e6)), "buffer(key_c,continuous,1e+06)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        BindingDescription description;
+        ASSERT_TRUE(row.interaction->describe(description));
+        EXPECT_EQ(description.controls, (std::vector<Control>{{CTL_KEY, KC_C, 0}}));
+        EXPECT_EQ(description.text, row.text);
+    }
+    BindingDescription none;
+    EXPECT_FALSE(ToggleInteraction(nullptr).describe(none));
+}
+
+}  // namespace

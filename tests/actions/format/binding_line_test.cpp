@@ -338,6 +338,51 @@ TEST(BindingLine, DecidesComboCurveAndSmoothingLines) {
               "smooth_time takes a control and a time in seconds up to 10: smooth_time(pad_right_stick,0.1)");
 }
 
+// Repeat, charge, toggle and buffered press: what binds, as a file writes it back, the bad cases
+// that bind by their documented rules, and the numbers that bind nothing with the checker's reason.
+TEST(BindingLine, DecidesRepeatChargeToggleAndBufferLines) {
+    const LineRow rows[] = {
+        {"down=repeat(key_down,0.4,0.1)", BLO_BINDS, 8, "repeat(key_down,continuous,0.4,0.1)"},
+        {"down=REPEAT(pad_left_stick_down,continuous,0.5,0.4,0.1)", BLO_BINDS, 8,
+         "repeat(pad_left_stick_down,continuous,0.5,0.4,0.1)"},
+        {"fire1=repeat_limit(mouse_left,0.2,0.1,3)", BLO_BINDS, 14, "repeat_limit(mouse_left,continuous,0.2,0.1,3)"},
+        {"fire1=repeat_limit(key_a,0,0,9999)", BLO_BINDS, 14, "repeat_limit(key_a,continuous,0,0,9999)"},
+        // An interval of 0 is a repeat at every frame after the delay: it binds.
+        {"down=repeat(key_down,0.4,0)", BLO_BINDS, 8, "repeat(key_down,continuous,0.4,0)"},
+        {"use=charge(key_f,1)", BLO_BINDS, 13, "charge(key_f,continuous,1)"},
+        // A charge of 0 acts on every release: it binds.
+        {"use=charge(pad_right_trigger,0)", BLO_BINDS, 13, "charge(pad_right_trigger,continuous,0.2,0)"},
+        {"use=toggle(key_c)", BLO_BINDS, 13, "toggle(key_c,continuous)"},
+        {"use=toggle(pad_left_trigger,continuous,0.5)", BLO_BINDS, 13, "toggle(pad_left_trigger,continuous,0.5)"},
+        {"use=toggle(hold(key_e,1))", BLO_BINDS, 13, "toggle(hold(key_e,continuous,1))"},
+        {"fire1=buffer(key_space,0.15)", BLO_BINDS, 14, "buffer(key_space,continuous,0.15)"},
+        // A buffer of a million seconds keeps a press until taken: it binds, and writes back.
+        {"fire1=buffer(key_space,1000000)", BLO_BINDS, 14, "buffer(key_space,continuous,1e+06)"},
+        {"fire1=buffer(key_space,1e+06)", BLO_BINDS, 14, "buffer(key_space,continuous,1e+06)"},
+        // Bad numbers and shapes.
+        {"down=repeat(key_down,0.4)", BLO_BAD_ARGUMENTS, 8, ""},
+        {"down=repeat(key_down,-0.4,0.1)", BLO_BAD_ARGUMENTS, 8, ""},
+        {"down=repeat(key_down,0.4,nan)", BLO_BAD_ARGUMENTS, 8, ""},
+        {"down=repeat(key_down,0.4,0.1,3)", BLO_BAD_ARGUMENTS, 8, ""},
+        {"fire1=repeat_limit(key_a,0.2,0.1)", BLO_BAD_ARGUMENTS, 14, ""},
+        {"fire1=repeat_limit(key_a,0.2,0.1,0)", BLO_BAD_ARGUMENTS, 14, ""},
+        {"fire1=repeat_limit(key_a,0.2,0.1,2.5)", BLO_BAD_ARGUMENTS, 14, ""},
+        {"fire1=repeat_limit(key_a,0.2,0.1,10000)", BLO_BAD_ARGUMENTS, 14, ""},
+        {"use=charge(key_f)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=charge(key_f,inf)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=toggle()", BLO_BAD_ARGUMENTS, 13, ""},
+        {"use=toggle(key_c,1)", BLO_BAD_ARGUMENTS, 13, ""},
+        {"fire1=buffer(key_space)", BLO_BAD_ARGUMENTS, 14, ""},
+        {"fire1=buffer(key_space,-1)", BLO_BAD_ARGUMENTS, 14, ""},
+    };
+    expectRows(std::begin(rows), std::end(rows));
+    EXPECT_EQ(explainBindingLine("down=repeat(key_down,0.4)").problem,
+              "repeat takes a control, the delay before the first repeat and the interval between repeats in "
+              "seconds: repeat(key_down,0.4,0.1)");
+    EXPECT_EQ(explainBindingLine("use=toggle(key_c,1)").problem, "unexpected \"1\" after \"key_c\"");
+    EXPECT_EQ(explainBindingLine("fire1=repeat_limit(key_a,0.2,0.1,0)").form, "repeat_limit");
+}
+
 // Only key lines bind through ActionMap::loadFromFile; the fields it reads and ignores are counted.
 TEST(BindingLine, ReportsTheFieldsItDecidedOn) {
     const BindingLineExplanation line = explainBindingLine("  fire1=x=KEY_Space,Pressed,extra=  ");

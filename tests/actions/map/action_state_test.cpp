@@ -2,6 +2,7 @@
 // Action states and phases frame by frame: started, progressed, performed, ended and cancelled for
 // plain bindings, timed interactions, a lost device, a layer above and unbinding; values, times,
 // progress and the device that drove an action; the first query, queries from subscribers, copies.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -77,6 +78,12 @@ public:
             if (verb.empty()) continue;
             if (verb == "unplug") {
                 pad.connected = false;
+            } else if (verb == "take") {
+                const auto found =
+                    std::find_if(connections.begin(), connections.end(),
+                                 [&](const ConditionConnection& c) { return c.actionId().getName() == what; });
+                const bool taken = found != connections.end() && gameplay.takeBufferedPress(found->actionId());
+                log.push_back(what + (taken ? " taken" : " not taken"));
             } else if (verb == "unbind") {
                 for (ConditionConnection& c : connections) c.disconnect();
             } else if (verb == "menu" && what == "removed") {
@@ -194,6 +201,54 @@ TEST(ActionPhases, FrameByFrame) {
          {{"press key_down", "fire1 started"},
           {"release key_down; press key_right", "fire1 progressed 0.666667"},
           {"press key_down", "fire1 cancelled: incomplete, fire1 started"}}},
+        {"a repeat performs at the press and at each repeat, in one stretch",
+         "fire1=repeat(key_space,0.5,0.25)",
+         {{"press key_space", "fire1 started, fire1 performed"},
+          {"", ""},
+          {"", "fire1 performed"},
+          {"", "fire1 performed"},
+          {"release key_space", "fire1 ended"}}},
+        {"a charge progresses while held and performs at the release",
+         "use=charge(key_f,0.5)",
+         {{"press key_f", "use started"},
+          {"", "use progressed 0.5"},
+          {"", "use progressed 1"},
+          {"", ""},
+          {"release key_f", "use performed"},
+          {"", "use ended"}}},
+        {"a charge let go early is cancelled",
+         "use=charge(key_f,0.5)",
+         {{"press key_f", "use started"}, {"release key_f", "use cancelled: incomplete"}}},
+        {"a toggle holds from one press to the next",
+         "forward=toggle(key_c)",
+         {{"press key_c", "forward started, forward performed"},
+          {"release key_c", "forward performed"},
+          {"press key_c", "forward ended"},
+          {"release key_c", ""}}},
+        {"a toggle beside a held binding of the same action: either holds it, neither flips the other",
+         "forward=toggle(key_c)\nforward=key_w,continuous",
+         {{"press key_w", "forward started, forward performed"},
+          {"release key_w", "forward ended"},
+          {"press key_c", "forward started, forward performed"},
+          {"release key_c; press key_w", "forward performed"},
+          {"release key_w", "forward performed"},
+          {"press key_c", "forward ended"}}},
+        {"a buffered press waits, and performs in the update after it is taken, once",
+         "fire1=buffer(key_space,0.5)",
+         {{"press key_space", "fire1 started"},
+          {"release key_space; take fire1; take fire1", "fire1 taken, fire1 not taken, fire1 performed"},
+          {"", "fire1 ended"},
+          {"take fire1", "fire1 not taken"}}},
+        {"a buffered press not taken in time is cancelled",
+         "fire1=buffer(key_space,0.5)",
+         {{"press key_space", "fire1 started"},
+          {"", ""},
+          {"", ""},
+          {"", "fire1 cancelled: incomplete"},
+          {"take fire1", "fire1 not taken"}}},
+        {"a buffered press is found through the modifiers around it",
+         "fire1=scale(buffer(key_space,0.5),2)",
+         {{"press key_space", "fire1 started"}, {"take fire1", "fire1 taken, fire1 performed"}, {"", "fire1 ended"}}},
         {"a pad unplugged under a held button cancels",
          "fire1=pad_a,continuous",
          {{"press pad_a", "fire1 started, fire1 performed"}, {"unplug", "fire1 cancelled: device lost"}}},
@@ -301,6 +356,27 @@ TEST(ActionState, CountsTapsAndStepsOfTheSeriesUnderWay) {
     EXPECT_TRUE(rig.gameplay.getState(ACTIONID_FIRE1).held);
     rig.frame("release key_space");
     EXPECT_EQ(taps(), 2);
+}
+
+// A buffered press says it waits from the update of the press to the one that performs it; the
+// take between them leaves the state as the last update said it.
+TEST(ActionState, SaysABufferedPressIsWaiting) {
+    Rig rig("fire1=buffer(key_space,0.5)\nfire1=key_enter,continuous");
+    const auto state = [&] { return rig.gameplay.getState(ACTIONID_FIRE1); };
+    EXPECT_FALSE(state().waiting);
+    rig.frame("press key_space");
+    EXPECT_TRUE(state().waiting);
+    EXPECT_TRUE(state().active);
+    EXPECT_FALSE(state().held);
+    EXPECT_EQ(state().progress, 0.0f);
+    rig.frame("press key_enter");
+    EXPECT_TRUE(state().waiting) << "another binding holding the action leaves the press waiting";
+    EXPECT_TRUE(rig.gameplay.takeBufferedPress(ACTIONID_FIRE1));
+    EXPECT_TRUE(state().waiting);
+    rig.frame("release key_enter");
+    EXPECT_FALSE(state().waiting);
+    EXPECT_TRUE(state().held);
+    EXPECT_FALSE(rig.gameplay.takeBufferedPress(ACTIONID_FORWARD)) << "an action without an entry";
 }
 
 TEST(ActionState, WithoutAClockCountsFramesOnly) {

@@ -177,7 +177,9 @@ VESK_INPUT_API std::string padAxisName(unsigned int axis);
 /// a line's `frames=` only.
 ///
 /// Motion reads only while the game has turned the pad's sensors on (`PadMotion`), and holds only
-/// in the frames that list it; values are clamped as `PadMotion` says. A `pad_type=` that names
+/// in the frames that list it. A reading may be any number, huge or infinite (`1e40`, `-inf`):
+/// it reads as the pad plays it, as `PadMotion` says (an infinite component 0, a huge one clamped
+/// to the sensor's range); `nan` is no number. A `pad_type=` that names
 /// no type is no error: the line plays without it, the pad keeps its type, and the line is told
 /// in `warnings`.
 ///
@@ -199,7 +201,9 @@ public:
     /// `parse` on a file; false with `error` when the file cannot be read either.
     bool load(const std::string& fileName, std::string& error);
     /// Writes the trace as `parse` reads it, with runs of equal frames folded into `frames=N`
-    /// (lines of at most 1000000 frames). Numbers are written so that they read back exactly.
+    /// (lines of at most 1000000 frames). Numbers are written so that they read back exactly;
+    /// motion readings as they play (cleaned and clamped as `PadMotion` says, so that a frame
+    /// made in code with NaN or infinite motion writes a trace that reads back and plays alike).
     void write(std::ostream& out) const;
     /// One frame as a trace line (without `frames=`).
     static std::string formatFrame(const TraceFrame& frame);

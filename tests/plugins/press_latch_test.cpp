@@ -1,5 +1,4 @@
-// tests/sdl/press_latch_test.cpp
-// The SDL back end's press latch, scripted frame by frame: events, then an update, then what one
+// The back ends' press latch, scripted frame by frame: events, then an update, then what one
 // key reads. No display needed.
 #include <string>
 #include <vector>
@@ -10,7 +9,7 @@
 
 namespace {
 
-using vesk::input::sdl::PressLatch;
+using vesk::input::plugins::PressLatch;
 
 // One frame: the events between two updates ("d" down, "u" up, "R" the window closed, "F" the
 // focus lost), then an update; the expected reading after it, 'D' down or '.' up.
@@ -58,7 +57,7 @@ TEST(PressLatch, ReportsOneChangePerUpdate) {
     }
 }
 
-// However long the game stalls, every tap SDL delivered is reported, one change per update,
+// However long the game stalls, every tap the back end delivered is reported, one change per update,
 // and the key ends as it is held.
 TEST(PressLatch, AStalledGameKeepsEveryTapAndTheHeldState) {
     for (const bool heldAtTheEnd : {false, true}) {

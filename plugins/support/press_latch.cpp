@@ -1,4 +1,3 @@
-// plugins/sdl/src/press_latch.cpp
 // Keys or buttons as their events tell, reported one change per update.
 #include "press_latch.h"
 
@@ -6,10 +5,10 @@
 
 namespace vesk {
 namespace input {
-namespace sdl {
+namespace plugins {
 namespace {
 
-// More changes than SDL could ever queue; should a count reach it, the oldest tap goes, and with
+// More changes than a back end could ever queue; should a count reach it, the oldest tap goes, and with
 // it a press and its release, so that the held state stays right.
 constexpr std::uint32_t kMaxPending = std::numeric_limits<std::uint32_t>::max();
 
@@ -49,6 +48,6 @@ void PressLatch::advance(bool keepTaps) {
 
 bool PressLatch::isDown(std::size_t key) const { return key < m_keys.size() && m_keys[key].reported; }
 
-}  // namespace sdl
+}  // namespace plugins
 }  // namespace input
 }  // namespace vesk

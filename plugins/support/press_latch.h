@@ -1,4 +1,3 @@
-// plugins/sdl/src/press_latch.h
 // Keys or buttons as their events tell, reported one change per update so that no tap is lost.
 #pragma once
 
@@ -8,7 +7,7 @@
 
 namespace vesk {
 namespace input {
-namespace sdl {
+namespace plugins {
 
 /// The held state of a set of keys or buttons, fed by press and release events and read by
 /// polling. Each `advance` reports at most one change per key, the oldest one not yet reported,
@@ -43,6 +42,6 @@ private:
     std::vector<Key> m_keys;
 };
 
-}  // namespace sdl
+}  // namespace plugins
 }  // namespace input
 }  // namespace vesk
