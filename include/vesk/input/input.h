@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vesk/input/action_conditions.h>
+#include <vesk/input/action_frame.h>
 #include <vesk/input/action_id.h>
 #include <vesk/input/action_map.h>
 #include <vesk/input/action_map_layers.h>
