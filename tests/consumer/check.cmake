@@ -26,6 +26,11 @@ endfunction()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(here ${CMAKE_CURRENT_LIST_DIR})
+# The suite runs these checks side by side, so each nested build takes a few jobs, not every core,
+# unless CMAKE_BUILD_PARALLEL_LEVEL says how many.
+if(NOT DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+  set(ENV{CMAKE_BUILD_PARALLEL_LEVEL} 3)
+endif()
 set(common -G Ninja -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
 
 if(MODE STREQUAL "find_package")

@@ -10,6 +10,7 @@
 #include <vesk/input/device_changes.h>
 #include <vesk/input/gamepad.h>
 #include <vesk/input/input.h>
+#include <vesk/input/load_report.h>
 #include <vesk/input/replay.h>
 
 namespace {
@@ -293,6 +294,33 @@ TEST(ReplayInputSystem, AGamepadGrownByALaterTraceFiresTheConditionsMadeBefore) 
         map.update();
         EXPECT_EQ(fired, expected);
     }
+}
+
+// A pad's bindings reloaded onto the other pad of a replay: the line moves to that pad, whose
+// presses fire it, and the pad given away fires nothing.
+TEST(ReplayInputSystem, AReloadOntoTheOtherPadBindsThatPad) {
+    ReplayInputSystem system;
+    system.setTrace(parse("pad_arrives=0,1\npad_buttons=pad_a\npad1_buttons=pad_a\nidle\n"));
+    ASSERT_TRUE(system.initialise());
+    system.update();
+    ActionMap map;
+    std::vector<std::string> fired;
+    const auto reloadOnto = [&](std::size_t pad) {
+        BindingDevices devices;
+        devices.gamepads = {static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, pad))};
+        std::istringstream in("fire1=pad_a,pressed\n");
+        LoadReport report;
+        return reloadBindings(map, in, devices, report);
+    };
+    ASSERT_TRUE(reloadOnto(0));
+    map.subscribeToActionIdV(ACTIONID_FIRE1, [&] { fired.push_back("frame " + std::to_string(system.getFrame())); });
+    ASSERT_TRUE(reloadOnto(1));
+    map.start();
+    while (!system.finished()) {
+        system.update();
+        map.update();
+    }
+    EXPECT_EQ(fired, (std::vector<std::string>{"frame 3"}));
 }
 
 // A game asks a replay pad what it asks any pad, through the same features, across the modules.

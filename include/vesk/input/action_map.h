@@ -40,6 +40,7 @@ namespace detail {
 struct ActionMapImpl;
 struct BindingKey;
 struct LayersImpl;
+struct MapAccess;
 }  // namespace detail
 
 /// The handle of one binding made by `ActionMap::reg`. Copies are independent handles for the
@@ -79,6 +80,7 @@ private:
     friend class ActionMap;
     friend struct detail::ActionMapImpl;
     friend struct detail::BindingKey;
+    friend struct detail::MapAccess;
     ConditionConnection(const SharedPtr<detail::ActionMapImpl>& map, const ActionId& id, const SharedPtr<void>& entry,
                         const SharedPtr<ActionCondition>& condition);
     explicit ConditionConnection(const ActionId& id);
@@ -330,6 +332,7 @@ public:
 
 private:
     friend struct detail::LayersImpl;
+    friend struct detail::MapAccess;
     // Everything else is private to the library, behind one pointer: the entries (shared with
     // copies of the map), the started state and the snapshot that walks use.
     SharedPtr<detail::ActionMapImpl> m_impl;

@@ -1,8 +1,8 @@
-// src/actions/format/binding_reload.cpp
 // Reloading a binding file over a running map: the whole file first, then only what differs.
 #include <fstream>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -10,40 +10,112 @@
 #include <vesk/input/load_report.h>
 
 #include "actions/format/reported_load.h"
+#include "actions/map/action_map_internal.h"
+#include "actions/map/binding_devices.h"
 
 namespace vesk {
 namespace input {
 namespace {
 
 using ConditionPtr = SharedPtr<ActionCondition>;
-
-struct NewBinding {
-    std::string text;
-    ConditionPtr condition;
-};
+using detail::ActionMapImpl;
+using detail::Entry;
+using detail::MapAccess;
 
 struct NewAction {
     ActionId id;
-    std::vector<NewBinding> bindings;
+    std::vector<ConditionPtr> bindings;
 };
 
 using NewActions = std::map<unsigned int, NewAction>;
 
-// Makes the action's described bindings those of `wanted`: those that already read the same, in
-// the same place, stay (with their edge and timing state); the rest go and the new ones follow.
-void apply(ActionMap& map, const ActionMap::ActionBindings* current, const ActionId& id,
-           const std::vector<NewBinding>& wanted) {
-    std::vector<const ActionMap::BindingInfo*> described;
-    if (current != nullptr)
-        for (const ActionMap::BindingInfo& info : current->bindings)
-            if (info.described) described.push_back(&info);
+// What a binding reads as and which devices it watches, found only when a cheaper comparison
+// cannot tell: describing a condition as text costs more than making it.
+class Likeness {
+public:
+    explicit Likeness(const ActionCondition& condition) : m_condition(condition) {}
+
+    bool described() { return look().described; }
+
+    bool same(Likeness& other) {
+        const ActionCondition& a = m_condition;
+        const ActionCondition& b = other.m_condition;
+        // A key as a file makes it: its keyboard, key and mode say all that its text and device would.
+        if (typeid(a) == typeid(KeyboardActionCondition) && typeid(b) == typeid(KeyboardActionCondition)) {
+            const auto& x = static_cast<const KeyboardActionCondition&>(a);
+            const auto& y = static_cast<const KeyboardActionCondition&>(b);
+            if (x.getKeyboard() != y.getKeyboard() || x.getKey() != y.getKey() || x.getMode() != y.getMode())
+                return false;
+            // A key or mode that a file cannot name describes itself as empty text, which matches nothing.
+            if (x.getMode() >= KAM_CONTINUOUS && x.getMode() <= KAM_PRESSED_RELEASED && !keyName(x.getKey()).empty())
+                return true;
+        }
+        const Look& mine = look();
+        const Look& theirs = other.look();
+        return mine.described && theirs.described && !mine.text.empty() && mine.text == theirs.text &&
+               mine.devices == theirs.devices;
+    }
+
+private:
+    struct Look {
+        bool described = false;
+        std::string text;
+        // The device of each control, in the description's order: the same line on another pad
+        // reads the same and is another binding.
+        std::vector<const InputDevice*> devices;
+    };
+
+    const Look& look() {
+        if (m_looked) return m_look;
+        m_looked = true;
+        BindingDescription description;
+        m_look.described = m_condition.describe(description);
+        if (!m_look.described) return m_look;
+        m_look.text = std::move(description.text);
+        std::vector<detail::DeviceControl> controls;
+        detail::describeOnDevices(m_condition, controls);
+        for (const detail::DeviceControl& control : controls) m_look.devices.push_back(control.device);
+        return m_look;
+    }
+
+    const ActionCondition& m_condition;
+    bool m_looked = false;
+    Look m_look;
+};
+
+// Makes the action's described bindings those of `wanted`: those that already read the same, on
+// the same devices, in the same place, stay (with their edge and timing state); the rest go and
+// the new ones follow. `entry` is null for an action the map has no entry for.
+void apply(ActionMap& map, const SharedPtr<Entry>& entry, const ActionId& id, const std::vector<ConditionPtr>& wanted) {
+    const SharedPtr<ActionMapImpl>& part = MapAccess::partOf(map);
+    // The list as it stands: unbinding makes the entry a list of its own and leaves this one whole.
+    const SharedPtr<detail::ConditionList> current = entry ? entry->conditions : SharedPtr<detail::ConditionList>();
+    std::vector<const ConditionPtr*> described;
+    std::vector<Likeness> looks;
+    if (current) {
+        described.reserve(current->size());
+        looks.reserve(current->size());
+        for (const ConditionPtr& condition : *current) {
+            const ActionCondition& c = *condition;
+            looks.emplace_back(c);
+            // A key made by the library always describes itself; other kinds are asked.
+            if (typeid(c) == typeid(KeyboardActionCondition) || looks.back().described()) {
+                described.push_back(&condition);
+            } else {
+                looks.pop_back();
+            }
+        }
+    }
     std::size_t same = 0;
-    while (same < described.size() && same < wanted.size() && !wanted[same].text.empty() &&
-           described[same]->description.text == wanted[same].text)
+    while (same < described.size() && same < wanted.size()) {
+        Likeness next(*wanted[same]);
+        if (!looks[same].same(next)) break;
         ++same;
+    }
     if (same == described.size() && same == wanted.size()) return;
-    for (std::size_t i = same; i < described.size(); ++i) ConditionConnection(described[i]->connection).disconnect();
-    for (std::size_t i = same; i < wanted.size(); ++i) map.reg(id, wanted[i].condition);
+    for (std::size_t i = same; i < described.size(); ++i)
+        MapAccess::connectionOf(part, entry, *described[i]).disconnect();
+    for (std::size_t i = same; i < wanted.size(); ++i) map.reg(id, wanted[i]);
 }
 
 }  // namespace
@@ -54,25 +126,23 @@ bool reloadBindings(ActionMap& map, std::istream& in, const BindingDevices& devi
         in, devices, report, [&](const BindingLineExplanation& line, std::vector<ConditionPtr>& conditions) {
             if (conditions.empty()) return false;
             NewAction& action = actions.emplace(line.action.id(), NewAction{line.action, {}}).first->second;
-            for (ConditionPtr& condition : conditions) {
-                BindingDescription description;
-                condition->describe(description);
-                action.bindings.push_back({description.text, std::move(condition)});
-            }
+            for (ConditionPtr& condition : conditions) action.bindings.push_back(std::move(condition));
             return false;
         });
     if (!read) {
         detail::unbindReport(report);
         return false;
     }
-    const std::vector<ActionMap::ActionBindings> before = map.listBindings();
-    for (const ActionMap::ActionBindings& action : before) {
-        const auto found = actions.find(action.id.id());
+    // The entries as they stand: binding and unbinding below may add entries, and conditions'
+    // start and stop notifications may change the map.
+    const ActionMapImpl::Entries before = MapAccess::partOf(map)->entries;
+    for (const SharedPtr<Entry>& entry : before) {
+        const auto found = actions.find(entry->number());
         if (found == actions.end()) {
-            apply(map, &action, action.id, {});
+            apply(map, entry, entry->result.id, {});
             continue;
         }
-        apply(map, &action, action.id, found->second.bindings);
+        apply(map, entry, entry->result.id, found->second.bindings);
         actions.erase(found);
     }
     for (const auto& action : actions) apply(map, nullptr, action.second.id, action.second.bindings);

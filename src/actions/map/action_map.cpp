@@ -165,7 +165,7 @@ void ActionMapImpl::leaveGroup() {
 
 void ActionMapImpl::bindingsChanged() {
     dropSnapshots();
-    firedKept = false;
+    firedKept = previousKept = false;
 }
 
 void ActionMapImpl::dropSnapshots() {
@@ -176,8 +176,16 @@ void ActionMapImpl::dropSnapshots() {
     for (ActionMapImpl* map : group->maps) map->current.reset();
 }
 
+void ActionMapImpl::trackingAdded() {
+    if (!group) {
+        ++trackingSerial;
+        return;
+    }
+    for (ActionMapImpl* map : group->maps) ++map->trackingSerial;
+}
+
 boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::rebuildSnapshot() {
-    boost::intrusive_ptr<BindingSnapshot> built = buildSnapshot(entries);
+    boost::intrusive_ptr<BindingSnapshot> built = buildSnapshot(entries, trackingSerial);
     built->serial = ++snapshotsBuilt;
     current = built;
     return current;

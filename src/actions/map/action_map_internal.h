@@ -107,8 +107,11 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     /// forgets what its last update held (its entries may go).
     void bindingsChanged();
     /// Every map of the group drops its snapshot, so that the next walk of each sees the entries
-    /// as they now are (an action's state asked for the first time).
+    /// as they now are.
     void dropSnapshots();
+    /// An entry's state was asked for the first time: every map of the group makes its snapshot's
+    /// tracked lists again before it next settles states, leaving the bindings and walks as they are.
+    void trackingAdded();
     /// The snapshot of the bindings as they stand, built when the last one was dropped (inline,
     /// beside the snapshot's definition).
     boost::intrusive_ptr<const BindingSnapshot> snapshot();
@@ -136,19 +139,35 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     bool started = false;
     bool detached = false;
     std::uint64_t snapshotsBuilt = 0;
+    // Moves on each time an entry of the group begins to keep its state; 0 while none does.
+    std::uint64_t trackingSerial = 0;
     SharedPtr<SharingGroup> group;  // null until the entries are first shared
     boost::intrusive_ptr<const BindingSnapshot> current;
     // Kept between updates so that firing allocates nothing in steady state; after an update,
     // what it held, trusted while `firedKept` (for an action's first state).
     std::vector<PendingAction> pending;
     std::vector<PhaseEvent> phases;
+    // What the update before the one under way held, trusted while `previousKept`: the answer of
+    // an action's first state asked during an update.
+    std::vector<PendingAction> previous;
     bool pendingInUse = false;
     bool firedKept = false;
+    bool previousKept = false;
     const FrameClock* clock = nullptr;  // what states count seconds on; not owned
 };
 
 /// Makes a map's part, owned by the returned pointer and by nobody else yet.
 SharedPtr<ActionMapImpl> makeActionMapImpl();
+
+/// The library's own way into a map, for code outside the map's files that works on its entries
+/// (the reload of a binding file): the part, and a handle for a binding found in an entry.
+struct MapAccess {
+    static const SharedPtr<ActionMapImpl>& partOf(const ActionMap& map) { return map.m_impl; }
+    static ConditionConnection connectionOf(const SharedPtr<ActionMapImpl>& part, const SharedPtr<Entry>& entry,
+                                            const SharedPtr<ActionCondition>& condition) {
+        return ConditionConnection(part, entry->result.id, entry, condition);
+    }
+};
 
 }  // namespace detail
 }  // namespace input

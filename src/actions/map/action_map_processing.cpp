@@ -29,6 +29,8 @@ class PendingList {
 public:
     explicit PendingList(ActionMapImpl& map) : m_map(map), m_nested(map.pendingInUse) {
         if (!m_nested) {
+            m_map.previous.swap(m_map.pending);
+            m_map.previousKept = m_map.firedKept;
             m_map.pending.clear();
             m_map.phases.clear();
             m_map.firedKept = false;
@@ -163,7 +165,7 @@ void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings) {
     // States are settled before any subscriber runs, so that every subscriber sees this update's.
     std::vector<PhaseEvent>& phases = pending.phases();
     const BindingSnapshot& last = walk.last();
-    if (__builtin_expect(!last.tracked.empty(), 0) && !part.detached)
+    if (__builtin_expect(!last.tracked.empty() || last.trackedFor != part.trackingSerial, 0) && !part.detached)
         settleStates(part, last, walk.changed() ? nullptr : bindings, list, phases);
     // The walk keeps every entry it met alive, whatever the subscribers do to the map.
     for (const PendingAction& action : list) fire(*action.entry, action.value);

@@ -6,7 +6,46 @@ namespace vesk {
 namespace input {
 namespace detail {
 
-boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries) {
+namespace {
+
+void buildTracked(const BindingSnapshot& snapshot, std::uint64_t trackingSerial) {
+    snapshot.tracked.clear();
+    snapshot.trackedBindings.clear();
+    snapshot.trackedFor = trackingSerial;
+    // The entries with bindings and those without, merged in action order.
+    auto bound = snapshot.entries.begin();
+    auto unbound = snapshot.unbound.begin();
+    std::uint32_t firstBinding = 0;
+    while (bound != snapshot.entries.end() || unbound != snapshot.unbound.end()) {
+        const bool takeBound = unbound == snapshot.unbound.end() ||
+                               (bound != snapshot.entries.end() && (*bound)->number() < (*unbound)->number());
+        const SharedPtr<Entry>& entry = takeBound ? *bound : *unbound;
+        const ConditionList* conditions =
+            takeBound ? snapshot.conditions[static_cast<std::size_t>(bound - snapshot.entries.begin())].get() : nullptr;
+        if (entry->tracking) {
+            // A tracked action without bindings is tracked all the same, so that it can end.
+            const auto first = static_cast<std::uint32_t>(snapshot.trackedBindings.size());
+            const bool timed = conditions != nullptr && trackBindings(*conditions, firstBinding, snapshot.trackedBindings);
+            snapshot.tracked.push_back(
+                TrackedAction{entry, first, static_cast<std::uint32_t>(snapshot.trackedBindings.size()), timed});
+        }
+        if (takeBound) {
+            firstBinding += static_cast<std::uint32_t>(conditions->size());
+            ++bound;
+        } else {
+            ++unbound;
+        }
+    }
+}
+
+}  // namespace
+
+void ensureTracked(const ActionMapImpl& map, const BindingSnapshot& snapshot) {
+    if (snapshot.trackedFor != map.trackingSerial) buildTracked(snapshot, map.trackingSerial);
+}
+
+boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries,
+                                                    std::uint64_t trackingSerial) {
     boost::intrusive_ptr<BindingSnapshot> snapshot(new BindingSnapshot);
     std::size_t bindingCount = 0, actionCount = 0;
     for (const SharedPtr<Entry>& entry : entries) {
@@ -18,16 +57,10 @@ boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries
     snapshot->entries.reserve(actionCount);
     snapshot->conditions.reserve(actionCount);
     for (const SharedPtr<Entry>& entry : entries) {
-        // A tracked action without bindings is tracked all the same, so that it can end.
-        if (entry->tracking) {
-            const auto first = static_cast<std::uint32_t>(snapshot->trackedBindings.size());
-            const bool timed = entry->hasConditions() &&
-                               trackBindings(*entry->conditions, static_cast<std::uint32_t>(snapshot->bindings.size()),
-                                             snapshot->trackedBindings);
-            snapshot->tracked.push_back(
-                TrackedAction{entry, first, static_cast<std::uint32_t>(snapshot->trackedBindings.size()), timed});
+        if (!entry->hasConditions()) {
+            snapshot->unbound.push_back(entry);
+            continue;
         }
-        if (!entry->hasConditions()) continue;
         const ConditionList& conditions = *entry->conditions;
         const auto action = static_cast<std::uint32_t>(snapshot->entries.size());
         const auto next = static_cast<std::uint32_t>(snapshot->bindings.size() + conditions.size());
@@ -39,6 +72,7 @@ boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries
     }
     snapshot->count = bindingCount;
     snapshot->bindings.resize(bindingCount + kPrefetchDistance, SnapshotBinding{nullptr, 0, 0, FastKind::None, false});
+    buildTracked(*snapshot, trackingSerial);
     return snapshot;
 }
 

@@ -48,18 +48,27 @@ struct BindingSnapshot : boost::intrusive_ref_counter<BindingSnapshot, boost::th
     std::uint64_t serial = 0;
     std::vector<SharedPtr<Entry>> entries;                   // the entries that have a binding, in action order
     std::vector<SharedPtr<const ConditionList>> conditions;  // parallel to `entries`
+    std::vector<SharedPtr<Entry>> unbound;                   // the entries without a binding, in action order
     // The entries whose state is kept, in action order, and their bindings: empty for a map whose
-    // states no one has asked for, which then pays one test per update.
-    std::vector<TrackedAction> tracked;
-    std::vector<TrackedBinding> trackedBindings;
+    // states no one has asked for, which then pays one test per update. A state asked for the
+    // first time changes which entries these are, not the bindings: the lists are made again
+    // (`trackedFor` behind the map's `trackingSerial`) without a new snapshot, so that an update
+    // under way goes on over the bindings it walks, with its layers' mask.
+    mutable std::vector<TrackedAction> tracked;
+    mutable std::vector<TrackedBinding> trackedBindings;
+    mutable std::uint64_t trackedFor = 0;
 };
 
 inline boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::snapshot() {
     return current ? current : rebuildSnapshot();
 }
 
-/// Builds the snapshot of `entries`.
-boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries);
+/// Builds the snapshot of `entries`, its tracked lists as of the map's `trackingSerial`.
+boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries,
+                                                    std::uint64_t trackingSerial);
+/// The snapshot's tracked lists as the states now kept make them: made again when a state was
+/// first asked for since they were made.
+void ensureTracked(const ActionMapImpl& map, const BindingSnapshot& snapshot);
 
 /// One walk over a map's bindings, in ascending action number and binding order. It keeps the map's
 /// part and every snapshot it has used alive until it is destroyed.

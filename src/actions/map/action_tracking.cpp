@@ -259,6 +259,7 @@ bool trackBinding(const ActionCondition& condition, std::uint32_t index, std::ve
 
 void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const SnapshotBinding* masked,
                   const std::vector<PendingAction>& fired, std::vector<PhaseEvent>& phases) {
+    ensureTracked(map, snapshot);
     const Step step{timeOf(map), masked, &phases};
     const TrackedBinding* bindings = snapshot.trackedBindings.data();
     // Both lists are in ascending action number.
@@ -281,6 +282,7 @@ void tellPhases(const std::vector<PhaseEvent>& phases) {
 
 void endStates(ActionMapImpl& map) {
     const boost::intrusive_ptr<const BindingSnapshot> snapshot = map.snapshot();
+    ensureTracked(map, *snapshot);
     if (snapshot->tracked.empty()) return;
     std::vector<PhaseEvent> phases;
     const Step step{timeOf(map), nullptr, &phases, true};
@@ -297,13 +299,16 @@ ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry) {
     if (entry.tracking) return *entry.tracking;
     entry.tracking = std::make_unique<ActionTracking>();
     entry.tracking->state.bound = true;
-    // The map's next walk takes the entry's bindings into its snapshot.
-    map.dropSnapshots();
+    // The map's next settling takes the entry in; its bindings and any walk under way stay as
+    // they are.
+    map.trackingAdded();
+    // Asked during an update, the answer is the update before's.
+    const std::vector<PendingAction>& last = map.pendingInUse ? map.previous : map.pending;
     const PendingAction* held = nullptr;
-    if (map.firedKept) {
-        const auto found = std::find_if(map.pending.begin(), map.pending.end(),
-                                        [&entry](const PendingAction& p) { return p.entry == &entry; });
-        if (found != map.pending.end()) held = &*found;
+    if (map.pendingInUse ? map.previousKept : map.firedKept) {
+        const auto found =
+            std::find_if(last.begin(), last.end(), [&entry](const PendingAction& p) { return p.entry == &entry; });
+        if (found != last.end()) held = &*found;
     }
     std::vector<TrackedBinding> bindings;
     const bool timed = entry.hasConditions() && trackBindings(*entry.conditions, 0, bindings);

@@ -1,6 +1,8 @@
 // tests/actions/format/binding_reload_test.cpp
 // Reloading a binding file over a running map: only what differs changes, subscribers and the
 // game's own bindings stay, nothing doubles, and a file that cannot be read changes nothing.
+#include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ using vesk::input::testing::ActionRecorder;
 using vesk::input::testing::BrokenBuffer;
 using vesk::input::testing::FakeCondition;
 using vesk::input::testing::FakeKeyboard;
+using vesk::input::testing::FakePad;
 using Log = std::vector<std::string>;
 
 class BindingReload : public ::testing::Test {
@@ -108,6 +111,58 @@ TEST_F(BindingReload, StartsWhatItBindsOnAStartedMap) {
     // E held across the reload is a press for neither: the kept binding saw it, the new one
     // sampled it when started.
     EXPECT_EQ(recorder.take(), (Log{"V:use", "R:use(1,0,0)"}));
+}
+
+// A binding that reads the same on another device is another binding: a reload onto other pads
+// moves the file's pad lines to them, and a pad no longer given keeps no binding, so that it can go.
+TEST(BindingReloadDevices, APadLineFollowsThePadsGiven) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> before;  // the pads given to the first load, by number
+        std::vector<std::size_t> after;   // and to the reload
+        bool firstKept;                   // whether the first load's first binding stays
+    };
+    const Case cases[] = {
+        {"onto another pad", {0}, {1}, false},
+        {"from two pads to one", {0, 1}, {1}, false},
+        {"from two pads to the first", {0, 1}, {0}, true},
+        {"from one pad to two", {0}, {0, 1}, true},
+        {"onto the same pad", {0}, {0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<FakePad>> pads;
+        for (int i = 0; i < 2; ++i) pads.push_back(std::make_unique<FakePad>());
+        const auto load = [&pads](ActionMap& map, const std::vector<std::size_t>& numbers) {
+            BindingDevices devices;
+            for (const std::size_t n : numbers) devices.gamepads.push_back(pads[n].get());
+            LoadReport report;
+            std::istringstream in("fire1=pad_a,continuous\n");
+            return reloadBindings(map, in, devices, report);
+        };
+        ActionMap map;
+        ASSERT_TRUE(load(map, c.before));
+        const void* const first = map.listBindings().at(0).bindings.at(0).connection.condition();
+        ASSERT_TRUE(load(map, c.after));
+        const ActionMap::ActionBindings fire = map.listBindings().at(0);
+        std::vector<const InputDevice*> on;
+        for (const ActionMap::BindingInfo& info : fire.bindings) on.push_back(info.device);
+        std::vector<const InputDevice*> wanted;
+        for (const std::size_t n : c.after) wanted.push_back(pads[n].get());
+        EXPECT_EQ(on, wanted);
+        EXPECT_EQ(fire.bindings.at(0).connection.condition() == first, c.firstKept);
+        // The pads no longer given go; the map's update reads only those it was given.
+        for (std::size_t n = 0; n < pads.size(); ++n)
+            if (std::find(c.after.begin(), c.after.end(), n) == c.after.end()) pads[n].reset();
+        int fired = 0;
+        map.subscribeToActionIdV(ACTIONID_FIRE1, [&fired] { ++fired; });
+        for (const std::size_t n : c.after) {
+            pads[n]->press(GPB_A);
+            map.update();
+            pads[n]->release(GPB_A);
+        }
+        EXPECT_EQ(fired, static_cast<int>(c.after.size()));
+    }
 }
 
 // Defaults reloaded while playing, then the player's file loaded again: the reloaded bindings are

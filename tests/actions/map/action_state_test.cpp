@@ -23,6 +23,7 @@
 namespace {
 
 using namespace vesk::input;
+using vesk::input::testing::FakeCondition;
 using vesk::input::testing::FakeKeyboard;
 using vesk::input::testing::FakePad;
 
@@ -474,6 +475,51 @@ TEST(ActionState, TheFirstQueryAnswersFromTheLastUpdate) {
     EXPECT_FALSE(map.getState(ACTIONID_FIRE1).held);
     map.update();
     EXPECT_TRUE(map.getState(ACTIONID_FIRE1).started);
+}
+
+// An action's first state asked during an update changes no binding. From a game's own condition
+// of the map: the update goes on with the rest of that condition's action's bindings, and the
+// answer is the update before's.
+TEST(ActionState, TheFirstQueryFromAConditionLeavesTheUpdateAlone) {
+    FakeKeyboard keys;
+    ActionMap map;
+    auto* asking = new FakeCondition(false);
+    map.reg(ACTIONID_FORWARD, asking);  // before the key: the walk has forward's key still to go
+    map.reg(ACTIONID_FORWARD, new KeyboardActionCondition(&keys, KC_W, KAM_CONTINUOUS));
+    map.reg(ACTIONID_FIRE1, new KeyboardActionCondition(&keys, KC_F, KAM_CONTINUOUS));
+    int forwardFired = 0;
+    map.subscribeToActionIdV(ACTIONID_FORWARD, [&] { ++forwardFired; });
+    keys.press(KC_W);
+    keys.press(KC_F);
+    map.update();
+    ActionState asked;
+    int asks = 0;
+    asking->onEvaluate = [&] {
+        if (asks++ == 0) asked = map.getState(ACTIONID_FIRE1);
+    };
+    map.update();
+    EXPECT_EQ(forwardFired, 2);
+    EXPECT_TRUE(asked.held && asked.started);
+    const ActionState fire = map.getState(ACTIONID_FIRE1);
+    EXPECT_TRUE(fire.held && !fire.started);
+    EXPECT_EQ(fire.frames, 2u);
+}
+
+// From a subscriber of a layer above, about the map below before its update: that update keeps the
+// layers' mask, so that a key the menu takes does not fire in gameplay.
+TEST(ActionState, TheFirstQueryFromALayerAboveKeepsTheMask) {
+    Rig rig("use=key_e,continuous\n");
+    rig.gameplay.reg(ACTIONID_FIRE1, new KeyboardActionCondition(&rig.keys, KC_F, KAM_CONTINUOUS));
+    int useFired = 0;
+    rig.gameplay.subscribeToActionIdV(ACTIONID_USE, [&] { ++useFired; });
+    ActionState asked;
+    rig.menu.subscribeToActionIdV(ACTIONID_UP, [&] { asked = rig.gameplay.getState(ACTIONID_FIRE1); });
+    rig.frame("menu on");
+    EXPECT_EQ(rig.frame("press key_e; press key_f"), "up started, up performed");
+    EXPECT_EQ(useFired, 0);
+    EXPECT_TRUE(rig.gameplay.getState(ACTIONID_FIRE1).started);
+    EXPECT_EQ(rig.frame(""), "up ended");
+    EXPECT_EQ(useFired, 0);
 }
 
 // Every subscriber of an update sees its settled states, and phases come after the other
