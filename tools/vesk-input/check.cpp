@@ -100,7 +100,7 @@ std::string describeProblem(const BindingLine& line, const Names& names) {
             if (!hint.empty()) return "unknown action " + quoted(line.actionField) + hint;
             const std::string mean = didYouMean(std::string(line.actionField), names.actions);
             return "unknown action " + quoted(line.actionField) +
-                   (mean.empty() ? " (a game's own actions can be named with --actions or a \"# actions:\" line)"
+                   (mean.empty() ? " (a game's own actions can be named with --actions, --actions-file or a \"# actions:\" line)"
                                  : mean);
         }
         case BLO_UNKNOWN_MODE: {
