@@ -52,6 +52,17 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
          "comment)",
          1},
         {"fire1=PAD_A", "binds fire1 to pad_a,pressed; needs a gamepad", 0},
+        {"rotate_left=gyro_aim(pad_gyro,smooth,0.05,0.2)",
+         "binds rotate_left to gyro_aim(pad_gyro,player,relax,1.41,dead_zone,0,smooth,0.05,0.2,0.125); needs a "
+         "gamepad and the frame clock; the camera's turn in radians each frame, from the pad's rate less its "
+         "calibrated bias",
+         0},
+        {"rotate_left=flick_stick(pad_right_stick)",
+         "binds rotate_left to flick_stick(pad_right_stick,0.1,0.9); needs a gamepad and the frame clock; the "
+         "camera's turn in radians each frame: a flick turns to the stick's direction, turning the stick turns "
+         "with it",
+         0},
+        {"rotate_left=gyro_aim(pad_gyro,wrld)", "unknown gyro_aim word \"wrld\"", 1},
         {"forward=pad_left_stick_up,continuous,0.25",
          "binds forward to pad_left_stick_up,continuous,0.25; needs a gamepad", 0},
         {"use=mouse_left,released", "binds use to mouse_left,released; needs the mouse", 0},
