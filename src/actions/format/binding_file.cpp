@@ -150,9 +150,8 @@ bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& r
         explainOnDevices(line, devices);
         if (observe) observe(line, number);
         std::vector<ConditionPtr> conditions = makeConditions(line, devices);
-        const std::size_t made = conditions.size();
         const bool clears = line.outcome != BLO_BLANK && line.outcome != BLO_COMMENT && use(line, conditions);
-        countLine(report, line, number, made, clears);
+        countLine(report, line, number, conditions.size(), clears);
     });
     if (!read) report.status = BFS_READ_ERROR;
     return read;
