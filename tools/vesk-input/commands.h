@@ -27,18 +27,37 @@ using Arguments = std::vector<std::string>;
 
 int check(const Arguments& args, std::ostream& out, std::ostream& err);
 int replay(const Arguments& args, std::ostream& out, std::ostream& err);
+// A keyboard and a pad with the action bound to each control written on it, in SVG.
+int draw(const Arguments& args, std::ostream& out, std::ostream& err);
+int schema(const Arguments& args, std::ostream& out, std::ostream& err);
 #ifdef VESK_TOOL_HAVE_LIVE
 int live(const Arguments& args, std::ostream& out, std::ostream& err);
 int record(const Arguments& args, std::ostream& out, std::ostream& err);
 #endif
+
+}  // namespace vesk_tool
+
+namespace vesk {
+namespace input {
+class ActionFrameSchema;
+}  // namespace input
+}  // namespace vesk
+
+namespace vesk_tool {
+
+/// Reads a schema file (`vesk-input schema --help` tells its lines) into `out`, registering its
+/// actions under their numbers; false, with a message on `err`, when the file cannot be read or a
+/// line breaks the rule.
+bool loadSchemaFile(const std::string& fileName, vesk::input::ActionFrameSchema& out, std::ostream& err);
 
 /// Runs `command` and returns its status, or 2 with a message on `err` when it throws (running
 /// out of memory included) or when `out` could not be written to the end.
 int runGuarded(const std::function<int()>& command, std::ostream& out, std::ostream& err);
 
 /// Prints on `err`, as `check --quiet` prints them, the lines of a binding file that bind nothing
-/// and the warnings; returns how many lines bind nothing. A file that cannot be read prints nothing.
-int reportUnbound(const std::string& fileName, std::ostream& err);
+/// and the warnings, calling the file `shown` (its own name when empty); returns how many lines
+/// bind nothing. A file that cannot be read prints nothing.
+int reportUnbound(const std::string& fileName, std::ostream& err, const std::string& shown = {});
 
 /// Registers a game's own action names (comma-separated) that are not registered yet, numbered
 /// after "user" (10000); returns false, with a message on `err`, on an empty name.
