@@ -76,10 +76,10 @@ void MotionTracker::addReading(double seconds, const Vector3& rawRate, const Vec
     double step = 0.0;
     if (m_timeTaken) {
         step = seconds - m_lastTime;
-        // The clock went back: what was being measured begins again from here.
+        // The clock went back: a zero step, and a stillness that began later begins again here.
         if (step < 0.0) {
             step = 0.0;
-            endStillness();
+            if (seconds < m_still.beganAt) endStillness();
         }
         if (step > kMaxStep) step = kMaxStep;
     }
@@ -132,6 +132,7 @@ void MotionTracker::observe(double step, const Vector3& rate, const Vector3& acc
     if (!m_still.begun || !((acceleration - m_still.reference).length() <= m_settings.steadyAcceleration)) {
         endStillness();
         m_still.begun = true;
+        m_still.beganAt = m_lastTime;
         m_still.reference = acceleration;
         return;
     }

@@ -184,6 +184,17 @@ TEST(MotionTrackerCalibration, BeginsTheStillTimeAgainWhenThePadIsNotStill) {
     }
 }
 
+// Behind a later moment than the stillness began, it goes on with a zero step.
+TEST(MotionTrackerCalibration, AClockGoingBackALittleKeepsTheStillnessUnderWay) {
+    MotionTracker tracker;
+    const double t = feed(tracker, 0.0, 1.0, {}, kFlat);
+    const double still = tracker.getStillSeconds();
+    tracker.addReading(t - 0.5, {}, kFlat);
+    EXPECT_DOUBLE_EQ(tracker.getStillSeconds(), still);
+    feed(tracker, t - 0.5, tracker.getSettings().stillSeconds - still + 0.01, {}, kFlat);
+    EXPECT_EQ(tracker.getCalibrationState(), GCS_CALIBRATED);
+}
+
 TEST(MotionTrackerCalibration, AStalledClockAddsNoStillTime) {
     MotionTracker tracker;
     for (int i = 0; i < 10000; ++i) tracker.addReading(5.0, {}, kFlat);

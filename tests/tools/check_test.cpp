@@ -30,7 +30,9 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
         {"forward", "no \"=\": not a binding", 1},
         {"Forward=key_w", "unknown action \"Forward\", did you mean \"forward\"?", 1},
         {"jump=key_space",
-         "unknown action \"jump\" (a game's own actions can be named with --actions or a \"# actions:\" line)", 1},
+         "unknown action \"jump\" (a game's own actions can be named with --actions, --actions-file or a \"# "
+         "actions:\" line)",
+         1},
         {"none=key_x", "\"none\" cannot be bound", 1},
         {"forward=w", "key name \"w\" does not begin with \"key_\", did you mean \"key_w\"?", 1},
         {"forward=", "no key name after \"=\"", 1},
@@ -48,6 +50,17 @@ TEST(CheckCommand, SaysWhatEachLineDoes) {
          "comment)",
          1},
         {"fire1=PAD_A", "binds fire1 to pad_a,pressed; needs a gamepad", 0},
+        {"rotate_left=gyro_aim(pad_gyro,smooth,0.05,0.2)",
+         "binds rotate_left to gyro_aim(pad_gyro,player,relax,1.41,dead_zone,0,smooth,0.05,0.2,0.125); needs a "
+         "gamepad and the frame clock; the camera's turn in radians each frame, from the pad's rate less its "
+         "calibrated bias",
+         0},
+        {"rotate_left=flick_stick(pad_right_stick)",
+         "binds rotate_left to flick_stick(pad_right_stick,0.1,0.9); needs a gamepad and the frame clock; the "
+         "camera's turn in radians each frame: a flick turns to the stick's direction, turning the stick turns "
+         "with it",
+         0},
+        {"rotate_left=gyro_aim(pad_gyro,wrld)", "unknown gyro_aim word \"wrld\"", 1},
         {"forward=pad_left_stick_up,continuous,0.25",
          "binds forward to pad_left_stick_up,continuous,0.25; needs a gamepad", 0},
         {"use=mouse_left,released", "binds use to mouse_left,released; needs the mouse", 0},
@@ -97,11 +110,13 @@ TEST(CheckCommand, EchoesTheFileEscaped) {
     const std::string file = dir.write(
         std::string("forward=key_\x1b[2J\x07\n\0x=key_w\nuse=key_\xff\xfe\xfd\nuse=hold(key_\x1b[2J,1)\n", 60));
     const Outcome run = check({file});
-    EXPECT_EQ(run.out, file + ":1: unknown key \"key_\\x1b[2J\\x07\"\n" + file +
-                           ":2: unknown action \"\\x00x\" (a game's own actions can be named with --actions or a \"# "
-                           "actions:\" line)\n" +
-                           file + ":3: unknown key \"key_\\xff\\xfe\\xfd\"\n" + file +
-                           ":4: unknown control \"key_\\x1b[2J\"\n");
+    EXPECT_EQ(
+        run.out,
+        file + ":1: unknown key \"key_\\x1b[2J\\x07\"\n" + file +
+            ":2: unknown action \"\\x00x\" (a game's own actions can be named with --actions, --actions-file or a "
+            "\"# "
+            "actions:\" line)\n" +
+            file + ":3: unknown key \"key_\\xff\\xfe\\xfd\"\n" + file + ":4: unknown control \"key_\\x1b[2J\"\n");
 }
 
 TEST(CheckCommand, QuietPrintsOnlyProblemsAcrossFiles) {
@@ -135,7 +150,8 @@ TEST(CheckCommand, SaysWhichDevicesAndWhetherTheClockALineNeeds) {
          "binds forward to smooth_time(pad_left_stick_y,continuous,0.2,0.1); needs a gamepad and the frame clock"},
         {"down=repeat(key_down,0.4,0.1)",
          "binds down to repeat(key_down,continuous,0.4,0.1); needs the keyboard and the frame clock"},
-        {"use=charge(mouse_left,1)", "binds use to charge(mouse_left,continuous,1); needs the mouse and the frame clock"},
+        {"use=charge(mouse_left,1)",
+         "binds use to charge(mouse_left,continuous,1); needs the mouse and the frame clock"},
         {"use=toggle(pad_a)", "binds use to toggle(pad_a,continuous); needs a gamepad"},
         {"fire1=buffer(key_space,0.15)",
          "binds fire1 to buffer(key_space,continuous,0.15); needs the keyboard and the frame clock"},
@@ -163,6 +179,7 @@ TEST(CheckCommand, RegistersTheGamesOwnActions) {
 // Each line of an actions file that is not a name to register is told of by its line number, and
 // the rest of the file is used all the same.
 TEST(CheckCommand, ReadsTheGamesActionsFromAFile) {
+    const std::string longLine = "before_long_af_test\n" + std::string(5000, 'x') + "\nafter_long_af_test\n";
     const struct {
         const char* content;
         const char* binds;    // a name the file registers, or "" for none
@@ -178,6 +195,9 @@ TEST(CheckCommand, ReadsTheGamesActionsFromAFile) {
         {"dup_af_test\n\ndup_af_test\n", "dup_af_test", "", ":3: \"dup_af_test\" is already on line 1\n"},
         {"x_af_test,y_af_test\nafter_af_test", "after_af_test", "y_af_test",
          ":1: not an action name: \"x_af_test,y_af_test\" (names hold no \",\")\n"},
+        // An endless line is read no further than a name could be, and ends the reading.
+        {longLine.c_str(), "before_long_af_test", "after_long_af_test",
+         ":2: the line is longer than 4096 bytes: it and the lines after it are not read\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.content);
@@ -256,11 +276,19 @@ TEST(CheckCommand, CombinesActionsAndAnActionsFile) {
 
 TEST(CheckCommand, AnActionsFileThatCannotBeReadExitsWithTwo) {
     TempDir dir;
-    for (const std::string& actions : {std::string("/nonexistent/actions.txt"), dir.path()}) {
-        SCOPED_TRACE(actions);
-        const Outcome run = check({"--actions-file", actions, dir.write("forward=key_w\n")});
+    const struct {
+        std::string actions;
+        const char* says;
+    } rows[] = {
+        {"/nonexistent/actions.txt", ": cannot read the actions file\n"},
+        {dir.path(), ": cannot read the actions file\n"},
+        {"/dev/zero", ": cannot read the actions file: a device, which may never end, is not read\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.actions);
+        const Outcome run = check({"--actions-file", row.actions, dir.write("forward=key_w\n")});
         EXPECT_EQ(run.code, 2);
-        EXPECT_EQ(run.err, actions + ": cannot read the actions file\n");
+        EXPECT_EQ(run.err, row.actions + row.says);
     }
     EXPECT_EQ(check({"--actions-file"}).code, 2);
 }

@@ -37,11 +37,12 @@ void registerAction(const std::string& name, unsigned int& last) {
 
 // The header line that names a game's actions in a binding file: "# actions: jump, fire".
 constexpr std::string_view kHeaderTag = "actions:";
-constexpr std::size_t kMaxHeaderLine = 4096;
+// The longest line read of a header or an actions file, so that an endless line costs bounded memory.
+constexpr std::size_t kMaxLine = 4096;
 
-// One line as binding files end them (LF, CRLF or a lone CR), keeping at most kMaxHeaderLine
-// bytes; `cut` tells that the line goes on unread. False at the end of the input.
-bool readHeaderLine(std::istream& in, std::string& line, bool& cut) {
+// One line as binding files end them (LF, CRLF or a lone CR), keeping at most kMaxLine bytes;
+// `cut` tells that the line goes on unread. False at the end of the input.
+bool readLine(std::istream& in, std::string& line, bool& cut) {
     line.clear();
     cut = false;
     for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
@@ -50,7 +51,7 @@ bool readHeaderLine(std::istream& in, std::string& line, bool& cut) {
             if (in.peek() == '\n') in.get();
             return true;
         }
-        if (line.size() == kMaxHeaderLine) {
+        if (line.size() == kMaxLine) {
             cut = true;
             return true;
         }
@@ -122,20 +123,33 @@ bool registerActions(const std::string& names, std::ostream& err) {
 }
 
 bool registerActionsFile(const std::string& fileName, std::ostream& err) {
+    // As the binding loaders do, a device (/dev/zero, which never ends) is not read.
     std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(fileName, ec).type();
+    if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::block) {
+        err << fileName << ": cannot read the actions file: a device, which may never end, is not read\n";
+        return false;
+    }
     std::ifstream in(fileName, std::ios::binary);
-    if (!in.is_open() || std::filesystem::is_directory(fileName, ec)) {
+    if (!in.is_open() || type == std::filesystem::file_type::directory) {
         err << fileName << ": cannot read the actions file\n";
         return false;
     }
     FileNames names;
     std::string line;
-    for (std::size_t number = 1; std::getline(in, line); ++number) {
+    bool cut = false;
+    for (std::size_t number = 1; readLine(in, line, cut); ++number) {
+        const std::string where = fileName + ":" + std::to_string(number) + ": ";
+        if (cut) {
+            // No name is that long: the line, endless perhaps, ends what is read.
+            err << where << "the line is longer than " << kMaxLine
+                << " bytes: it and the lines after it are not read\n";
+            break;
+        }
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         const auto first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
         const std::string name = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
-        const std::string where = fileName + ":" + std::to_string(number) + ": ";
         if (!validActionName(name)) {
             err << where << "not an action name: " << inQuotes(name) << " (names hold no \",\")\n";
             continue;
@@ -155,7 +169,7 @@ void registerActionsFromHeader(const std::string& fileName, std::ostream& err) {
     FileNames names;
     std::string line;
     bool cut = false;
-    for (std::size_t number = 1; readHeaderLine(in, line, cut); ++number) {
+    for (std::size_t number = 1; readLine(in, line, cut); ++number) {
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         const std::string_view text = trimmed(line);
         if (text.empty() && !cut) continue;
@@ -168,7 +182,7 @@ void registerActionsFromHeader(const std::string& fileName, std::ostream& err) {
                 // The name the limit cuts through is left out; the ones before it are used.
                 const std::size_t comma = list.rfind(',');
                 list = list.substr(0, comma == std::string_view::npos ? 0 : comma);
-                err << where << "the line is longer than " << kMaxHeaderLine
+                err << where << "the line is longer than " << kMaxLine
                     << " bytes: the names after that are not read, nor the lines after it\n";
                 if (trimmed(list).empty()) return;
             }

@@ -34,8 +34,9 @@ const char* const kUsage =
     "action (timed interactions included). It warns of every control bound to more than one\n"
     "action, over every form and device, for a single file too. A line that binds says what a\n"
     "loader must be given for it beyond a keyboard: the mouse, a gamepad, the frame clock (hold,\n"
-    "tap, multi_tap, combo, smooth_time, repeat, charge, buffer); a loader without them binds\n"
-    "nothing of the line.\n"
+    "tap, multi_tap, combo, smooth_time, repeat, charge, buffer, pad_gyro, gyro_aim, flick_stick); a\n"
+    "loader without them binds nothing of the line. Gyro aim and flick stick lines are written out\n"
+    "with every setting in use, the defaults too.\n"
     "\n"
     "  --quiet          print only the lines that bind nothing, and warnings\n" VESK_TOOL_ACTIONS_HELP
     "\n"
@@ -99,7 +100,7 @@ std::string describeProblem(const BindingLine& line, const Names& names) {
             if (!hint.empty()) return "unknown action " + quoted(line.actionField) + hint;
             const std::string mean = didYouMean(std::string(line.actionField), names.actions);
             return "unknown action " + quoted(line.actionField) +
-                   (mean.empty() ? " (a game's own actions can be named with --actions or a \"# actions:\" line)"
+                   (mean.empty() ? " (a game's own actions can be named with --actions, --actions-file or a \"# actions:\" line)"
                                  : mean);
         }
         case BLO_UNKNOWN_MODE: {
@@ -180,11 +181,21 @@ std::string needs(const BindingLine& line) {
     return said;
 }
 
+// What the camera-turning forms give, since their text alone does not say it.
+std::string turnNote(const BindingLine& line) {
+    if (line.form == "gyro_aim")
+        return "; the camera's turn in radians each frame, from the pad's rate less its calibrated bias";
+    if (line.form == "flick_stick")
+        return "; the camera's turn in radians each frame: a flick turns to the stick's direction, turning "
+               "the stick turns with it";
+    return {};
+}
+
 std::string describeBinding(const BindingLine& line) {
     std::ostringstream out;
     const Control& control = line.binding.controls.front();
     if (!line.bindsWithKeysOnly) {
-        out << "binds " << line.action.getName() << " to " << line.binding.text << needs(line);
+        out << "binds " << line.action.getName() << " to " << line.binding.text << needs(line) << turnNote(line);
         return out.str();
     }
     const KeyboardActionMode mode = static_cast<KeyboardActionMode>(line.binding.mode);

@@ -173,7 +173,9 @@ bool readable(const std::string& fileName, std::ostream& err) {
 bool openWindow(sdl::SdlInputSystem& system, const char* title, std::ostream& err) {
     system.setOwnWindow(title, 0, 0, 640, 480);
     if (system.initialise()) return true;
-    err << "vesk-input: cannot open a window: " << system.getError() << '\n';
+    err << "vesk-input: cannot open a window: " << system.getError() << '\n'
+        << "vesk-input: run it where a display is (DISPLAY or WAYLAND_DISPLAY set), or on a virtual one:"
+           " xvfb-run vesk-input ...\n";
     return false;
 }
 

@@ -68,15 +68,20 @@ VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, c
 /// PlayStation pad.
 /// @since 0.2
 VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const KeyLabels* layout, PadType pad);
-/// `bindingLabel` of a binding watched on `device` (`ActionMap::BindingInfo::device`), telling
-/// pads apart: when `devices` hold more than one gamepad and `device` is one of them, the label
-/// is followed by " (pad N)", N its place among the gamepads of `devices` from 1, null entries
-/// not counted ("A button (pad 2)"). Otherwise it is `bindingLabel(description, layout, pad)`,
-/// so that a game with one pad shows what it always showed.
+/// `bindingLabel` of a binding watched on `device` (`ActionMap::BindingInfo::device`), its
+/// gamepad controls labelled for that device's pad type (`padTypeOf(device)`: "Cross" for
+/// `pad_a` on a DualSense), telling pads apart: when `devices` hold more than one gamepad and
+/// `device` is one of them, the label is followed by " (pad N)", N its place among the gamepads
+/// of `devices` from 1, null entries not counted ("Cross (pad 2)"). A binding of no device, or
+/// of a pad that tells no type, is labelled as a standard pad's.
+/// @since 0.3
+VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const InputDevice* device,
+                                        const BindingDevices& devices, const KeyLabels* layout = nullptr);
+/// The same with the gamepad controls labelled for a pad of type `pad`, whatever the device's
+/// type: "A button (pad 2)" for `PT_STANDARD`.
 /// @since 0.2
 VESK_INPUT_API std::string bindingLabel(const BindingDescription& description, const InputDevice* device,
-                                        const BindingDevices& devices, const KeyLabels* layout = nullptr,
-                                        PadType pad = PT_STANDARD);
+                                        const BindingDevices& devices, const KeyLabels* layout, PadType pad);
 
 }  // namespace input
 }  // namespace vesk

@@ -1,13 +1,16 @@
 /// @file vesk/input/motion_conditions.h
-/// Conditions on a pad's motion sensors: gyro aiming and tilt, on the pads that offer `PadMotion`.
+/// Conditions on a pad's motion sensors: gyro aiming and tilt, on the pads that offer `PadMotion`;
+/// and the camera turns of gyro aim in a chosen space and of a flick stick.
 ///
 /// Threads: a condition is evaluated from the game's thread only.
 #pragma once
 
+#include <vesk/base/shared_ptr.h>
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/device_features.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
+#include <vesk/input/motion_tracking.h>
 
 namespace vesk {
 namespace input {
@@ -45,9 +48,9 @@ enum TiltAxis : int {
 ///
 /// The condition holds when the value is not 0: the rate is past the dead zone and the clock
 /// moved on. The clock going back follows `FrameClock`'s clock rule (vesk/input/interactions.h):
-/// a step backwards integrates nothing. A step longer than `kMaxStep` counts as `kMaxStep`, so that a stalled frame does not fling the aim. The first evaluation,
-/// and the first after the clock was replaced, takes the clock's time without a step; starting
-/// processing takes it too, so that the first frame after a start counts. Without a clock the
+/// a step backwards integrates nothing. A step longer than `kMaxStep` counts as `kMaxStep`, so that a stalled frame
+/// does not fling the aim. The first evaluation, and the first after the clock was replaced, takes the clock's time
+/// without a step; starting processing takes it too, so that the first frame after a start counts. Without a clock the
 /// condition never holds.
 ///
 /// The sensors: the pad is the condition's joystick, and its `PadMotion` is found from it; a
@@ -190,6 +193,209 @@ private:
     PadMotion* m_motion;  // found from the pad when its counts are read; null for none
     TiltAxis m_axis;
     float m_deadZone;
+};
+
+/// Which turn of the pad gyro aim reads as the camera's yaw.
+/// @since 0.3
+enum GyroSpace : int {
+    GS_LOCAL = 0,   ///< the pad's own yaw axis: a pad held tipped turns the camera askew
+    GS_WORLD = 1,   ///< the turn about gravity: right however the pad is held, but rolling it turns nothing
+    GS_PLAYER = 2,  ///< the turn about gravity carried by the pad's yaw and roll axes, so that rolling counts
+};
+
+/// The binding-file word of a space ("local", "world", "player"); empty for a value outside the
+/// enumeration.
+/// @since 0.3
+VESK_INPUT_API const char* gyroSpaceName(GyroSpace space);
+
+/// What a ratchet control does while held.
+/// @since 0.3
+enum GyroRatchetMode : int {
+    GRM_OFF_WHILE_HELD = 0,  ///< gyro aim stops while it is held (the player lifts the mouse to re-centre)
+    GRM_ON_WHILE_HELD = 1,   ///< gyro aim works only while it is held
+};
+
+/// How gyro aim turns the pad's rate into the camera's turn: a plain value, the same for a
+/// binding (`gyro_aim(...)` in a file) and for a player's own options. Rates are in radians per
+/// second, as the pad turns; the defaults are what a line that gives nothing gets.
+/// @since 0.3
+struct VESK_INPUT_API GyroAimSettings {
+    /// The default player-space relax factor: about the square root of 2.
+    static constexpr float kDefaultRelax = 1.41f;
+    /// The default dead zone when no smoothing is asked for: `GyroActionCondition`'s.
+    static constexpr float kDefaultDeadZone = 0.05f;
+    /// The default time over which the smoothed part is averaged, in seconds.
+    static constexpr float kDefaultSmoothingSeconds = 0.125f;
+
+    /// Which turn is the yaw (the pitch is the pad's own pitch rate, in world space the turn
+    /// about the horizontal axis nearest the pad's x axis).
+    GyroSpace space = GS_PLAYER;
+    /// Player space: the yaw is capped at the turn about gravity times this; 1 or more.
+    float relax = kDefaultRelax;
+    /// The rate taken off the turn's length, in its own direction; 0 when smoothing is asked for.
+    float deadZone = kDefaultDeadZone;
+    /// Soft tiered smoothing: rates under `smoothingLow` are averaged over `smoothingSeconds`,
+    /// rates over `smoothingHigh` pass untouched, and between the two a share growing from none
+    /// to all passes untouched. Both 0: no smoothing.
+    float smoothingLow = 0.0f;
+    /// The rate from which nothing is smoothed; at least `smoothingLow`.
+    float smoothingHigh = 0.0f;
+    /// The time over which the smoothed part is averaged, in seconds.
+    float smoothingSeconds = kDefaultSmoothingSeconds;
+    /// The sensitivity at and under `lowSpeed`: the camera's turn per turn of the pad.
+    float lowSensitivity = 1.0f;
+    /// The sensitivity at and over `highSpeed`; between the two speeds it moves linearly.
+    float highSensitivity = 1.0f;
+    /// The speed up to which `lowSensitivity` holds.
+    float lowSpeed = 0.0f;
+    /// The speed from which `highSensitivity` holds; at least `lowSpeed`.
+    float highSpeed = 0.0f;
+    /// What the ratchet control, when the binding has one, does while held.
+    GyroRatchetMode ratchetMode = GRM_OFF_WHILE_HELD;
+};
+
+/// Gyro aim as the best gyro games do it: the pad's calibrated rate read in a space
+/// (`GyroSpace`), softly smoothed, accelerated, stopped or started by a ratchet control, turned
+/// into the camera's turn of the frame in radians: (x, y, 0), x to the right and y downwards, as
+/// `GyroActionCondition`'s `GYA_AIM` gives it.
+///
+/// The rate is the pad's tracker's (`PadMotionTracking`) less its bias, over the last update,
+/// and the tracker's gravity places the spaces; a pad that offers no tracker gets one of the
+/// condition's own, fed at each evaluation with the pad's readings at the clock's time. Player
+/// space, with u the unit vector opposite gravity: the world yaw w = rate.y u.y + rate.z u.z,
+/// the yaw has w's sign and the length of (rate.y, rate.z), capped at |w| times the relax
+/// factor; so a pad held flat, tipped up or upright turns the camera by its turn about gravity
+/// exactly. Then the dead zone, the acceleration (by the rate's length), the smoothing, the
+/// ratchet, and the clock's step.
+///
+/// The clock is treated as `GyroActionCondition` treats it (a step within 0 to `kMaxStep`, the
+/// first evaluation and a start without a step); the clock going back follows `FrameClock`'s
+/// clock rule, a zero step. The pad and its sensors as `GyroActionCondition` has them: the
+/// sensors are turned on when the counts are read, a pad without a gyroscope or that has left
+/// holds nothing (its smoothing starts afresh when it comes back). The ratchet, when given, is
+/// evaluated exactly once at every evaluation. The value is never NaN: settings that are NaN
+/// count as their defaults, and readings are cleaned by the tracker.
+/// A copy keeps its state and its own tracker, and shares the ratchet.
+/// @since 0.3
+class VESK_INPUT_API GyroAimActionCondition : public JoystickActionCondition {
+public:
+    /// The longest step of the clock counted in one evaluation, in seconds.
+    static constexpr double kMaxStep = 0.25;
+
+    /// Does not call the device or read the clock (null allowed for the pad, the clock and the
+    /// ratchet; none is owned but the ratchet, shared).
+    GyroAimActionCondition(JoystickDevice* pad, const FrameClock* clock, const GyroAimSettings& settings = {},
+                           SharedPtr<ActionCondition> ratchet = SharedPtr<ActionCondition>());
+    /// @cond
+    GyroAimActionCondition(const GyroAimActionCondition&) = default;
+    GyroAimActionCondition& operator=(const GyroAimActionCondition&) = default;
+    /// @endcond
+    ~GyroAimActionCondition() override;
+
+    /// The settings in use, cleaned: NaN as the default, negative rates and times as 0, the
+    /// relax factor at least 1, `smoothingHigh` at least `smoothingLow`, `highSpeed` at least
+    /// `lowSpeed`.
+    const GyroAimSettings& getSettings() const { return m_settings; }
+    /// Replaces the settings (cleaned as `getSettings` says); the smoothing starts afresh.
+    void setSettings(const GyroAimSettings& settings);
+    /// Replaces the clock (null allowed); the next evaluation takes its time without a step.
+    void setClock(const FrameClock* clock);
+    /// The clock in use; null when there is none.
+    const FrameClock* getClock() const { return m_clock; }
+    /// The ratchet control; null when there is none.
+    const SharedPtr<ActionCondition>& getRatchet() const { return m_ratchet; }
+
+    /// Reads the clock once, the tracker once, and evaluates the ratchet once.
+    Result operator()() override;
+    /// Reads the pad's counts and turns its sensors on, starts the ratchet, takes the clock's
+    /// time and starts the smoothing afresh.
+    void onStartConditionProcessing() override;
+    /// Stops the ratchet.
+    void onStopConditionProcessing() override;
+    /// Describes `pad_gyro` (and the ratchet's controls after it) with the text
+    /// "gyro_aim(pad_gyro,player,...)" giving every setting in use; false when the ratchet
+    /// cannot describe itself.
+    bool describe(BindingDescription& out) const override;
+
+private:
+    unsigned int resync(bool sampleState) override;
+
+    PadMotion* m_motion;       // found from the pad when its counts are read; null for none
+    MotionTracker* m_tracker;  // the pad's; null when it offers none
+    bool m_ownTracker;         // m_own stands for the pad's
+    const FrameClock* m_clock;
+    GyroAimSettings m_settings;
+    SharedPtr<ActionCondition> m_ratchet;
+    MotionTracker m_own;
+    vesk::math::Vector3 m_smoothed;
+    double m_lastTime;
+    bool m_timeTaken;
+};
+
+/// The flick stick: the right stick of a 3D game as a camera turn. Flicking the stick out past
+/// the dead zone turns the camera to the stick's direction, forwards being up and clockwise to
+/// the right, over the flick time; turning the stick while it is out turns the camera by the
+/// same angle at once. The value is the camera's turn of the frame in radians, (x, 0, 0), x to
+/// the right, as gyro aim gives it; it holds when the camera turns.
+///
+/// A flick under way goes on to its end when the stick comes back in; a flick time of 0 turns
+/// at once. The stick is two axes of the pad, read as the stick conditions read them (NaN as 0,
+/// clamped to -1 to 1, y growing downwards). The clock is treated as `GyroAimActionCondition`
+/// treats it; the clock going back follows `FrameClock`'s clock rule: a zero step, the flick
+/// under way going on from the new time. A stick already out at a start, or when the pad comes
+/// back, is no flick: it must come in and go out again. A pad that leaves ends the flick.
+/// A copy keeps its state.
+/// @since 0.3
+class VESK_INPUT_API FlickStickActionCondition : public JoystickActionCondition {
+public:
+    /// The flick time of a line that gives none, in seconds.
+    static constexpr double kDefaultFlickSeconds = 0.1;
+    /// The dead zone of a line that gives none: the stick counts as out past nine tenths.
+    static constexpr float kDefaultDeadZone = 0.9f;
+    /// The longest step of the clock counted in one evaluation, in seconds.
+    static constexpr double kMaxStep = 0.25;
+
+    /// Does not call the device or read the clock (null allowed for both; neither is owned).
+    /// A NaN or negative flick time counts as 0; the dead zone is taken as the stick
+    /// conditions take it, under 1.
+    FlickStickActionCondition(JoystickDevice* pad, unsigned int xAxis, unsigned int yAxis, const FrameClock* clock,
+                              double flickSeconds = kDefaultFlickSeconds, float deadZone = kDefaultDeadZone);
+    /// @cond
+    FlickStickActionCondition(const FlickStickActionCondition&) = default;
+    FlickStickActionCondition& operator=(const FlickStickActionCondition&) = default;
+    /// @endcond
+    ~FlickStickActionCondition() override;
+
+    /// The flick time in use, in seconds.
+    double getFlickSeconds() const { return m_flickSeconds; }
+    /// The dead zone in use.
+    float getDeadZone() const { return m_deadZone; }
+    /// Replaces the clock (null allowed); the next evaluation takes its time without a step.
+    void setClock(const FrameClock* clock);
+
+    /// Reads the clock once and both axes once.
+    Result operator()() override;
+    /// Reads the pad's counts, takes the clock's time and the stick's place without a flick.
+    void onStartConditionProcessing() override;
+    /// Describes a `CTL_GAMEPAD_STICK` control with the text "flick_stick(pad_right_stick,0.1,0.9)".
+    bool describe(BindingDescription& out) const override;
+
+private:
+    unsigned int resync(bool sampleState) override;
+    void sample();
+
+    unsigned int m_xAxis;
+    unsigned int m_yAxis;
+    const FrameClock* m_clock;
+    double m_flickSeconds;
+    float m_deadZone;
+    double m_lastTime;
+    bool m_timeTaken;
+    bool m_out;          // the stick was out at the last look
+    float m_angle;       // its direction then, radians clockwise from up
+    float m_flickLeft;   // the turn of the flick under way still to come
+    double m_flickTime;  // the flick's time still to come, seconds
+    float m_flickRate;   // its turn per second
 };
 
 }  // namespace input

@@ -80,11 +80,11 @@ struct VESK_INPUT_API MotionTrackingSettings {
 /// ignored, and ends any stillness (it says nothing of the pad); components beyond the sensors'
 /// range are clamped as `PadMotion` says, and such a rate is not still. An acceleration shorter
 /// than half of gravity (free fall, or sensors reading 0) or longer than one and a half does not
-/// pull gravity, which then follows the gyroscope alone, and ends any stillness. Time follows
-/// the clock rule of vesk/input/interactions.h: a reading at an earlier time than the last
-/// integrates nothing (a zero step) and makes a stillness under way begin again at the new time;
-/// a stalled time (the same time again) integrates nothing and adds no still time; a step longer
-/// than `kMaxStep` counts as `kMaxStep`. A pad leaving (`onPadLeft`) ends the calibration under
+/// pull gravity, which then follows the gyroscope alone, and ends any stillness. The sensors'
+/// clock going back follows `FrameClock`'s clock rule: a reading at an earlier time than the last
+/// integrates nothing (a zero step), and a stillness that began after that time begins again
+/// there; a stalled time (the same time again) integrates nothing and adds no still time; a step
+/// longer than `kMaxStep` counts as `kMaxStep`. A pad leaving (`onPadLeft`) ends the calibration under
 /// way, keeping the bias it had.
 /// A copy is a tracker of its own with the same state.
 /// @since 0.3
@@ -155,6 +155,7 @@ private:
         double seconds = 0.0;
         double sum[3] = {0.0, 0.0, 0.0};  // the rate times its step, summed
         vesk::math::Vector3 reference;    // the acceleration when it began
+        double beganAt = 0.0;             // the time of the reading that began it
         bool begun = false;
         bool counted = false;  // this stillness has given a bias already
     };

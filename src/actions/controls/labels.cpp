@@ -7,6 +7,7 @@
 
 #include <vesk/input/binding_devices.h>
 #include <vesk/input/controls.h>
+#include <vesk/input/device_features.h>
 
 #include "actions/kinds/device_kinds.h"
 
@@ -48,6 +49,13 @@ std::string bindingLabel(const BindingDescription& description, const KeyLabels*
         label += layoutLabel(control, layout, pad);
     }
     return label;
+}
+
+std::string bindingLabel(const BindingDescription& description, const InputDevice* device,
+                         const BindingDevices& devices, const KeyLabels* layout) {
+    // A device that is no pad, or tells no type, leaves the standard pad's labels.
+    const PadType type = padTypeOf(device);
+    return bindingLabel(description, device, devices, layout, type == PT_NOT_STANDARD ? PT_STANDARD : type);
 }
 
 std::string bindingLabel(const BindingDescription& description, const InputDevice* device,

@@ -14,6 +14,7 @@
 #include <vesk/base/string_util.h>
 #include <vesk/input/composites.h>
 #include <vesk/input/interactions.h>
+#include <vesk/input/motion_conditions.h>
 
 #include "actions/format/binding_conditions.h"
 
@@ -69,7 +70,9 @@ enum class FormKind {
     RepeatLimit,
     Charge,
     Toggle,
-    Buffer
+    Buffer,
+    GyroAim,
+    FlickStick
 };
 
 struct FormName {
@@ -116,7 +119,35 @@ constexpr FormName kForms[] = {
     {"toggle", FormKind::Toggle, "toggle takes a control alone: toggle(key_c)"},
     {"buffer", FormKind::Buffer,
      "buffer takes a control and the seconds a press waits to be taken: buffer(key_space,0.15)"},
+    {"gyro_aim", FormKind::GyroAim,
+     "gyro_aim takes pad_gyro, then words with their numbers: a space (local, world, player), relax,F, "
+     "dead_zone,D, smooth,LOW,HIGH[,SECONDS], accel,LOW_SENSITIVITY,HIGH_SENSITIVITY,LOW_SPEED,HIGH_SPEED, "
+     "sensitivity,S, ratchet,CONTROL or ratchet_on,CONTROL: gyro_aim(pad_gyro,player,smooth,0.05,0.2)"},
+    {"flick_stick", FormKind::FlickStick,
+     "flick_stick takes a stick, then a flick time in seconds up to 10 and a dead zone from 0 up to 1: "
+     "flick_stick(pad_right_stick,0.1,0.9)"},
 };
+
+// The words of gyro_aim, each followed by its numbers (a ratchet by its control).
+struct GyroWord {
+    std::string_view word;
+    std::size_t fewest;  // numbers
+    std::size_t most;
+};
+
+constexpr GyroWord kGyroWords[] = {
+    {"local", 0, 0},  {"world", 0, 0}, {"player", 0, 0},      {"relax", 1, 1},   {"dead_zone", 1, 1},
+    {"smooth", 2, 3}, {"accel", 4, 4}, {"sensitivity", 1, 1}, {"ratchet", 0, 0}, {"ratchet_on", 0, 0},
+};
+
+const GyroWord* findGyroWord(std::string_view item) {
+    const std::string lower = StringUtil::toLowerCase(item);
+    for (const GyroWord& word : kGyroWords)
+        if (lower == word.word) return &word;
+    return nullptr;
+}
+
+constexpr double kMaxFlickSeconds = 10.0;
 
 // On the stack up to sizes that the forms of real files stay within: a file's forms are built
 // line after line, and a heap allocation each cost more than the rest of their building.
@@ -284,6 +315,10 @@ private:
                 return timed(form.kind, items, depth);
             case FormKind::Toggle:
                 return toggle(items, depth);
+            case FormKind::GyroAim:
+                return gyroAim(items, depth);
+            case FormKind::FlickStick:
+                return flickStick(items);
         }
         return Built();
     }
@@ -481,6 +516,114 @@ private:
         if (!inner) return inner;
         if (kind == FormKind::Smooth) return make<SmoothingModifier>(inner.condition(), static_cast<int>(amount));
         return make<SmoothingModifier>(inner.condition(), m_devices.clock, amount);
+    }
+
+    // The control a form names as its own first argument, met as `binding` meets controls.
+    Control meet(std::string_view name) {
+        const Control control = m_devices.met != nullptr && m_devices.nextMet < m_devices.met->size()
+                                    ? (*m_devices.met)[m_devices.nextMet++]
+                                    : controlFromName(name);
+        if (control.kind != CTL_NONE && m_devices.controls != nullptr) m_devices.controls->push_back(control);
+        return control;
+    }
+
+    // The pad that a control of the form's own is read on; false, the line binding nothing,
+    // when it is missing.
+    bool padOf(const Control& control, JoystickDevice*& pad) {
+        pad = nullptr;
+        if (m_devices.explaining) return true;
+        if (!hasDevice(control, m_devices.devices)) {
+            m_devices.missing = true;
+            return false;
+        }
+        pad = static_cast<JoystickDevice*>(m_devices.devices[position(*kindOfControl(control.kind))]);
+        return true;
+    }
+
+    Built gyroAim(const Items& items, int depth) {
+        if (items.empty()) return Built();
+        const Control control = meet(items[0]);
+        if (control.kind != CTL_GAMEPAD_GYRO || control.index != GYA_AIM)
+            return fail("gyro_aim turns pad_gyro into aim, not " + quoted(items[0]));
+        GyroAimSettings settings;
+        bool deadZoneGiven = false;
+        Built ratchet;
+        bool hasRatchet = false;
+        for (std::size_t i = 1; i < items.size();) {
+            const GyroWord* word = findGyroWord(items[i]);
+            if (word == nullptr) return fail("unknown gyro_aim word " + quoted(items[i]));
+            const std::string_view name = word->word;
+            ++i;
+            if (name == "ratchet" || name == "ratchet_on") {
+                std::size_t end = i;
+                while (end < items.size() && findGyroWord(items[end]) == nullptr) ++end;
+                if (hasRatchet) return fail("gyro_aim takes one ratchet");
+                ratchet = binding(items, i, end, KAM_CONTINUOUS, depth);
+                if (!ratchet) return ratchet;
+                hasRatchet = true;
+                settings.ratchetMode = name == "ratchet_on" ? GRM_ON_WHILE_HELD : GRM_OFF_WHILE_HELD;
+                i = end;
+                continue;
+            }
+            Numbers numbers;
+            float value = 0.0f;
+            while (i < items.size() && numbers.size() < word->most && parseSignedNumber(items[i], value)) {
+                numbers.push_back(value);
+                ++i;
+            }
+            if (numbers.size() < word->fewest)
+                return fail("gyro_aim's " + std::string(name) + " takes " + std::to_string(word->fewest) +
+                            (word->most > word->fewest ? " or " + std::to_string(word->most) : std::string()) +
+                            (word->fewest == 1 && word->most == 1 ? " number" : " numbers"));
+            for (const float value : numbers)
+                if (name != "sensitivity" && name != "accel" && value < 0.0f)
+                    return fail("gyro_aim's " + std::string(name) + " takes no negative number");
+            if (name == "local") settings.space = GS_LOCAL;
+            if (name == "world") settings.space = GS_WORLD;
+            if (name == "player") settings.space = GS_PLAYER;
+            if (name == "relax") settings.relax = numbers[0];
+            if (name == "dead_zone") {
+                settings.deadZone = numbers[0];
+                deadZoneGiven = true;
+            }
+            if (name == "smooth") {
+                settings.smoothingLow = numbers[0];
+                settings.smoothingHigh = numbers[1];
+                if (numbers.size() > 2) settings.smoothingSeconds = numbers[2];
+                if (!(settings.smoothingHigh > 0.0f) || settings.smoothingHigh < settings.smoothingLow)
+                    return fail("gyro_aim's smooth takes a low rate and a higher one, above 0");
+            }
+            if (name == "accel") {
+                settings.lowSensitivity = numbers[0];
+                settings.highSensitivity = numbers[1];
+                settings.lowSpeed = numbers[2];
+                settings.highSpeed = numbers[3];
+                if (settings.lowSpeed < 0.0f || settings.highSpeed < settings.lowSpeed)
+                    return fail("gyro_aim's accel takes two sensitivities, then a low speed and a higher one");
+            }
+            if (name == "sensitivity") settings.lowSensitivity = settings.highSensitivity = numbers[0];
+        }
+        // Smoothing replaces the dead zone unless the line keeps one.
+        if (!deadZoneGiven && settings.smoothingHigh > 0.0f) settings.deadZone = 0.0f;
+        JoystickDevice* pad = nullptr;
+        if (!padOf(control, pad) || !needClock()) return Built();
+        return make<GyroAimActionCondition>(pad, m_devices.clock, settings,
+                                            hasRatchet ? ratchet.condition() : ConditionPtr());
+    }
+
+    Built flickStick(const Items& items) {
+        if (items.empty() || items.size() > 3) return Built();
+        const Control control = meet(items[0]);
+        if (control.kind != CTL_GAMEPAD_STICK) return fail("flick_stick turns a stick, not " + quoted(items[0]));
+        double seconds = FlickStickActionCondition::kDefaultFlickSeconds;
+        float deadZone = FlickStickActionCondition::kDefaultDeadZone;
+        if (items.size() > 1 && (!parseDecimal(items[1], seconds) || seconds > kMaxFlickSeconds)) return Built();
+        if (items.size() > 2 && (!parseDecimal(items[2], deadZone) || !(deadZone < 1.0f))) return Built();
+        JoystickDevice* pad = nullptr;
+        if (!padOf(control, pad) || !needClock()) return Built();
+        return make<FlickStickActionCondition>(pad, static_cast<unsigned int>(control.index),
+                                               static_cast<unsigned int>(control.direction), m_devices.clock, seconds,
+                                               deadZone);
     }
 
     // One binding inside a form: a nested form alone, or "control[,mode[,dead_zone]]".

@@ -308,6 +308,35 @@ TEST_F(TwoPadMap, LabelsTellThePadsApartOnlyWhenThereAreTwo) {
     }
 }
 
+// A DualSense's binding reads "Cross" without the game passing the pad's type itself; a type the
+// game gives wins, and a binding of no pad keeps the standard pad's labels.
+TEST_F(TwoPadMap, ALabelTakesThePadTypeOfItsDevice) {
+    pad1.details.type = PT_PS5;
+    pad2.details.type = PT_SWITCH_PRO;
+    const auto listing = map.listBindings();
+    const struct {
+        const ActionId& id;
+        const BindingDevices& devices;
+        Log labels;
+    } rows[] = {
+        {ACTIONID_UP, both, {"Cross (pad 1)", "B button (pad 2)", "Space"}},
+        {ACTIONID_FIRE1, both, {"Circle (pad 1)", "A button (pad 2)"}},
+        {ACTIONID_FIRE1, first, {"Circle", "A button"}},
+        {ACTIONID_USE,
+         first,
+         {"D-pad up / D-pad down / D-pad left / D-pad right", "D-pad up / D-pad down / D-pad left / D-pad right"}},
+        {ACTIONID_FIRE2, both, {"A button"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id.getName());
+        EXPECT_EQ(labels(listing, row.id, row.devices), row.labels);
+    }
+    for (const ActionMap::BindingInfo& b : bindingsOf(listing, ACTIONID_UP)) {
+        if (b.device != &pad1) continue;
+        EXPECT_EQ(bindingLabel(b.description, b.device, both, nullptr, PT_STANDARD), "A button (pad 1)");
+    }
+}
+
 TEST_F(TwoPadMap, AConflictOnOnePadIsNotOneOnTheOther) {
     // The second pad's player moves fire1 from B to X; the first pad's keeps B.
     for (const ActionMap::BindingInfo& b : bindingsOf(map.listBindings(), ACTIONID_FIRE1)) {

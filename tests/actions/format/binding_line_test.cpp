@@ -218,6 +218,15 @@ TEST(BindingLine, DecidesCompositeAndInteractionLines) {
         {"use=chord(key_s,key_lcontrol)", BLO_BINDS, 13, "chord(key_s,pressed,key_lcontrol,continuous)"},
         {"use=chord(mouse_left,released,pad_left_trigger,continuous,0.5)", BLO_BINDS, 13,
          "chord(mouse_left,released,pad_left_trigger,continuous,0.5)"},
+        // A chord's control takes the mode it would take on a line of its own: a key or button
+        // pressed, an axis held. Files rely on it.
+        {"use=chord(pad_left_stick_down,pad_a)", BLO_BINDS, 13,
+         "chord(pad_left_stick_down,continuous,0.2,pad_a,continuous)"},
+        {"use=chord(pad_a,pad_left_shoulder)", BLO_BINDS, 13, "chord(pad_a,pressed,pad_left_shoulder,continuous)"},
+        {"use=chord(pad_right_trigger,key_lshift)", BLO_BINDS, 13,
+         "chord(pad_right_trigger,continuous,0.2,key_lshift,continuous)"},
+        {"use=chord(mouse_move_x,mouse_right)", BLO_BINDS, 13, "chord(mouse_move_x,mouse_right,continuous)"},
+        {"use=chord(mouse_right,key_lshift)", BLO_BINDS, 13, "chord(mouse_right,pressed,key_lshift,continuous)"},
         {"use=hold(chord(key_s,key_lcontrol),1)", BLO_BINDS, 13,
          "hold(chord(key_s,pressed,key_lcontrol,continuous),1)"},
         {"forward=hold(pad_left_trigger,continuous,0.3,1)", BLO_BINDS, 1, "hold(pad_left_trigger,continuous,0.3,1)"},

@@ -80,6 +80,69 @@ TEST_F(MotionBindings, LinesBindMotionWithItsOwnDeadZoneAndNoModeButContinuous) 
     EXPECT_EQ(explainBindingLine("user=scale(pad_gyro,pressed,2)").problem, "pad motion takes no mode but continuous");
 }
 
+// Gyro aim and the flick stick are forms: their text says every setting in use, defaults too,
+// and reads back to itself; a word or number out of place says what is wrong.
+TEST_F(MotionBindings, GyroAimAndFlickStickLinesSayTheirSettings) {
+    const struct {
+        const char* line;
+        const char* text;     // for a line that binds
+        const char* problem;  // for one that does not
+    } rows[] = {
+        {"user=gyro_aim(pad_gyro)", "gyro_aim(pad_gyro,player,relax,1.41,dead_zone,0.05)", ""},
+        {"user=GYRO_AIM(pad_gyro,WORLD,smooth,0.05,0.2)", "gyro_aim(pad_gyro,world,dead_zone,0,smooth,0.05,0.2,0.125)",
+         ""},
+        {"user=gyro_aim(pad_gyro,local,smooth,0.05,0.2,0.25,dead_zone,0.01)",
+         "gyro_aim(pad_gyro,local,dead_zone,0.01,smooth,0.05,0.2,0.25)", ""},
+        {"user=gyro_aim(pad_gyro,accel,1,2,0.5,3,ratchet,pad_right_shoulder)",
+         "gyro_aim(pad_gyro,player,relax,1.41,dead_zone,0.05,accel,1,2,0.5,3,ratchet,pad_right_shoulder,continuous)",
+         ""},
+        {"user=gyro_aim(pad_gyro,relax,2,sensitivity,-1.5,ratchet_on,pad_left_trigger,continuous,0.3)",
+         "gyro_aim(pad_gyro,player,relax,2,dead_zone,0.05,sensitivity,-1.5,ratchet_on,pad_left_trigger,continuous,0.3)",
+         ""},
+        {"user=flick_stick(pad_right_stick)", "flick_stick(pad_right_stick,0.1,0.9)", ""},
+        {"user=flick_stick(pad_left_stick,0.2,0.5)", "flick_stick(pad_left_stick,0.2,0.5)", ""},
+        {"user=gyro_aim(pad_gyro,plyer)", "", "unknown gyro_aim word \"plyer\""},
+        {"user=gyro_aim(pad_gyro_x)", "", "gyro_aim turns pad_gyro into aim, not \"pad_gyro_x\""},
+        {"user=gyro_aim(pad_gyro,smooth,0.1)", "", "gyro_aim's smooth takes 2 or 3 numbers"},
+        {"user=gyro_aim(pad_gyro,smooth,0.3,0.1)", "", "gyro_aim's smooth takes a low rate and a higher one, above 0"},
+        {"user=gyro_aim(pad_gyro,relax,-1)", "", "gyro_aim's relax takes no negative number"},
+        {"user=gyro_aim(pad_gyro,accel,1,2,3,1)", "",
+         "gyro_aim's accel takes two sensitivities, then a low speed and a higher one"},
+        {"user=gyro_aim(pad_gyro,ratchet,pad_a,ratchet,pad_b)", "", "gyro_aim takes one ratchet"},
+        {"user=gyro_aim(pad_gyro,ratchet)", "", "a control is missing"},
+        {"user=flick_stick(pad_a)", "", "flick_stick turns a stick, not \"pad_a\""},
+        {"user=flick_stick(pad_right_stick,11)", "",
+         "flick_stick takes a stick, then a flick time in seconds up to 10 and a dead zone from 0 up to 1: "
+         "flick_stick(pad_right_stick,0.1,0.9)"},
+        {"user=flick_stick(pad_right_stick,0.1,1)", "",
+         "flick_stick takes a stick, then a flick time in seconds up to 10 and a dead zone from 0 up to 1: "
+         "flick_stick(pad_right_stick,0.1,0.9)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const BindingLineExplanation explained = explainBindingLine(row.line, devices);
+        EXPECT_EQ(explained.problem, row.problem);
+        EXPECT_EQ(explained.binding.text, row.text);
+        if (std::string(row.text).empty()) {
+            EXPECT_EQ(explained.outcome, BLO_BAD_ARGUMENTS);
+            continue;
+        }
+        EXPECT_EQ(explained.outcome, BLO_BINDS);
+        EXPECT_EQ(explainBindingLine(std::string("user=") + row.text, devices).binding.text, row.text);
+        EXPECT_EQ(conditionsFromLine(row.line, devices).conditions.size(), 1u);
+        BindingDevices noClock = devices;
+        noClock.clock = nullptr;
+        EXPECT_EQ(explainBindingLine(row.line, noClock).outcome, BLO_NO_CLOCK);
+        BindingDevices noPad = devices;
+        noPad.gamepads.clear();
+        EXPECT_EQ(explainBindingLine(row.line, noPad).outcome, BLO_NO_DEVICE);
+    }
+    const BindingLineExplanation ratcheted =
+        explainBindingLine("user=gyro_aim(pad_gyro,ratchet,pad_right_shoulder)", devices);
+    EXPECT_EQ(ratcheted.binding.controls,
+              (std::vector<Control>{{CTL_GAMEPAD_GYRO, GYA_AIM, 0}, {CTL_GAMEPAD_BUTTON, GPB_RIGHT_SHOULDER, 0}}));
+}
+
 // The gyro turns rates into a frame's turn with the clock: without it a line binds nothing and
 // says why, as a timed interaction does; tilt needs no clock.
 TEST_F(MotionBindings, AGyroLineNeedsTheClockAndAPad) {
