@@ -280,7 +280,7 @@ private:
 /// Frame counts are clamped to 1 to `kMaxFrames`. A NaN or negative time counts as 0 (no
 /// smoothing); times are clamped to `kMaxSeconds`; without a clock time stays 0. The clock going
 /// back follows `FrameClock`'s clock rule (vesk/input/interactions.h): a step backwards
-/// integrates nothing. NaN components count as 0.
+/// integrates nothing. NaN and infinite components count as 0.
 ///
 /// Describes itself as `smooth(mouse_move,4)` or `smooth_time(pad_right_stick,continuous,0.2,0.1)`.
 /// @since 0.2

@@ -215,6 +215,10 @@ public:
     int getTapsDone() const;
     /// Whether a series is under way: taps done, or a press held within the interval. @since 0.2
     bool isUnderWay() const;
+    /// Whether the last evaluation ended a series of taps done, its pause outlasting the interval,
+    /// with the press that begins the next: a new series, though the count of taps done may read
+    /// the same. @since 0.3
+    bool hasBegunAgain() const { return m_begunAgain; }
 
     Result operator()() override;
     /// The wrapped condition's controls, mode and dead zone; false when it cannot describe itself.
@@ -227,6 +231,7 @@ private:
     int m_count;
     int m_taps;
     bool m_holding;
+    bool m_begunAgain;
     double m_pressedAt;
     double m_releasedAt;
     vesk::math::Vector3 m_value;
@@ -506,6 +511,10 @@ public:
     double getInterval() const { return m_interval; }
     /// How many steps of the current series have gone down (0 when none is under way). @since 0.2
     std::size_t getStepsDone() const { return m_done; }
+    /// Whether the last evaluation ended a series under way (late, or broken by another step) with
+    /// a first step that begins the next: a new series, though `getStepsDone` may read 1 before
+    /// and after. @since 0.3
+    bool hasBegunAgain() const { return m_begunAgain; }
     /// Replaces the clock (null allowed); the series under way stays. @since 0.2
     void setClock(const FrameClock* clock) { m_clock = clock; }
 
@@ -526,6 +535,7 @@ private:
     double m_interval;
     std::size_t m_done;
     double m_lastAt;
+    bool m_begunAgain;
 };
 
 }  // namespace input

@@ -19,7 +19,8 @@ ComboInteraction::ComboInteraction(std::vector<SharedPtr<ActionCondition>> steps
       m_clock(clock),
       m_interval(interval > 0.0 ? interval : 0.0),
       m_done(0),
-      m_lastAt(0.0) {}
+      m_lastAt(0.0),
+      m_begunAgain(false) {}
 
 ComboInteraction::~ComboInteraction() = default;
 
@@ -48,6 +49,7 @@ ActionCondition::Result ComboInteraction::operator()() {
             otherDown = i;
         }
     }
+    m_begunAgain = false;
     if (m_steps.empty()) return detail::kFalseResult;
     if (now < m_lastAt) m_lastAt = now;  // time gone back counts as none
     const bool late = m_done > 0 && now - m_lastAt > m_interval + 1e-6;
@@ -58,11 +60,13 @@ ActionCondition::Result ComboInteraction::operator()() {
         m_done = 0;
         return {true, expectedValue};
     }
+    const bool wasUnderWay = m_done > 0;
     if (late || otherDown != kNone) m_done = 0;
     // The step that broke the series may begin the next (a combo of one step never gets here).
     if (m_done == 0 && firstDown && (late || otherDown != kNone)) {
         m_done = 1;
         m_lastAt = now;
+        m_begunAgain = wasUnderWay;
     }
     return detail::kFalseResult;
 }
@@ -77,6 +81,7 @@ void ComboInteraction::onStartConditionProcessing() {
         if (step) step->onStartConditionProcessing();
     std::fill(m_held.begin(), m_held.end(), 0);
     m_done = 0;
+    m_begunAgain = false;
 }
 
 bool ComboInteraction::describe(BindingDescription& out) const {

@@ -109,6 +109,7 @@ MultiTapInteraction::MultiTapInteraction(SharedPtr<ActionCondition> inner, const
       m_count(count > 1 ? count : 1),
       m_taps(0),
       m_holding(false),
+      m_begunAgain(false),
       m_pressedAt(0.0),
       m_releasedAt(0.0) {}
 
@@ -118,10 +119,14 @@ ActionCondition::Result MultiTapInteraction::operator()() {
     vesk::math::Vector3 value;
     const bool held = detail::evaluatePart(m_inner.get(), value);
     const double time = now();
+    m_begunAgain = false;
     if (held) {
         if (!m_holding) {
             // A press that comes too long after the last tap begins a new series.
-            if (m_taps > 0 && !within(time - m_releasedAt)) m_taps = 0;
+            if (m_taps > 0 && !within(time - m_releasedAt)) {
+                m_taps = 0;
+                m_begunAgain = true;
+            }
             m_pressedAt = time;
         } else if (time < m_pressedAt) {
             // The clock went back: the hold is measured again from the new time, as a tap's is.
@@ -164,6 +169,7 @@ bool MultiTapInteraction::isUnderWay() const { return getTapsDone() > 0 || (m_ho
 void MultiTapInteraction::resetState() {
     m_taps = 0;
     m_holding = false;
+    m_begunAgain = false;
 }
 
 ChordInteraction::ChordInteraction(SharedPtr<ActionCondition> inner, SharedPtr<ActionCondition> modifier)

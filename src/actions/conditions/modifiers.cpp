@@ -24,6 +24,16 @@ float withoutNaN(float value) { return std::isnan(value) ? 0.0f : value; }
 
 Vector3 withoutNaN(const Vector3& v) { return {withoutNaN(v.x), withoutNaN(v.y), withoutNaN(v.z)}; }
 
+// What smoothing takes in: one infinite value would leave the smoothed one infinite, then NaN, for good.
+float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+
+Vector3 finiteOrZero(const Vector3& v) { return {finiteOrZero(v.x), finiteOrZero(v.y), finiteOrZero(v.z)}; }
+
+// `from` moved `share` of the way to `to`, in double so that no difference of huge values overflows.
+float towards(float from, float to, double share) {
+    return static_cast<float>(static_cast<double>(from) + (static_cast<double>(to) - from) * share);
+}
+
 float axialDeadZone(float value, float deadZone) {
     const float clamped = detail::clampAxisValue(value);
     const float magnitude = detail::rescaleFromDeadZone(std::fabs(clamped), deadZone);
@@ -194,17 +204,21 @@ SmoothingModifier::~SmoothingModifier() = default;
 ActionCondition::Result SmoothingModifier::operator()() {
     Vector3 v;
     const bool held = detail::evaluatePart(m_inner.get(), v);
-    const Vector3 target = held ? withoutNaN(v) : Vector3::kZero;
+    const Vector3 target = held ? finiteOrZero(v) : Vector3::kZero;
     if (m_frames > 0) {
         // The ring holds the last values; their mean is summed afresh, so no rounding gathers.
         m_history[m_next] = target;
         m_next = (m_next + 1) % m_history.size();
         m_quietFrames = held ? 0 : std::min(m_quietFrames + 1, m_frames);
         if (m_quietFrames >= m_frames) return detail::kFalseResult;
-        Vector3 sum = Vector3::kZero;
-        for (const Vector3& past : m_history) sum = sum + past;
-        const float n = static_cast<float>(m_frames);
-        return {true, Vector3(sum.x / n, sum.y / n, sum.z / n)};
+        double x = 0.0, y = 0.0, z = 0.0;
+        for (const Vector3& past : m_history) {
+            x += past.x;
+            y += past.y;
+            z += past.z;
+        }
+        const double n = m_frames;
+        return {true, Vector3(static_cast<float>(x / n), static_cast<float>(y / n), static_cast<float>(z / n))};
     }
     const double now = m_clock != nullptr ? m_clock->now() : 0.0;
     const double dt = m_started && now > m_lastAt ? now - m_lastAt : 0.0;
@@ -212,9 +226,9 @@ ActionCondition::Result SmoothingModifier::operator()() {
     if (!m_started || m_seconds == 0.0) {
         m_value = target;
     } else {
-        const auto share = static_cast<float>(1.0 - std::exp(-dt / m_seconds));
-        m_value = m_value + Vector3((target.x - m_value.x) * share, (target.y - m_value.y) * share,
-                                    (target.z - m_value.z) * share);
+        const double share = 1.0 - std::exp(-dt / m_seconds);
+        m_value = Vector3(towards(m_value.x, target.x, share), towards(m_value.y, target.y, share),
+                          towards(m_value.z, target.z, share));
     }
     m_started = true;
     if (!held && settled(m_value)) {

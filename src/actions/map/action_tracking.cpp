@@ -50,7 +50,8 @@ struct Underway {
     float progress = 0.0f;
     int taps = 0;
     std::size_t steps = 0;
-    bool waiting = false;  // a buffered press waits to be taken
+    bool waiting = false;     // a buffered press waits to be taken
+    bool begunAgain = false;  // a series broken and begun again in this update
     const TrackedBinding* binding = nullptr;
 };
 
@@ -71,6 +72,7 @@ Underway underwayOf(const TrackedBinding& binding) {
             const auto& multi = static_cast<const MultiTapInteraction&>(*binding.timed);
             u.taps = multi.getTapsDone();
             u.active = multi.isUnderWay();
+            u.begunAgain = multi.hasBegunAgain();
             u.progress = static_cast<float>(u.taps) / static_cast<float>(multi.getCount());
             break;
         }
@@ -78,6 +80,7 @@ Underway underwayOf(const TrackedBinding& binding) {
             const auto& combo = static_cast<const ComboInteraction&>(*binding.timed);
             u.steps = combo.getStepsDone();
             u.active = u.steps > 0;
+            u.begunAgain = combo.hasBegunAgain();
             u.progress = u.active ? static_cast<float>(u.steps) / static_cast<float>(combo.getStepCount()) : 0.0f;
             break;
         }
@@ -160,6 +163,7 @@ ActionCancelReason endingOf(const ActionTracking& tracking, const TrackedBinding
 // One action's update: `held` is what the walk queued for it, null when it did not hold.
 struct Step {
     double now;
+    bool clocked;  // without a clock the seconds stay 0, whatever time the last clock gave
     const SnapshotBinding* masked;
     std::vector<PhaseEvent>* phases;  // null: none told (a first query)
     bool leaving = false;             // the map is no longer updated: whatever is active ends
@@ -179,7 +183,7 @@ struct Step {
         // that begins right after the action held (a second double tap) is a stretch of its own.
         const bool restarted =
             wasActive && active && held == nullptr &&
-            ((underway.steps > 0 && underway.steps < state.steps) ||
+            (underway.begunAgain || (underway.steps > 0 && underway.steps < state.steps) ||
              (underway.taps > 0 && underway.taps < state.taps) || (state.held && underway.progress < 1.0f));
         const float progressBefore = state.progress;
         const int tapsBefore = state.taps;
@@ -208,7 +212,7 @@ struct Step {
         }
         if (now < tracking.startedAt) tracking.startedAt = now;
         state.active = true;
-        state.seconds = now - tracking.startedAt;
+        state.seconds = clocked ? now - tracking.startedAt : 0.0;
         state.progress = held != nullptr ? 1.0f : underway.progress;
         state.taps = underway.taps;
         state.steps = underway.steps;
@@ -238,14 +242,17 @@ struct Step {
             return;
         }
         // The stretch's length: its frame count stays as the last active update left it.
-        state.seconds = std::max(0.0, now - tracking.startedAt);
+        state.seconds = clocked ? std::max(0.0, now - tracking.startedAt) : 0.0;
         state.ended = true;
         state.cancelReason = leaving ? ACR_DISABLED : endingOf(tracking, first, last, masked);
         tell(entry, state.cancelReason == ACR_NONE ? ACP_ENDED : ACP_CANCELLED);
     }
 };
 
-double timeOf(const ActionMapImpl& map) { return map.clock != nullptr ? map.clock->now() : 0.0; }
+Step stepOf(const ActionMapImpl& map, const SnapshotBinding* masked, std::vector<PhaseEvent>* phases,
+           bool leaving = false) {
+    return Step{map.clock != nullptr ? map.clock->now() : 0.0, map.clock != nullptr, masked, phases, leaving};
+}
 
 }  // namespace
 
@@ -262,7 +269,7 @@ void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const Sna
     ensureTracked(map, snapshot);
     // A quiet update of resting states moves none of them on.
     if (fired.empty() && snapshot.restless == 0 && !snapshot.anyTimed) return;
-    const Step step{timeOf(map), masked, &phases};
+    const Step step = stepOf(map, masked, &phases);
     const TrackedBinding* bindings = snapshot.trackedBindings.data();
     bool moved = false;
     // Both lists are in ascending action number.
@@ -296,7 +303,7 @@ void endStates(ActionMapImpl& map) {
     ensureTracked(map, *snapshot);
     if (snapshot->tracked.empty()) return;
     std::vector<PhaseEvent> phases;
-    const Step step{timeOf(map), nullptr, &phases, true};
+    const Step step = stepOf(map, nullptr, &phases, true);
     const TrackedBinding* bindings = snapshot->trackedBindings.data();
     for (const TrackedAction& action : snapshot->tracked) {
         if (!action.entry->tracking->state.active) continue;
@@ -324,7 +331,7 @@ ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry) {
     }
     std::vector<TrackedBinding> bindings;
     const bool timed = entry.hasConditions() && trackBindings(*entry.conditions, 0, bindings);
-    const Step step{timeOf(map), nullptr, nullptr};
+    const Step step = stepOf(map, nullptr, nullptr);
     step(entry, bindings.data(), bindings.data() + bindings.size(), timed, held);
     map.statesMoved();
     return *entry.tracking;

@@ -380,6 +380,46 @@ TEST(SmoothingModifier, FollowsTheValueOverTheGamesClock) {
     EXPECT_EQ(SmoothingModifier(inner, &clock, 1e9).getSeconds(), SmoothingModifier::kMaxSeconds);
 }
 
+// A value no reading should give (scale(mouse_look,1e38) of 10 counts is infinite) counts as 0,
+// and extreme finite ones stay finite: the smoothed value is a number at every frame and dies
+// away once the condition is let go.
+TEST(SmoothingModifier, StaysANumberWhateverTheValues) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const struct {
+        const char* what;
+        std::vector<float> values;  // held with these, one a frame, then let go
+    } rows[] = {
+        {"infinite", {1.0f, kInf, 1.0f}},
+        {"minus infinity", {-kInf, -kInf, 2.0f}},
+        {"both infinities", {kInf, -kInf, kInf}},
+        {"NaN", {kNaN, 1.0f}},
+        {"the largest floats of both signs", {kMax, -kMax, kMax, -kMax}},
+    };
+    for (const auto& row : rows) {
+        for (const bool overTime : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << row.what << (overTime ? ", over time" : ", over frames"));
+            FrameClock clock;
+            SharedPtr<FakeCondition> inner = fake();
+            SmoothingModifier smoothing =
+                overTime ? SmoothingModifier(inner, &clock, 0.1) : SmoothingModifier(inner, 4);
+            for (const float value : row.values) {
+                clock.advance(1.0 / 60);
+                inner->set(true, {value, value, 0.0f});
+                const ActionCondition::Result result = smoothing();
+                EXPECT_TRUE(result.first);
+                EXPECT_TRUE(std::isfinite(result.second.x) && std::isfinite(result.second.y)) << result.second.x;
+            }
+            inner->set(false);
+            bool rested = false;
+            for (int frame = 0; frame < 600 && !rested; ++frame) {
+                clock.advance(1.0 / 60);
+                rested = !smoothing().first;
+            }
+            EXPECT_TRUE(rested) << "the action is let go";
+        }
+    }
+}
+
 TEST(SmoothingModifier, DescribesItselfAsAFileWritesIt) {
     FakeKeyboard keyboard;
     FrameClock clock;

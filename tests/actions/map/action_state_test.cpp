@@ -202,6 +202,25 @@ TEST(ActionPhases, FrameByFrame) {
          {{"press key_down", "fire1 started"},
           {"release key_down; press key_right", "fire1 progressed 0.666667"},
           {"press key_down", "fire1 cancelled: incomplete, fire1 started"}}},
+        {"a combo broken by its first step after one step begins again too",
+         "fire1=combo(key_down,key_right,key_p,0.5)",
+         {{"press key_down", "fire1 started"},
+          {"release key_down", ""},
+          {"press key_down", "fire1 cancelled: incomplete, fire1 started"}}},
+        {"a late first step begins the next combo",
+         "fire1=combo(key_down,key_right,key_p,0.5)",
+         {{"press key_down", "fire1 started"},
+          {"release key_down", ""},
+          {"", ""},
+          {"press key_down", "fire1 cancelled: incomplete, fire1 started"}}},
+        {"a multi-tap's new first press in the frame its pause runs out begins a new series",
+         "fire2=multi_tap(key_space,2,0.5)",
+         {{"press key_space", "fire2 started"},
+          {"release key_space", "fire2 progressed 0.5"},
+          {"", ""},
+          {"", ""},
+          {"press key_space", "fire2 cancelled: incomplete, fire2 started"},
+          {"release key_space", "fire2 progressed 0.5"}}},
         {"a repeat performs at the press and at each repeat, in one stretch",
          "fire1=repeat(key_space,0.5,0.25)",
          {{"press key_space", "fire1 started, fire1 performed"},
@@ -388,6 +407,52 @@ TEST(ActionState, WithoutAClockCountsFramesOnly) {
     const ActionState state = rig.gameplay.getState(ACTIONID_FORWARD);
     EXPECT_EQ(state.frames, 2u);
     EXPECT_EQ(state.seconds, 0.0);
+}
+
+// A clock taken away in the middle of a stretch leaves no seconds, whatever time it last gave.
+TEST(ActionState, AClockTakenAwayLeavesNoSeconds) {
+    for (const double origin : {-100.0, 0.0, 1000.0, -1e9}) {
+        SCOPED_TRACE(origin);
+        Rig rig("forward=key_w,continuous");
+        rig.clock.set(origin);
+        rig.frame("press key_w");
+        rig.frame("");
+        EXPECT_DOUBLE_EQ(rig.gameplay.getState(ACTIONID_FORWARD).seconds, 0.25);
+        rig.gameplay.setClock(nullptr);
+        rig.frame("");
+        EXPECT_EQ(rig.gameplay.getState(ACTIONID_FORWARD).seconds, 0.0) << "while active";
+        rig.frame("release key_w");
+        const ActionState ended = rig.gameplay.getState(ACTIONID_FORWARD);
+        EXPECT_TRUE(ended.ended);
+        EXPECT_EQ(ended.seconds, 0.0) << "the stretch's length";
+        EXPECT_EQ(ended.frames, 3u);
+    }
+}
+
+// A series broken and begun again in one update is a stretch of its own from that update.
+TEST(ActionState, ASeriesBegunAgainInOneUpdateCountsFromThatUpdate) {
+    const struct {
+        const char* bindings;
+        const char* action;
+        std::vector<const char*> frames;
+    } rows[] = {
+        {"fire1=combo(key_down,key_right,key_p,0.5)",
+         "fire1",
+         {"press key_down", "release key_down", "press key_down"}},
+        {"fire2=multi_tap(key_space,2,0.5)",
+         "fire2",
+         {"press key_space", "release key_space", "", "", "press key_space"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bindings);
+        Rig rig(row.bindings);
+        const ActionId id = ActionIdRegistry::getByName(row.action);
+        for (const char* commands : row.frames) rig.frame(commands);
+        const ActionState state = rig.gameplay.getState(id);
+        EXPECT_TRUE(state.started && state.ended && state.active);
+        EXPECT_EQ(state.frames, 1u);
+        EXPECT_EQ(state.seconds, 0.0);
+    }
 }
 
 // Which device drove an action: the binding whose value it took, the control of it that is held,
