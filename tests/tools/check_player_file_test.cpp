@@ -43,6 +43,24 @@ TEST_F(CheckPlayerFile, ReportsTheBindingsThatResultAndTheControlsBoundTwice) {
     EXPECT_EQ(run.out.substr(at), expected);
 }
 
+// Option lines as the player's file reads them: what each sets or keeps, a clamped value as a
+// warning, a value that is not a number as a finding.
+TEST_F(CheckPlayerFile, ExplainsOptionLines) {
+    const std::string options = dir.write(
+        "option pad.left_stick.dead_zone 0.3\n"
+        "option mouse.look.sensitivity 99\n"
+        "option future.gyro.thing 3\n"
+        "option pad.left_stick.curve x\n");
+    const Outcome run = check({defaults, options});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out.substr(run.out.find(options + ":1:"), run.out.find("result of") - run.out.find(options + ":1:")),
+              options + ":1: sets option pad.left_stick.dead_zone to 0.3\n" + options +
+                  ":2: warning: mouse.look.sensitivity takes 0.05 to 10: 99 is set as 10\n" + options +
+                  ":3: keeps \"option future.gyro.thing 3\", an option this version does not know, and writes it "
+                  "back\n" +
+                  options + ":4: pad.left_stick.curve takes a number, not \"x\"\n");
+}
+
 TEST_F(CheckPlayerFile, QuietKeepsOnlyTheWarnings) {
     const Outcome run = check({"--quiet", defaults, player});
     EXPECT_EQ(run.out,

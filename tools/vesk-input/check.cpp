@@ -11,6 +11,7 @@
 #include <vesk/input/binding_devices.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
+#include <vesk/input/player_options.h>
 #include <vesk/input/replay.h>
 
 #include "commands.h"
@@ -36,7 +37,9 @@ const char* const kUsage =
     "loader must be given for it beyond a keyboard: the mouse, a gamepad, the frame clock (hold,\n"
     "tap, multi_tap, combo, smooth_time, repeat, charge, buffer, pad_gyro, gyro_aim, flick_stick); a\n"
     "loader without them binds nothing of the line. Gyro aim and flick stick lines are written out\n"
-    "with every setting in use, the defaults too.\n"
+    "with every setting in use, the defaults too. In a player's file, an \"option NAME VALUE\" line\n"
+    "sets one of the player's options: it says what each sets, keeps (an option it does not know)\n"
+    "or why not.\n"
     "\n"
     "  --quiet          print only the lines that bind nothing, and warnings\n" VESK_TOOL_ACTIONS_HELP
     "\n"
@@ -214,6 +217,37 @@ std::vector<std::string> warnings(const BindingLine& line) {
     return found;
 }
 
+bool isOptionLine(const BindingLine& line) {
+    return line.outcome == BLO_NO_EQUALS && !line.fieldCut &&
+           std::string_view(line.actionField).substr(0, PlayerOptions::kLinePrefix.size()) ==
+               PlayerOptions::kLinePrefix;
+}
+
+// What an option line of a player's file does, as `PlayerBindings` reads it: what it sets or
+// keeps, a warning for a value clamped or given again (it is set all the same), or why it sets
+// nothing (`problem`).
+struct OptionSaid {
+    std::string text;
+    bool problem = false;
+    bool warning = false;
+};
+
+OptionSaid describeOption(const BindingLine& line, PlayerOptions& options) {
+    const std::size_t kept = options.getUnknownLines().size();
+    const Result read = options.readLine(line.actionField, 0);
+    // The reader's own "line 0: " is the checker's file and line number.
+    const std::string message = read.message.substr(std::min(read.message.size(), std::string("line 0: ").size()));
+    if (options.getUnknownLines().size() > kept)
+        return {"keeps " + quoted(line.actionField) + ", an option this version does not know, and writes it back"};
+    if (read.kind == RK_BAD_INPUT) return {printable(message), true};
+    std::string_view rest = std::string_view(line.actionField).substr(PlayerOptions::kLinePrefix.size());
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    const std::string name(rest.substr(0, rest.find_first_of(" \t")));
+    std::ostringstream value;
+    value << options.getValue(name);
+    return {read ? "sets option " + name + " to " + value.str() : printable(message), false, !read};
+}
+
 struct Counts {
     int findings = 0;
     bool ioError = false;
@@ -229,6 +263,7 @@ void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::
         return;
     }
     const Names names;
+    PlayerOptions options;
     const bool read = explainBindingFile(in, [&](const BindingLine& line, std::size_t number) {
         const std::string where = fileName + ":" + std::to_string(number) + ": ";
         switch (line.outcome) {
@@ -243,6 +278,15 @@ void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::
                 for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
                 return;
             default:
+                if (playerFile && isOptionLine(line)) {
+                    const OptionSaid said = describeOption(line, options);
+                    if (said.problem) ++counts.findings;
+                    if (said.problem || said.warning)
+                        out << where << (said.warning ? "warning: " : "") << said.text << '\n';
+                    else if (!quiet)
+                        out << where << said.text << '\n';
+                    return;
+                }
                 if (playerFile && !describeClearing(line).empty()) {
                     if (!quiet) out << where << describeClearing(line) << '\n';
                     return;

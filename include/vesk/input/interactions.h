@@ -483,7 +483,8 @@ private:
 /// its device; wrap held (`KAM_CONTINUOUS`) conditions. When the expected step goes down the
 /// series moves on; when another step goes down instead, or the interval passes without the
 /// expected one, the series ends, and a first step going down at that evaluation begins the next.
-/// A step that is held down from before counts only once it goes down again.
+/// A step that is held down from before counts only once it goes down again: one held at a start
+/// (the map's, a layer's enabling, a binding made on a running map) or when its pad comes back.
 ///
 /// The interval: a NaN or negative one counts as 0 (every step in the frame of the last); an
 /// infinite one never ends a series. The clock going back follows `FrameClock`'s clock rule: the
@@ -522,7 +523,8 @@ public:
     Result operator()() override;
     /// Forwards to every step. @since 0.2
     void onStopConditionProcessing() override;
-    /// Forwards to every step, then forgets the series and what each step held. @since 0.2
+    /// Forwards to every step, then forgets the series and evaluates every step once: a step
+    /// that holds then is held from before. @since 0.2
     void onStartConditionProcessing() override;
     /// The steps' controls in order, the first step's mode and dead zone; false when a step is
     /// null or cannot describe itself. @since 0.2
@@ -530,7 +532,8 @@ public:
 
 private:
     std::vector<SharedPtr<ActionCondition>> m_steps;
-    std::vector<unsigned char> m_held;  // whether each step held at the last evaluation
+    std::vector<unsigned char> m_held;  // whether each step held at the last evaluation, or may have
+    std::vector<const JoystickActionCondition*> m_pads;  // the pad condition of each step, or null
     const FrameClock* m_clock;
     double m_interval;
     std::size_t m_done;

@@ -9,6 +9,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/load_report.h>
+#include <vesk/input/player_options.h>
+#include <vesk/input/result.h>
 
 namespace vesk {
 namespace input {
@@ -69,6 +72,12 @@ VESK_INPUT_API bool clearsDeviceKind(const BindingLineExplanation& line, InputDe
 /// The plain loaders skip a `[pad N]` line (it has no "=") and bind what follows on every pad.
 /// @since 0.2
 ///
+/// The player's options (`PlayerOptions`, vesk/input/player_options.h) live in the same file, as
+/// lines `option NAME VALUE` that every loader of bindings skips (they hold no "="): `load` reads
+/// them, `save` writes those away from their defaults first, after the comment, then the lines of
+/// options this version does not know, as read. `applyOptions` puts them to work on the player's
+/// maps; the game's defaults file is never touched. @since 0.3
+///
 /// A line that is valid but that the devices at hand cannot bind (`jump=axis(key_a,pad_dpad_right)`
 /// with no gamepad, `use=hold(key_f,1)` without a clock) replaces nothing: its kind keeps the
 /// defaults unless other lines of that kind bind, and `save` writes the kind's lines again as
@@ -116,6 +125,36 @@ public:
     /// as `save` would judge it: what a menu marks as changed.
     bool isChanged(const ActionMap& map, const ActionId& action) const;
 
+    /// The player's options: what the last `load` read, as a menu has changed them since. The
+    /// options are put to work on a map only by `applyOptions`, `setOption` and `resetOptions`.
+    /// @since 0.3
+    PlayerOptions& getOptions() { return m_options; }
+    /// The player's options, to list or read. @since 0.3
+    const PlayerOptions& getOptions() const { return m_options; }
+    /// What the last `load` said of its option lines: one result per line that did not simply set
+    /// its option, in file order, each message starting "line N: " (a value that is not a number,
+    /// NaN, out of range and clamped, given twice). Empty when every option line was good. The
+    /// load's `LoadReport`, if any, counts option lines among those that bound nothing
+    /// (`BLO_NO_EQUALS`), as every loader does. @since 0.3
+    const std::vector<Result>& getOptionReport() const { return m_optionReport; }
+
+    /// Puts the options to work on `map`, live: each binding that an option changes is replaced
+    /// (`ActionMap::replace`, so subscribers stay) by one that evaluates what the option makes of
+    /// it and still describes itself as the player bound it, so that `save`, `isChanged`,
+    /// conflicts and menus see the player's bindings, not the options; a binding that no option
+    /// changes any more gets back the condition its text makes. With every option at its default
+    /// a map whose bindings no option changed is left exactly as it is. Call it after `load`, and
+    /// after the controls menu changes bindings, on each of the player's maps. Conditions are made
+    /// on the devices of the last `load` (a binding on one pad is made on that pad). Held
+    /// interactions of a replaced binding start anew.
+    /// @since 0.3
+    void applyOptions(ActionMap& map) const;
+    /// Sets an option (`PlayerOptions::setValue`, clamping as it does) and applies the options to
+    /// `map`; the result is the setter's. @since 0.3
+    Result setOption(ActionMap& map, std::string_view name, double value);
+    /// Puts every option back to its default and applies them to `map`. @since 0.3
+    void resetOptions(ActionMap& map);
+
 private:
     // Binding texts per device kind.
     using KindTexts = std::map<InputDeviceType, std::vector<std::string>>;
@@ -152,6 +191,8 @@ private:
     // For each action and kind with lines the devices could not bind: the map's texts after the load.
     std::map<std::pair<unsigned int, InputDeviceType>, std::vector<std::string>> m_keptAsRead;
     BindingDevices m_devices;
+    PlayerOptions m_options;
+    std::vector<Result> m_optionReport;
     bool m_loaded = false;
     std::string m_unreadablePath;
 };

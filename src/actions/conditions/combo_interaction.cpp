@@ -11,16 +11,38 @@
 
 namespace vesk {
 namespace input {
+namespace {
+
+// The pad condition a step is made of, through the wrappers around it; null for a step on no pad.
+const JoystickActionCondition* padConditionOf(const ActionCondition* condition) {
+    while (condition != nullptr) {
+        if (const auto* pad = dynamic_cast<const JoystickActionCondition*>(condition)) return pad;
+        const auto* wrapper = dynamic_cast<const ConditionWrapper*>(condition);
+        condition = wrapper != nullptr ? wrapper->getInner().get() : nullptr;
+    }
+    return nullptr;
+}
+
+bool padAway(const JoystickActionCondition* step) {
+    if (step == nullptr) return false;
+    const JoystickDevice* pad = step->getJoystick();
+    return pad != nullptr && !pad->isConnected();
+}
+
+}  // namespace
 
 ComboInteraction::ComboInteraction(std::vector<SharedPtr<ActionCondition>> steps, const FrameClock* clock,
                                    double interval)
     : m_steps(std::move(steps)),
       m_held(m_steps.size(), 0),
+      m_pads(m_steps.size(), nullptr),
       m_clock(clock),
       m_interval(interval > 0.0 ? interval : 0.0),
       m_done(0),
       m_lastAt(0.0),
-      m_begunAgain(false) {}
+      m_begunAgain(false) {
+    for (std::size_t i = 0; i < m_steps.size(); ++i) m_pads[i] = padConditionOf(m_steps[i].get());
+}
 
 ComboInteraction::~ComboInteraction() = default;
 
@@ -39,7 +61,9 @@ ActionCondition::Result ComboInteraction::operator()() {
         vesk::math::Vector3 value;
         const bool held = detail::evaluatePart(m_steps[i].get(), value);
         const bool wentDown = held && m_held[i] == 0;
-        m_held[i] = held ? 1 : 0;
+        // A step on a pad that is away counts as held from before: what the pad holds when it
+        // comes back is no press.
+        m_held[i] = held || padAway(m_pads[i]) ? 1 : 0;
         if (!wentDown) continue;
         if (i == 0) firstDown = true;
         if (i == m_done) {
@@ -79,7 +103,13 @@ void ComboInteraction::onStopConditionProcessing() {
 void ComboInteraction::onStartConditionProcessing() {
     for (const SharedPtr<ActionCondition>& step : m_steps)
         if (step) step->onStartConditionProcessing();
-    std::fill(m_held.begin(), m_held.end(), 0);
+    // What is held at the start is held from before: it counts once it goes down again. The
+    // steps are sampled now, so that what goes down between the start and the next evaluation
+    // still counts.
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        vesk::math::Vector3 value;
+        m_held[i] = detail::evaluatePart(m_steps[i].get(), value) || padAway(m_pads[i]) ? 1 : 0;
+    }
     m_done = 0;
     m_begunAgain = false;
 }

@@ -17,6 +17,7 @@
 #include "actions/format/reported_load.h"
 #include "actions/kinds/device_kinds.h"
 #include "actions/map/binding_devices.h"
+#include "actions/options/option_binding.h"
 
 namespace vesk {
 namespace input {
@@ -225,6 +226,13 @@ void applyPads(ActionMap& map, const std::vector<const JoystickDevice*>& pads, c
         if (choice.unbound && key.second < pads.size()) kept[key] = padTextsOf(loaded, key.first, key.second);
 }
 
+// An option line: no "=", and the word that opens options first.
+bool isOptionLine(const BindingLineExplanation& line) {
+    return line.outcome == BLO_NO_EQUALS &&
+           std::string_view(line.actionField).substr(0, PlayerOptions::kLinePrefix.size()) ==
+               PlayerOptions::kLinePrefix;
+}
+
 std::map<std::pair<unsigned int, InputDeviceType>, bool> unboundOf(const ReadChoices& read) {
     std::map<std::pair<unsigned int, InputDeviceType>, bool> unbound;
     for (const auto& [key, choice] : read) unbound[key] = choice.unbound;
@@ -232,6 +240,19 @@ std::map<std::pair<unsigned int, InputDeviceType>, bool> unboundOf(const ReadCho
 }
 
 }  // namespace
+
+void PlayerBindings::applyOptions(ActionMap& map) const { detail::applyOptions(map, m_options, m_devices); }
+
+Result PlayerBindings::setOption(ActionMap& map, std::string_view name, double value) {
+    Result set = m_options.setValue(name, value);
+    applyOptions(map);
+    return set;
+}
+
+void PlayerBindings::resetOptions(ActionMap& map) {
+    m_options.resetAll();
+    applyOptions(map);
+}
 
 bool clearsDeviceKind(const BindingLineExplanation& line, InputDeviceType& kind) {
     if (line.outcome != BLO_UNKNOWN_KEY && line.outcome != BLO_UNKNOWN_CONTROL) return false;
@@ -294,6 +315,10 @@ void PlayerBindings::begin(const ActionMap& map, const BindingDevices& devices) 
     m_keptAsRead.clear();
     m_devices = devices;
     m_loaded = true;
+    // A file read anew says every option: those it does not name are at their defaults.
+    m_options.resetAll();
+    m_options.beginRead();
+    m_optionReport.clear();
 }
 
 bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices& devices) {
@@ -309,6 +334,14 @@ bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices
     FileReader reader{pads, {}, {}, kEveryPad};
     const bool complete = detail::readReported(
         in, devices, report, [&](const BindingLineExplanation& line, std::vector<SharedPtr<ActionCondition>>& made) {
+            if (isOptionLine(line)) {
+                const std::size_t number = report.linesRead + 1;
+                Result read = line.fieldCut ? Result::failure(RK_TOO_LONG, "line " + std::to_string(number) +
+                                                                               ": an option line is too long")
+                                            : m_options.readLine(line.actionField, number);
+                if (!read) m_optionReport.push_back(std::move(read));
+                return false;
+            }
             return reader.line(line, made);
         });
     if (!complete) {
@@ -390,6 +423,7 @@ bool PlayerBindings::save(const ActionMap& map, std::ostream& out) const {
     std::map<std::size_t, std::vector<std::string>> padLines;
     const std::string padNone(detail::kindOfType(IDT_JOYSTICK)->noneName);
     out << "# The player's bindings: only what differs from the game's defaults.\n";
+    m_options.writeLines(out);
     for (unsigned int action : actions) {
         const ActionId id = ActionIdRegistry::getById(action);
         if (id == ACTIONID_NONE) continue;  // not registered: no line could name it

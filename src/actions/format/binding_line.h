@@ -123,8 +123,9 @@ bool forEachLinePiece(std::istream& in, const boost::function<void(std::string_v
 /// Calls `onLine(text, lineNumber)` for every whole line of `in`; see `forEachFileLine`.
 bool forEachLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine);
 
-/// The longest registered action name plus one: longer action fields cannot name an action,
-/// and one byte more tells them apart from those that can.
+/// The longest registered action name, or `kMaxFieldCopy` when that is longer, plus one: longer
+/// action fields cannot name an action, one byte more tells them apart from those that can, and a
+/// line without "=" is copied as far as an explanation copies a field.
 std::size_t actionFieldLimit();
 
 }  // namespace detail

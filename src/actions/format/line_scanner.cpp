@@ -224,7 +224,11 @@ LineFields scanLine(std::string_view line) {
     return scanner.finish();
 }
 
-std::size_t actionFieldLimit() { return longestRegisteredName() + 1; }
+std::size_t actionFieldLimit() {
+    // A player's file's lines without "=" (`[pad N]`, options) are read from this field whatever
+    // names are registered.
+    return std::max(longestRegisteredName(), BindingLineExplanation::kMaxFieldCopy) + 1;
+}
 
 }  // namespace detail
 }  // namespace input

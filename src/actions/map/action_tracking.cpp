@@ -32,7 +32,8 @@ TimedKind kindOf(const ActionCondition* condition) {
     return is<BufferedPressInteraction>(condition) ? TimedKind::Buffered : TimedKind::None;
 }
 
-// The first timed interaction in `condition`, looking through the wrappers around it.
+// The first timed interaction in `condition`, looking through the wrappers around it (the
+// options' among them, which wrap what they evaluate).
 const ActionCondition* findTimed(const ActionCondition* condition, TimedKind& kind) {
     for (; condition != nullptr; condition = is<ConditionWrapper>(condition)
                                                  ? static_cast<const ConditionWrapper*>(condition)->getInner().get()

@@ -8,6 +8,8 @@
 #include <vesk/input/composites.h>
 #include <vesk/input/interactions.h>
 
+#include "actions/options/option_binding.h"
+
 namespace vesk {
 namespace input {
 namespace detail {
@@ -25,6 +27,13 @@ const InputDevice* deviceOf(const ActionCondition& condition) {
 // when a part cannot describe itself.
 bool appendParts(const ActionCondition& condition, std::vector<DeviceControl>& out) {
     const auto part = [&out](const SharedPtr<ActionCondition>& inner) { return inner && appendParts(*inner, out); };
+    // What the options made of a binding is on the devices of the binding the player bound.
+    if (const auto* optioned = dynamic_cast<const OptionBinding*>(&condition)) {
+        const InputDevice* device = optioned->evaluated() ? firstDeviceOf(*optioned->evaluated()) : nullptr;
+        for (const Control& control : optioned->bound().controls)
+            out.push_back({control, device, optioned->bound().deadZone});
+        return true;
+    }
     if (const auto* chord = dynamic_cast<const ChordInteraction*>(&condition))
         return part(chord->getInner()) && part(chord->getModifier());
     if (const auto* wrapper = dynamic_cast<const ConditionWrapper*>(&condition)) return part(wrapper->getInner());

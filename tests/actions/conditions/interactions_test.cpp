@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <vesk/input/action_map.h>
+#include <vesk/input/action_map_layers.h>
+#include <vesk/input/binding_file.h>
+#include <vesk/input/controls.h>
 #include <vesk/input/interactions.h>
 
 #include "action_recorder.h"
@@ -22,6 +25,7 @@ using vesk::SharedPtr;
 using vesk::input::testing::ActionRecorder;
 using vesk::input::testing::FakeCondition;
 using vesk::input::testing::FakeKeyboard;
+using vesk::input::testing::FakePad;
 using vesk::math::Vector3;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -465,7 +469,7 @@ TEST(ComboInteraction, StepsOnOneKeyFollowEachOther) {
     EXPECT_EQ(out.controls.size(), 4u);
 }
 
-// Starting again forgets a series under way, and what each step held.
+// Starting again forgets a series under way; a step held across the start is held from before.
 TEST(ComboInteraction, StartForgetsTheSeriesAndReachesEveryStep) {
     FrameClock clock;
     SharedPtr<FakeCondition> a(new FakeCondition), b(new FakeCondition);
@@ -477,10 +481,103 @@ TEST(ComboInteraction, StartForgetsTheSeriesAndReachesEveryStep) {
     EXPECT_EQ(combo.getStepsDone(), 0u);
     EXPECT_EQ(a->starts, 1);
     EXPECT_EQ(b->starts, 1);
-    combo();  // a, held across the start, goes down anew
+    combo();  // a, held across the start, does not go down
+    EXPECT_EQ(combo.getStepsDone(), 0u);
+    a->set(false);
+    combo();
+    a->set(true);
+    combo();  // until it goes down again
     EXPECT_EQ(combo.getStepsDone(), 1u);
     combo.onStopConditionProcessing();
     EXPECT_EQ(a->stops + b->stops, 2);
+}
+
+// The first step held from before, however the combo comes to be evaluated, does not count: the
+// second step alone completes nothing, and the combo made again from the start completes.
+TEST(ComboInteraction, AFirstStepHeldFromBeforeDoesNotCount) {
+    enum How { MapStarts, LayerEnabled, BoundWhileRunning, PadComesBack };
+    const struct {
+        const char* what;
+        How how;
+        const char* line;
+    } rows[] = {
+        {"held when the map starts", MapStarts, "fire1=combo(key_down,key_right,1)"},
+        {"held when its layer is enabled again", LayerEnabled, "fire1=combo(key_down,key_right,1)"},
+        {"held when it is bound on a running map", BoundWhileRunning, "fire1=combo(key_down,key_right,1)"},
+        {"held by a pad as it comes back", PadComesBack, "fire1=combo(pad_dpad_down,pad_a,1)"},
+        {"a pad's, held when the map starts", MapStarts, "fire1=combo(pad_dpad_down,pad_a,1)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FakeKeyboard keyboard;
+        FakePad pad;
+        FrameClock clock;
+        const BindingDevices devices{&keyboard, nullptr, {&pad}, &clock};
+        const LineConditions made = conditionsFromLine(row.line, devices);
+        ASSERT_EQ(made.conditions.size(), 1u);
+        const std::vector<Control>& steps = made.explanation.binding.controls;
+        ASSERT_EQ(steps.size(), 2u);
+        const auto set = [&](const Control& control, bool down) {
+            if (control.kind == CTL_KEY) {
+                down ? keyboard.press(static_cast<KeyCode>(control.index))
+                     : keyboard.release(static_cast<KeyCode>(control.index));
+            } else {
+                down ? pad.press(static_cast<unsigned int>(control.index))
+                     : pad.release(static_cast<unsigned int>(control.index));
+            }
+        };
+        ActionMap map;
+        ActionMapLayers layers;
+        bool layered = false;
+        int fired = 0;
+        const auto frame = [&] {
+            clock.advance(0.1);
+            layered ? layers.update() : map.update();
+        };
+        if (row.how != BoundWhileRunning) map.reg(ACTIONID_FIRE1, made.conditions[0]);
+        map.subscribeToActionIdV(ACTIONID_FIRE1, [&fired] { ++fired; });
+        switch (row.how) {
+            case MapStarts:
+                set(steps[0], true);
+                map.start();
+                break;
+            case LayerEnabled:
+                map.start();
+                layers.add(map, 0);
+                layers.setEnabled(map, false);
+                layered = true;
+                frame();
+                set(steps[0], true);
+                layers.setEnabled(map, true);
+                break;
+            case BoundWhileRunning:
+                map.start();
+                set(steps[0], true);
+                map.reg(ACTIONID_FIRE1, made.conditions[0]);
+                map.subscribeToActionIdV(ACTIONID_FIRE1, [&fired] { ++fired; });
+                break;
+            case PadComesBack:
+                map.start();
+                frame();
+                pad.connected = false;
+                frame();
+                set(steps[0], true);
+                pad.connected = true;
+                break;
+        }
+        frame();
+        set(steps[1], true);
+        frame();
+        EXPECT_EQ(fired, 0) << "the second step alone";
+        set(steps[0], false);
+        set(steps[1], false);
+        frame();
+        set(steps[0], true);
+        frame();
+        set(steps[1], true);
+        frame();
+        EXPECT_EQ(fired, 1) << "both steps in turn";
+    }
 }
 
 }  // namespace
