@@ -88,7 +88,7 @@ Result bad(const std::string& what) { return Result::failure(RK_BAD_INPUT, what)
 
 bool ActionSample::operator==(const ActionSample& other) const {
     return held == other.held && active == other.active && value == other.value && progress == other.progress &&
-           count == other.count && steps == other.steps;
+           count == other.count && steps == other.steps && begunAgain == other.begunAgain;
 }
 
 namespace detail {
@@ -143,20 +143,16 @@ struct FrameCodec {
             }
         }
         s.value = value;
-        if (!timed) {
+        if (!timed || !(s.active || s.held)) {
             s.active = s.held;
             s.progress = 0.0f;
             s.count = 0;
             s.steps = false;
+            s.begunAgain = false;
             return;
         }
-        s.active = s.active || s.held;
-        if (!s.active) {
-            s.progress = 0.0f;
-            s.count = 0;
-            s.steps = false;
-            return;
-        }
+        s.active = true;
+        if (s.held) s.begunAgain = false;
         if (s.held) {
             s.progress = 1.0f;
         } else {
@@ -180,6 +176,7 @@ struct FrameCodec {
         w.put(s.active && !s.held ? progressWord(s.progress) : 0, progressBits);
         w.put(s.steps ? 1 : 0, 1);
         w.put(s.count, kCountBits);
+        w.put(s.begunAgain ? 1 : 0, 1);
     }
 
     Result readFixed(std::size_t index, BitReader& r, ActionSample& s) const {
@@ -204,8 +201,11 @@ struct FrameCodec {
         const std::uint32_t progress = r.get(progressBits);
         s.steps = r.get(1) != 0;
         s.count = static_cast<std::uint8_t>(r.get(kCountBits));
+        s.begunAgain = r.get(1) != 0;
         if (s.held) s.progress = 1.0f;
         if (s.held && !s.active) return bad("action " + std::to_string(index) + " is held but not active");
+        if (s.begunAgain && (s.held || !s.active))
+            return bad("action " + std::to_string(index) + " began a series again while held or inactive");
         if (!s.active && (progress != 0 || s.steps || s.count != 0))
             return bad("action " + std::to_string(index) + " is inactive but carries progress");
         if (s.held && progress != 0) return bad("action " + std::to_string(index) + " is held but carries progress");
@@ -229,6 +229,7 @@ struct FrameCodec {
         }
         w.put(s.steps ? 1 : 0, 1);
         w.put(s.count, kCountBits);
+        if (!s.held) w.put(s.begunAgain ? 1 : 0, 1);
     }
 
     Result readCompact(std::size_t index, BitReader& r, ActionSample& s) const {
@@ -253,6 +254,7 @@ struct FrameCodec {
         }
         s.steps = r.get(1) != 0;
         s.count = static_cast<std::uint8_t>(r.get(kCountBits));
+        if (!s.held) s.begunAgain = r.get(1) != 0;
         if (s.count == 0 && s.steps) return bad("action " + std::to_string(index) + " counts no steps");
         return Result();
     }
@@ -285,13 +287,20 @@ ActionFrameSchema::ActionFrameSchema(const std::vector<ActionFrameAction>& actio
     std::size_t keyBits = 1;
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
         const std::size_t valueBits = 1 + m_components[i] * componentBits;
-        const std::size_t timedBits = m_actions[i].timed ? 1 + progressBits + 1 + kCountBits : 0;
+        const std::size_t timedBits = m_actions[i].timed ? 1 + progressBits + 1 + kCountBits + 1 : 0;
         fixedBits += valueBits + timedBits;
         keyBits += valueBits + timedBits;
     }
-    m_fixedSize = (fixedBits + 7) / 8;
-    m_maxDeltaSize = (keyBits + 7) / 8;
     while ((std::size_t{1} << m_indexBits) <= m_actions.size()) ++m_indexBits;
+    // A delta that lists every action may pass a key frame by its indexes.
+    std::size_t listBits = 1 + m_indexBits;
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        const bool plain = m_components[i] == 0 && !m_actions[i].timed;
+        listBits += m_indexBits + (plain ? 0 : 1 + m_components[i] * componentBits +
+                                                   (m_actions[i].timed ? 1 + progressBits + 1 + kCountBits + 1 : 0));
+    }
+    m_fixedSize = (fixedBits + 7) / 8;
+    m_maxDeltaSize = (std::max(keyBits, listBits) + 7) / 8;
 
     fnvWord(m_hash, kActionFrameVersion);
     fnvWord(m_hash, static_cast<std::uint32_t>(m_values));
@@ -330,6 +339,8 @@ ActionFrame ActionFrameSchema::capture(const ActionMap& map) const {
         s.steps = state.steps > 0;
         const std::size_t count = s.steps ? state.steps : static_cast<std::size_t>(std::max(state.taps, 0));
         s.count = static_cast<std::uint8_t>(std::min<std::size_t>(count, kMaxCount));
+        // The only way one update both ends and starts a stretch.
+        s.begunAgain = state.started && state.ended;
     }
     normalise(frame);
     return frame;

@@ -98,7 +98,7 @@ TEST(ActionFrameSizes, MeetTheBudgetsAGamePlansBy) {
     withHold[0].timed = true;
     const std::size_t plainBits = 16 + 2 * 33;
     const ActionFrameSchema holdSchema(withHold);
-    EXPECT_EQ(holdSchema.getFixedSize(), (plainBits + 14 + 7) / 8);
+    EXPECT_EQ(holdSchema.getFixedSize(), (plainBits + 15 + 7) / 8);
     EXPECT_EQ(ActionFrameSchema(pad, AFV_EXACT).getFixedSize(), (16 + 2 * 65 + 7) / 8);
 }
 
@@ -110,7 +110,8 @@ TEST(ActionFrameSizes, ADeltaCarriesOnlyWhatChanged) {
     // A button's press or release is its index alone: start bit, index, end mark.
     EXPECT_EQ(deltaOf(schema, after, &before).size(), (1 + 6 + 6 + 7) / 8);
     EXPECT_EQ(deltaOf(schema, before, &after).size(), (1 + 6 + 6 + 7) / 8);
-    EXPECT_EQ(deltaOf(schema, after, nullptr).size(), schema.getMaxDeltaSize());
+    // A key frame of 32 buttons is its bit and theirs.
+    EXPECT_EQ(deltaOf(schema, after, nullptr).size(), (1 + 32 + 7) / 8);
 }
 
 // Frames whose every sample is already as the encoding carries it.
@@ -125,6 +126,8 @@ std::vector<ActionFrame> sampleFrames(const ActionFrameSchema& schema) {
     frames[3].samples[5].count = 15;
     frames[3].samples[5].steps = true;
     frames[4].samples[4] = underway(0.9999f, 1);
+    frames[4].samples[5] = underway(0.2f, 1, true);
+    frames[4].samples[5].begunAgain = true;
     for (ActionFrame& f : frames) schema.normalise(f);
     return frames;
 }
@@ -307,7 +310,7 @@ struct Hostile {
 TEST(ActionFrameHostile, FixedPayloadsThatNoFrameEncodesToAreRefused) {
     const ActionFrameSchema schema({{kJump, AFK_BUTTON}, {kThrottle, AFK_AXIS}, {kCharge, AFK_BUTTON, true}});
     // Bit 0 jump; 1 throttle held, 2-17 its code; 18 charge held, 19 active, 20-27 progress,
-    // 28 steps, 29-32 count; 33-39 padding.
+    // 28 steps, 29-32 count, 33 begun again; 34-39 padding.
     ASSERT_EQ(schema.getFixedSize(), 5u);
     const std::vector<Hostile> cases = {
         {"short", {0x07, 0x00, 0xFA, 0x47}, RK_BAD_INPUT},
@@ -319,7 +322,8 @@ TEST(ActionFrameHostile, FixedPayloadsThatNoFrameEncodesToAreRefused) {
         {"held but not active", {0x00, 0x00, 0x04, 0x00, 0x00}, RK_BAD_INPUT},
         {"held with a progress of its own", {0x00, 0x00, 0x1C, 0x00, 0x00}, RK_BAD_INPUT},
         {"steps without a count", {0x00, 0x00, 0x08, 0x10, 0x00}, RK_BAD_INPUT},
-        {"padding bits", {0x07, 0x00, 0xFA, 0x47, 0x02}, RK_BAD_INPUT},
+        {"begun again while inactive", {0x00, 0x00, 0x00, 0x00, 0x02}, RK_BAD_INPUT},
+        {"padding bits", {0x07, 0x00, 0xFA, 0x47, 0x04}, RK_BAD_INPUT},
     };
     for (const Hostile& c : cases) {
         ActionFrame out = schema.makeFrame();

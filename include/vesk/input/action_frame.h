@@ -59,7 +59,8 @@ struct ActionFrameAction {
     ActionId id;                       ///< the action, compared by number
     ActionFrameKind kind = AFK_BUTTON; ///< what its value carries
     /// Whether it carries the state of timed interactions (holds, taps, multi-taps, combos): whether
-    /// one is under way, its progress and its taps or steps, so that the receiving end tells the
+    /// one is under way, its progress, its taps or steps and whether a series began again (15 bits
+    /// more in quantised frames, 39 in exact ones), so that the receiving end tells the
     /// same started, progressed and cancelled phases. An action bound to one needs it.
     bool timed = false;
 };
@@ -77,6 +78,9 @@ struct ActionSample {
     /// are carried as 15). Carried by timed actions only.
     std::uint8_t count = 0;
     bool steps = false;          ///< whether `count` counts a combo's steps rather than taps
+    /// Whether a series (taps, steps) was broken and begun again in the update, so that its stretch
+    /// ended and a new one started; active and not held only. Carried by timed actions only.
+    bool begunAgain = false;
 
     /// Every field equal.
     bool operator==(const ActionSample& other) const;
@@ -136,7 +140,8 @@ public:
     std::uint32_t getHash() const { return m_hash; }
     /// The bytes of every fixed-size payload of this schema.
     std::size_t getFixedSize() const { return m_fixedSize; }
-    /// The most bytes a delta payload of this schema takes (a key frame with every value set).
+    /// The most bytes a delta payload of this schema takes: a key frame, or a delta that lists every
+    /// action, whichever is longer.
     std::size_t getMaxDeltaSize() const { return m_maxDeltaSize; }
 
     /// A frame of every action released: what a player who has sent nothing does.

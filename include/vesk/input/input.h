@@ -27,6 +27,7 @@
 #include <vesk/input/motion_tracking.h>
 #include <vesk/input/player_bindings.h>
 #include <vesk/input/players.h>
+#include <vesk/input/remote_player.h>
 #include <vesk/input/result.h>
 #include <vesk/input/signals.h>
 #include <vesk/input/version.h>

@@ -10,6 +10,8 @@
 
 #include "actions/map/action_map_internal.h"
 #include "actions/map/action_map_snapshot.h"
+#include "actions/map/state_step.h"
+#include "online/remote_condition.h"
 
 namespace vesk {
 namespace input {
@@ -29,7 +31,9 @@ TimedKind kindOf(const ActionCondition* condition) {
     if (is<ComboInteraction>(condition)) return TimedKind::Combo;
     if (is<RepeatInteraction>(condition)) return TimedKind::Repeat;
     if (is<ChargeInteraction>(condition)) return TimedKind::Charge;
-    return is<BufferedPressInteraction>(condition) ? TimedKind::Buffered : TimedKind::None;
+    if (is<BufferedPressInteraction>(condition)) return TimedKind::Buffered;
+    const auto* remote = dynamic_cast<const RemoteActionCondition*>(condition);
+    return remote != nullptr && remote->isTimed() ? TimedKind::Remote : TimedKind::None;
 }
 
 // The first timed interaction in `condition`, looking through the wrappers around it (the
@@ -99,6 +103,16 @@ Underway underwayOf(const TrackedBinding& binding) {
         case TimedKind::Buffered:
             u.waiting = u.active = static_cast<const BufferedPressInteraction&>(*binding.timed).isWaiting();
             break;
+        case TimedKind::Remote: {
+            // What the sender's map had under way, as its frame carries it.
+            const ActionSample& s = static_cast<const RemoteActionCondition&>(*binding.timed).sample();
+            u.active = s.active;
+            u.begunAgain = s.begunAgain;
+            u.progress = s.progress;
+            u.taps = s.steps ? 0 : s.count;
+            u.steps = s.steps ? s.count : 0;
+            break;
+        }
         case TimedKind::None:
             break;
     }
@@ -176,77 +190,23 @@ struct Step {
     void operator()(Entry& entry, const TrackedBinding* first, const TrackedBinding* end, bool timed,
                     const PendingAction* held) const {
         ActionTracking& tracking = *entry.tracking;
-        ActionState& state = tracking.state;
         const Underway underway = timed && !leaving ? furthest(first, end, masked) : Underway();
-        const bool wasActive = state.active;
-        const bool active = held != nullptr || underway.active;
-        // A series that lost taps or steps without completing was broken, and a new one begun; one
-        // that begins right after the action held (a second double tap) is a stretch of its own.
-        const bool restarted =
-            wasActive && active && held == nullptr &&
-            (underway.begunAgain || (underway.steps > 0 && underway.steps < state.steps) ||
-             (underway.taps > 0 && underway.taps < state.taps) || (state.held && underway.progress < 1.0f));
-        const float progressBefore = state.progress;
-        const int tapsBefore = state.taps;
-        const std::size_t stepsBefore = state.steps;
-        state.started = state.ended = false;
-        state.cancelReason = ACR_NONE;
-        state.held = held != nullptr;
-        state.value = held != nullptr ? held->value : vesk::math::Vector3::kZero;
-        if (restarted) {
-            state.ended = true;
-            state.cancelReason = tracking.performed ? ACR_NONE : ACR_INCOMPLETE;
-            tell(entry, tracking.performed ? ACP_ENDED : ACP_CANCELLED);
-        }
-        if (!active) {
-            finish(entry, wasActive, first, end);
-            return;
-        }
-        if (!wasActive || restarted) {
-            state.started = true;
-            state.frames = 1;
-            tracking.startedAt = now;
-            tracking.performed = false;
-            tell(entry, ACP_STARTED);
-        } else {
-            ++state.frames;
-        }
-        if (now < tracking.startedAt) tracking.startedAt = now;
-        state.active = true;
-        state.seconds = clocked ? now - tracking.startedAt : 0.0;
-        state.progress = held != nullptr ? 1.0f : underway.progress;
-        state.taps = underway.taps;
-        state.steps = underway.steps;
-        state.waiting = underway.waiting;
+        StepFound found;
+        found.held = held != nullptr;
+        if (held != nullptr) found.value = held->value;
+        found.underway = underway.active;
+        found.progress = underway.progress;
+        found.taps = underway.taps;
+        found.steps = underway.steps;
+        found.waiting = underway.waiting;
+        found.begunAgain = underway.begunAgain;
+        const bool active = stepState(
+            tracking.state, tracking.performed, tracking.startedAt, now, clocked, found,
+            [&](ActionPhase phase) { tell(entry, phase); },
+            [&] { return leaving ? ACR_DISABLED : endingOf(tracking, first, end, masked); });
+        if (!active) return;
         const TrackedBinding* driver = held != nullptr ? findBinding(first, end, held->driver) : underway.binding;
         if (driver != nullptr) takeDriver(tracking, *driver);
-        if (held != nullptr) {
-            tracking.performed = true;
-            tell(entry, ACP_PERFORMED);
-        } else if (!state.started &&
-                   (state.progress != progressBefore || state.taps != tapsBefore || state.steps != stepsBefore)) {
-            tell(entry, ACP_PROGRESSED);
-        }
-    }
-
-    void finish(Entry& entry, bool wasActive, const TrackedBinding* first, const TrackedBinding* last) const {
-        ActionTracking& tracking = *entry.tracking;
-        ActionState& state = tracking.state;
-        state.active = false;
-        state.progress = 0.0f;
-        state.taps = 0;
-        state.steps = 0;
-        state.waiting = false;
-        if (!wasActive) {
-            state.frames = 0;
-            state.seconds = 0.0;
-            return;
-        }
-        // The stretch's length: its frame count stays as the last active update left it.
-        state.seconds = clocked ? std::max(0.0, now - tracking.startedAt) : 0.0;
-        state.ended = true;
-        state.cancelReason = leaving ? ACR_DISABLED : endingOf(tracking, first, last, masked);
-        tell(entry, state.cancelReason == ACR_NONE ? ACP_ENDED : ACP_CANCELLED);
     }
 };
 

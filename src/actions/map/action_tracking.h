@@ -28,7 +28,7 @@ struct ActionTracking {
 };
 
 /// The kind of timed interaction found in a binding, through the wrappers around it.
-enum class TimedKind : unsigned char { None, Hold, Tap, MultiTap, Combo, Repeat, Charge, Buffered };
+enum class TimedKind : unsigned char { None, Hold, Tap, MultiTap, Combo, Repeat, Charge, Buffered, Remote };
 
 /// One binding of a tracked action, as the snapshot was built.
 struct TrackedBinding {
