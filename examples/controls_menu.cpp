@@ -1,10 +1,11 @@
 // examples/controls_menu.cpp
 // A controls menu in code: list the bindings as the player's pad names them, capture a key for
-// an action, warn of a conflict, save the player's file, and load it again at the next start over
-// the defaults.
+// an action, warn of a conflict, set the player's options on an options page, save the player's
+// file, and load it again at the next start over the defaults.
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <vesk/input/input.h>
 #include <vesk/input/player_bindings.h>
@@ -69,12 +70,32 @@ void list(const ActionMap& map, const PlayerBindings& player, const BindingDevic
     }
 }
 
+// The options page: every option with its label, range, default and the player's value, then
+// those of one action; what a menu draws as sliders and switches.
+void listOptions(const PlayerBindings& player, const ActionId& action) {
+    const PlayerOptions& options = player.getOptions();
+    std::vector<OptionInfo> all = options.listOptions();
+    const std::vector<OptionInfo> ofAction = options.listActionOptions(action);
+    all.insert(all.end(), ofAction.begin(), ofAction.end());
+    for (const OptionInfo& info : all) {
+        const double value = options.getValue(info.name);
+        if (info.isSwitch)
+            std::printf("  %-32s %-s: %s\n", info.label.c_str(), info.name.c_str(), value >= 0.5 ? "on" : "off");
+        else
+            std::printf("  %-32s %-s: %g (%g to %g, default %g)\n", info.label.c_str(), info.name.c_str(), value,
+                        info.minimum, info.maximum, info.defaultValue);
+    }
+}
+
 // One start of the game: the defaults, then the player's file over them.
 void start(ActionMap& map, PlayerBindings& player, const std::string& playerFile, const BindingDevices& devices) {
     loadBindings(map, VESK_EXAMPLE_DEFAULTS, devices);
     const bool loaded = player.load(map, playerFile, devices) == PFR_LOADED;
+    player.applyOptions(map);
     std::printf("%s\n", loaded ? "the player's file over the defaults:" : "no player's file yet, the defaults:");
     list(map, player, devices);
+    for (const auto& [name, value] : player.getOptions().getValues())
+        std::printf("  option %s is %g\n", name.c_str(), value);
 }
 
 }  // namespace
@@ -120,6 +141,23 @@ int main(int argc, char** argv) {
     map.update();
     keyboard.keys[KC_E] = true;
     map.update();
+
+    // The options page: walking forward becomes a toggle, the trigger fires from half way, and a
+    // mouse sensitivity beyond the range is clamped, which the menu says.
+    std::printf("options:\n");
+    listOptions(player, ACTIONID_FORWARD);
+    player.setOption(map, "action.forward.toggle", 1);
+    player.setOption(map, "pad.right_trigger.threshold", 0.5);
+    const Result clamped = player.setOption(map, "mouse.look.sensitivity", 20);
+    std::printf("set: forward toggles, R2 from half way, mouse look sensitivity 20\n  %s: %s\n",
+                std::string(resultKindName(clamped.kind)).c_str(), clamped.message.c_str());
+    std::printf("playing: W down, up, down, up\n");
+    for (const bool down : {true, false, true, false}) {
+        keyboard.keys[KC_W] = down;
+        map.update();
+        std::printf("  W %s: forward %s\n", down ? "down" : "up",
+                    map.getState(ACTIONID_FORWARD).held ? "held" : "not held");
+    }
 
     if (!player.save(map, playerFile)) return 1;
     std::ostringstream file;

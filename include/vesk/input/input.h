@@ -26,6 +26,7 @@
 #include <vesk/input/motion_conditions.h>
 #include <vesk/input/motion_tracking.h>
 #include <vesk/input/player_bindings.h>
+#include <vesk/input/player_options.h>
 #include <vesk/input/players.h>
 #include <vesk/input/remote_player.h>
 #include <vesk/input/result.h>
