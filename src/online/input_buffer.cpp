@@ -58,6 +58,10 @@ struct InputBuffer::Impl {
     bool inWindow(std::uint32_t frame) const {
         return distance(base, frame) >= 0 && distance(frame, end) >= 0;
     }
+    // Frames `from` to the newest computed, for one player, as received or predicted anew; a frame
+    // already played whose frame changes is reported.
+    void recompute(const ActionFrameSchema& schema, const InputBufferOptions& options, std::uint32_t live, int player,
+                   std::uint32_t from);
     void markWrong(std::uint32_t frame) {
         if (!wrong || after(firstWrong, frame)) firstWrong = frame;
         wrong = true;
@@ -126,19 +130,15 @@ void stepStates(const ActionFrameSchema& schema, double now, const Slot& before,
             found.progress = s.progress;
             found.taps = s.steps ? 0 : s.count;
             found.steps = s.steps ? s.count : 0;
+            found.begunAgain = s.begunAgain;
         }
         detail::stepState(
-            kept.state, kept.performed, kept.startedAt, now, found, [](ActionPhase) {},
+            kept.state, kept.performed, kept.startedAt, now, true, found, [](ActionPhase) {},
             [&kept] { return kept.performed ? ACR_NONE : ACR_INCOMPLETE; });
     }
 }
 
 }  // namespace
-
-// Frames `from` to the newest computed, for one player, as received or predicted anew; a frame
-// already played whose frame changes is reported.
-static void recompute(const ActionFrameSchema& schema, const InputBufferOptions& options, std::uint32_t live,
-                      InputBuffer::Impl& impl, int player, std::uint32_t from);
 
 Result InputBuffer::addLocalFrame(int player, std::uint32_t liveFrame, const ActionFrame& frame) {
     return addFrame(player, liveFrame + m_options.delay, frame);
@@ -159,17 +159,18 @@ Result InputBuffer::addFrame(int player, std::uint32_t frame, const ActionFrame&
         if (distance(impl.base, frame) >= 0 && impl.slot(player, frame).got != normalised) return mismatch();
         return Result();
     }
-    if (distance(impl.base, frame) >= static_cast<std::int32_t>(impl.window))
+    if (distance(impl.base, frame) >= static_cast<std::int32_t>(impl.window)) {
         return Result::failure(RK_OUT_OF_RANGE, "frame " + std::to_string(frame) + " is past the window of " +
                                                     std::to_string(impl.window) + " frames from " +
                                                     std::to_string(impl.base));
+    }
     if (after(frame, impl.end)) {
         // Every player's frames up to it, predicted.
         const std::uint32_t from = impl.end + 1;
         impl.end = frame;
         for (int other = 0; other < m_options.players; ++other) {
             for (std::uint32_t f = from; f != frame + 1; ++f) impl.slot(other, f).received = false;
-            recompute(m_schema, m_options, m_live, impl, other, from);
+            impl.recompute(m_schema, m_options, m_live, other, from);
         }
     }
     Slot& slot = impl.slot(player, frame);
@@ -179,12 +180,13 @@ Result InputBuffer::addFrame(int player, std::uint32_t frame, const ActionFrame&
     if (after(frame, p.heard)) p.heard = frame;
     while (after(impl.end, p.confirmed) && impl.slot(player, p.confirmed + 1).received) ++p.confirmed;
     if (p.silent && distance(p.heard, m_live) <= static_cast<std::int32_t>(m_options.silentFrames)) p.silent = false;
-    recompute(m_schema, m_options, m_live, impl, player, frame);
+    impl.recompute(m_schema, m_options, m_live, player, frame);
     return Result();
 }
 
-static void recompute(const ActionFrameSchema& schema, const InputBufferOptions& options, std::uint32_t live,
-                      InputBuffer::Impl& impl, int player, std::uint32_t from) {
+void InputBuffer::Impl::recompute(const ActionFrameSchema& schema, const InputBufferOptions& options,
+                                  std::uint32_t live, int player, std::uint32_t from) {
+    Impl& impl = *this;
     // The last frame received before `from`: the base is, for every player.
     std::uint32_t heard = from - 1;
     while (heard != impl.base && !impl.slot(player, heard).received) --heard;
@@ -248,12 +250,13 @@ Result InputBuffer::setLiveFrame(std::uint32_t frame) {
         if (!silent[p] && after(base, player.confirmed)) base = player.confirmed;
     }
     if (after(impl.base, base)) base = impl.base;
-    if (distance(base, frame) >= static_cast<std::int32_t>(impl.window))
+    if (distance(base, frame) >= static_cast<std::int32_t>(impl.window)) {
         return Result::failure(RK_OUT_OF_RANGE, "frame " + std::to_string(frame) + " is " +
-                                                    std::to_string(distance(base, frame)) +
-                                                    " frames past frame " + std::to_string(base) +
+                                                    std::to_string(distance(base, frame)) + " frames past frame " +
+                                                    std::to_string(base) +
                                                     ", which a player has yet to confirm; the window holds " +
                                                     std::to_string(impl.window));
+    }
     for (std::size_t p = 0; p < impl.players.size(); ++p) {
         Player& player = impl.players[p];
         if (silent[p] && !player.silent) impl.silenced.push_back(static_cast<int>(p));
@@ -275,7 +278,7 @@ Result InputBuffer::setLiveFrame(std::uint32_t frame) {
         impl.end = frame;
         for (int p = 0; p < m_options.players; ++p) {
             for (std::uint32_t f = from; f != frame + 1; ++f) impl.slot(p, f).received = false;
-            recompute(m_schema, m_options, m_live, impl, p, from);
+            impl.recompute(m_schema, m_options, m_live, p, from);
         }
     }
     return Result();

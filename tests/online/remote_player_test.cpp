@@ -16,11 +16,13 @@
 #include <vesk/input/interactions.h>
 #include <vesk/input/remote_player.h>
 
+#include "expect_state.h"
 #include "fake_devices.h"
 
 namespace {
 
 using namespace vesk::input;
+using vesk::input::testing::expectSameState;
 using vesk::input::testing::FakeKeyboard;
 using vesk::input::testing::FakePad;
 using vesk::math::Vector3;
@@ -140,25 +142,6 @@ Script script() {
     return s;
 }
 
-void expectSameState(const ActionState& sent, const ActionState& got, bool exact, const std::string& where) {
-    EXPECT_EQ(got.bound, sent.bound) << where;
-    EXPECT_EQ(got.held, sent.held) << where;
-    EXPECT_EQ(got.active, sent.active) << where;
-    EXPECT_EQ(got.started, sent.started) << where;
-    EXPECT_EQ(got.ended, sent.ended) << where;
-    EXPECT_EQ(got.cancelReason, sent.cancelReason) << where;
-    EXPECT_EQ(got.frames, sent.frames) << where;
-    EXPECT_EQ(got.taps, sent.taps) << where;
-    EXPECT_EQ(got.steps, sent.steps) << where;
-    EXPECT_NEAR(got.seconds, sent.seconds, 1e-9) << where;
-    const float tolerance = exact ? 0.0f : 1.0f / 255;
-    EXPECT_NEAR(got.progress, sent.progress, tolerance) << where;
-    EXPECT_NEAR(got.value.x, sent.value.x, exact ? 0.0f : 1.0f / 32767) << where;
-    EXPECT_NEAR(got.value.y, sent.value.y, exact ? 0.0f : 1.0f / 32767) << where;
-    EXPECT_EQ(got.device, nullptr) << where;
-    EXPECT_EQ(got.control.kind, CTL_NONE) << where;
-}
-
 struct Trip {
     ActionFrameValues values;
     ActionFrameForm form;
@@ -192,9 +175,12 @@ TEST(RemotePlayer, TellsTheSendersStatesAndPhasesFrameForFrame) {
             }
             previous = received;
             remote.update(received);
-            for (const ActionFrameAction& action : schema.getActions())
+            const bool exact = trip.values == AFV_EXACT;
+            for (const ActionFrameAction& action : schema.getActions()) {
                 expectSameState(sender.map.getState(action.id), remote.getMap().getState(action.id),
-                                trip.values == AFV_EXACT, std::to_string(frame) + " " + action.id.getName());
+                                std::to_string(frame) + " " + action.id.getName(), exact ? 0.0f : 1.0f / 255,
+                                exact ? 0.0f : 1.0f / 32767);
+            }
             sender.clock.advance(1.0 / 60);
             remoteClock.advance(1.0 / 60);
         }

@@ -19,6 +19,7 @@
 #include <vesk/input/event_generators.h>
 #include <vesk/input/export.h>
 #include <vesk/input/gamepad.h>
+#include <vesk/input/input_buffer.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
 #include <vesk/input/interactions.h>
