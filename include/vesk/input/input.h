@@ -32,4 +32,5 @@
 #include <vesk/input/remote_player.h>
 #include <vesk/input/result.h>
 #include <vesk/input/signals.h>
+#include <vesk/input/state_view.h>
 #include <vesk/input/version.h>

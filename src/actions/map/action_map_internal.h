@@ -11,6 +11,7 @@
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 #include <vesk/input/action_map.h>
+#include <vesk/input/state_view.h>
 
 #include "actions/map/action_tracking.h"
 
@@ -117,7 +118,7 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     /// The entries may have lost one: the state index is made again at the next query that misses.
     void entriesDropped() {
         stateIndex.clear();
-        stateCount = 0;
+        stateView = StateIndex();
         stateIndexStale = true;
     }
     /// The state of the entry of `number` as `ActionMap::getState` gives it, past the index: the
@@ -161,8 +162,7 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     // none); numbers past its end are searched for. Valid while `stateIndexStale` is false: an
     // entry leaving the map makes it stale, and the next query that misses makes it again.
     std::vector<const ActionState*> stateIndex;
-    unsigned int stateBase = 0;
-    unsigned int stateCount = 0;  // the index's size, beside its first number for the query
+    StateIndex stateView;  // the index as queries and views read it: its data, first number, size
     bool stateIndexStale = true;
     SharedPtr<SharingGroup> group;  // null until the entries are first shared
     boost::intrusive_ptr<const BindingSnapshot> current;

@@ -191,9 +191,9 @@ ActionCombining ActionMap::getCombining(const ActionId& id) const {
 ActionState ActionMap::getState(const ActionId& id) const {
     ActionMapImpl& impl = *m_impl;
     // Unsigned: a number below the index's first wraps past its end.
-    const unsigned int offset = id.id() - impl.stateBase;
-    if (__builtin_expect(offset < impl.stateCount, 1)) {
-        if (const ActionState* state = impl.stateIndex[offset]) return *state;
+    const unsigned int offset = id.id() - impl.stateView.first;
+    if (__builtin_expect(offset < impl.stateView.count, 1)) {
+        if (const ActionState* state = impl.stateView.states[offset]) return *state;
     }
     return impl.stateOf(id.id());
 }
@@ -207,14 +207,13 @@ namespace {
 constexpr std::size_t kIndexSlack = 64;
 
 void indexStates(ActionMapImpl& map) {
-    map.stateIndex.clear();
+    map.entriesDropped();
     map.stateIndexStale = false;
     if (map.entries.empty()) return;
     const unsigned int first = map.entries.front()->number();
     const std::size_t span = static_cast<std::size_t>(map.entries.back()->number() - first) + 1;
-    map.stateBase = first;
     map.stateIndex.assign(std::min(span, 2 * map.entries.size() + kIndexSlack), nullptr);
-    map.stateCount = static_cast<unsigned int>(map.stateIndex.size());
+    map.stateView = StateIndex{map.stateIndex.data(), first, static_cast<unsigned int>(map.stateIndex.size())};
     for (const SharedPtr<Entry>& entry : map.entries) {
         const std::size_t offset = entry->number() - first;
         if (offset >= map.stateIndex.size()) break;
@@ -229,7 +228,7 @@ ActionState ActionMapImpl::stateOf(unsigned int number) {
     if (entry == nullptr) return ActionState();
     const ActionState& state = trackEntry(*this, *entry).state;
     if (stateIndexStale) indexStates(*this);
-    const unsigned int offset = number - stateBase;
+    const unsigned int offset = number - stateView.first;
     if (offset < stateIndex.size()) {
         stateIndex[offset] = &state;
     } else if (offset < 2 * entries.size() + kIndexSlack) {

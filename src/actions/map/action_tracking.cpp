@@ -200,9 +200,13 @@ struct Step {
         found.steps = underway.steps;
         found.waiting = underway.waiting;
         found.begunAgain = underway.begunAgain;
+        tracking.progressed = false;
         const bool active = stepState(
             tracking.state, tracking.performed, tracking.startedAt, now, clocked, found,
-            [&](ActionPhase phase) { tell(entry, phase); },
+            [&](ActionPhase phase) {
+                tracking.progressed = tracking.progressed || phase == ACP_PROGRESSED;
+                tell(entry, phase);
+            },
             [&] { return leaving ? ACR_DISABLED : endingOf(tracking, first, end, masked); });
         if (!active) return;
         const TrackedBinding* driver = held != nullptr ? findBinding(first, end, held->driver) : underway.binding;

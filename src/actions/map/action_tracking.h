@@ -23,6 +23,8 @@ struct ActionTracking {
     double startedAt = 0.0;  // on the map's clock
     // The condition of the binding that last drove the action: compared, never called.
     const ActionCondition* driver = nullptr;
+    // Whether the last update told (or would have told) `ACP_PROGRESSED`, for a view's phases.
+    bool progressed = false;
     // Made with the first phase subscriber.
     std::unique_ptr<Signal<void(ActionPhase, const ActionState&)>> phases;
 };
