@@ -128,6 +128,14 @@ void layerRows(Table& t, const Results& r) {
 
 // Players add their own update to a frame and leave the maps' updates as they were: a game
 // without players pays nothing, one with players what `Players::update` costs.
+// Options at their defaults leave the map as its bindings made it: its update costs what the
+// same bindings cost loaded alone. Callgrind's instruction counts of the two updates decide
+// (bench/README.md); the timed ratio is what a run shows.
+void optionRows(Table& t, const Results& r) {
+    t.row("update of a map whose player's options are all default / the same bindings alone",
+          r.counter("Options_DefaultMap/256", "ratio"), 1.02);
+}
+
 void playerRows(Table& t, const Results& r) {
     t.row("Players::update, 4 players owning every device: ns per frame", r.counter("Players_Frame/4", "extra_ns"), 50);
     t.row("Players::update, 2 players, 2 free pads watched for a join: ns per frame",
@@ -225,6 +233,7 @@ int printTargets(const Results& r, const MemoryFigures& memory) {
     wrapperRows(t, r);
     layerRows(t, r);
     playerRows(t, r);
+    optionRows(t, r);
     stateRows(t, r);
     memoryRows(t, memory);
     generatorRows(t, r);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <vesk/input/device_changes.h>
 #include <vesk/input/device_features.h>
 #include <vesk/input/gamepad.h>
 
@@ -12,10 +13,6 @@ namespace input {
 namespace {
 
 static_assert(Players::kDefaultJoinButton == GPB_START, "players join with Start unless told otherwise");
-
-void setPlayerIndex(InputDevice* device, int index) {
-    if (auto* feature = findDeviceFeature<PadPlayerIndex>(device)) feature->setPlayerIndex(index);
-}
 
 bool isPad(const InputDevice* device) { return device->getType() == IDT_JOYSTICK; }
 
@@ -49,6 +46,27 @@ bool Players::removePlayer(std::size_t player) {
     p.devices.clear();
     p.present = false;
     return true;
+}
+
+void Players::setPlayerIndex(InputDevice* device, int index) {
+    auto* feature = findDeviceFeature<PadPlayerIndex>(device);
+    if (feature == nullptr) return;
+    const auto pending = std::find_if(m_pendingIndices.begin(), m_pendingIndices.end(),
+                                      [device](const PendingIndex& p) { return p.device == device; });
+    if (feature->setPlayerIndex(index)) {
+        if (pending != m_pendingIndices.end()) m_pendingIndices.erase(pending);
+    } else if (pending != m_pendingIndices.end()) {
+        pending->index = index;
+    } else {
+        m_pendingIndices.push_back({device, index});
+    }
+}
+
+// Only a device of the system's is asked, never one a pending index names that may be gone.
+void Players::retryPlayerIndex(InputDevice* device) {
+    const auto pending = std::find_if(m_pendingIndices.begin(), m_pendingIndices.end(),
+                                      [device](const PendingIndex& p) { return p.device == device; });
+    if (pending != m_pendingIndices.end()) setPlayerIndex(device, pending->index);
 }
 
 void Players::releasePad(InputDevice* device) {
@@ -96,13 +114,13 @@ BindingDevices Players::getBindingDevices(std::size_t player, const FrameClock* 
     for (InputDevice* device : getDevices(player)) {
         switch (device->getType()) {
             case IDT_KEYBOARD:
-                if (bound.keyboard == nullptr) bound.keyboard = static_cast<KeyboardDevice*>(device);
+                if (bound.keyboard == nullptr) bound.keyboard = dynamic_cast<KeyboardDevice*>(device);
                 break;
             case IDT_MOUSE:
-                if (bound.mouse == nullptr) bound.mouse = static_cast<MouseDevice*>(device);
+                if (bound.mouse == nullptr) bound.mouse = dynamic_cast<MouseDevice*>(device);
                 break;
             case IDT_JOYSTICK:
-                bound.gamepads.push_back(static_cast<JoystickDevice*>(device));
+                if (auto* pad = dynamic_cast<JoystickDevice*>(device)) bound.gamepads.push_back(pad);
                 break;
             default:
                 break;
@@ -122,16 +140,27 @@ void Players::setJoinKey(KeyCode key) {
     m_seen.clear();
 }
 
-// A press is down after up; the first look at a device only remembers what it reads.
+// The next look at `device` is a first look again.
+void Players::forget(const InputDevice* device) {
+    const auto seen =
+        std::find_if(m_seen.begin(), m_seen.end(), [device](const Seen& s) { return s.device == device; });
+    if (seen != m_seen.end()) m_seen.erase(seen);
+}
+
+// A press is down after up; the first look at a device only remembers what it reads, and so does
+// the first look after its hardware changed (it left and came back between two updates).
 bool Players::joinPressed(const InputDevice* device, bool down) {
+    const HardwareChanges* hardware = findDeviceFeature<HardwareChanges>(device);
+    const std::uint32_t changes = hardware != nullptr ? hardware->getHardwareChanges() : 0;
     const auto seen =
         std::find_if(m_seen.begin(), m_seen.end(), [device](const Seen& s) { return s.device == device; });
     if (seen == m_seen.end()) {
-        m_seen.push_back({device, down});
+        m_seen.push_back({device, down, changes});
         return false;
     }
-    const bool pressed = down && !seen->down;
+    const bool pressed = down && !seen->down && seen->changes == changes;
     seen->down = down;
+    seen->changes = changes;
     return pressed;
 }
 
@@ -146,20 +175,29 @@ std::size_t Players::join(InputDevice* device, MouseDevice* mouse) {
 
 void Players::update(IInputSystem& system) {
     m_joined.clear();
+    // Devices are taken as the kinds they are asked for only when they are: a system may hand out anything.
     const std::size_t pads = system.getNumDevices(IDT_JOYSTICK);
     for (std::size_t i = 0; i < pads; ++i) {
-        auto* pad = static_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, i));
-        if (pad == nullptr || ownerOf(pad) != kNoPlayer) continue;
-        const bool down = pad->isConnected() && pad->isButtonDown(m_joinButton);
-        if (joinPressed(pad, down)) join(pad, nullptr);
+        auto* pad = dynamic_cast<JoystickDevice*>(system.getDevice(IDT_JOYSTICK, i));
+        if (pad == nullptr) continue;
+        if (!pad->isConnected()) {
+            forget(pad);  // what it holds when it comes back is no press
+            continue;
+        }
+        if (!m_pendingIndices.empty()) retryPlayerIndex(pad);
+        if (ownerOf(pad) != kNoPlayer) continue;
+        if (joinPressed(pad, pad->isButtonDown(m_joinButton))) join(pad, nullptr);
     }
     if (m_joinKey == KC_UNASSIGNED || system.getNumDevices(IDT_KEYBOARD) == 0) return;
-    auto* keyboard = static_cast<KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
+    auto* keyboard = dynamic_cast<KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
     if (keyboard == nullptr || ownerOf(keyboard) != kNoPlayer) return;
-    const bool down = keyboard->isConnected() && keyboard->isKeyDown(m_joinKey);
+    if (!keyboard->isConnected()) {
+        forget(keyboard);
+        return;
+    }
     auto* mouse =
-        system.getNumDevices(IDT_MOUSE) > 0 ? static_cast<MouseDevice*>(system.getDevice(IDT_MOUSE, 0)) : nullptr;
-    if (joinPressed(keyboard, down)) join(keyboard, mouse);
+        system.getNumDevices(IDT_MOUSE) > 0 ? dynamic_cast<MouseDevice*>(system.getDevice(IDT_MOUSE, 0)) : nullptr;
+    if (joinPressed(keyboard, keyboard->isKeyDown(m_joinKey))) join(keyboard, mouse);
 }
 
 }  // namespace input

@@ -87,6 +87,34 @@ TEST_F(PlayersTest, AnUnpluggedPadAndAChosenJoinControlJoinAsTheGameSays) {
     EXPECT_EQ(players.getDevices(0), (std::vector<InputDevice*>{&keyboard, &mouse})) << "the keyboard brings the mouse";
 }
 
+// A system may hand out, under a kind, a device of another: the players look only at what is the
+// kind they ask for, and bind a player only on devices of the kinds they are.
+TEST_F(PlayersTest, DevicesThatAreNotTheKindTheSystemSaysAreLeftAlone) {
+    FakeInputSystem misfiled;
+    misfiled.devices[IDT_JOYSTICK] = {&keyboard, &mouse, &pads[0]};
+    misfiled.devices[IDT_KEYBOARD] = {&mouse};
+    misfiled.devices[IDT_MOUSE] = {&pads[1]};
+    misfiled.initialise();
+    players.setJoinKey(KC_RETURN);
+    players.update(misfiled);
+    keyboard.press(KC_RETURN);
+    pads[0].press(GPB_START);
+    players.update(misfiled);
+    EXPECT_EQ(players.getJoined(), std::vector<std::size_t>{0}) << "the real pad joins, nothing else";
+    EXPECT_EQ(players.getDevices(0), std::vector<InputDevice*>{&pads[0]});
+    EXPECT_EQ(keyboard.queries, 0) << "a keyboard listed as a pad is not read as one";
+
+    // A device whose type says joystick but that is no JoystickDevice is no pad to bind on.
+    struct Liar : FakeKeyboard {
+        InputDeviceType getType() const override { return IDT_JOYSTICK; }
+    } liar;
+    const std::size_t other = players.addPlayer();
+    ASSERT_TRUE(players.giveDevice(other, &liar));
+    const BindingDevices bound = players.getBindingDevices(other);
+    EXPECT_TRUE(bound.gamepads.empty());
+    EXPECT_EQ(bound.keyboard, nullptr);
+}
+
 TEST_F(PlayersTest, PadsBelongToOnePlayerAndTheKeyboardToSeveral) {
     const std::size_t left = players.addPlayer(), right = players.addPlayer();
     EXPECT_TRUE(players.giveDevice(left, &keyboard));

@@ -104,3 +104,40 @@ TEST_F(CheckPlayerFile, ASingleFilesConflictsAreWarnedOf) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player's file that `PlayerBindings::save` wrote for two pads: its `[pad N]` lines are no
+// mistakes, and the result puts each pad's choice on that pad, crediting the player's file only
+// with what it changed.
+TEST(CheckPlayerFileSections, PadLinesOpenEachPadsChoices) {
+    TempDir dir;
+    const std::string defaults = dir.write("use=key_e\nuse=pad_x\nfire1=pad_a\n");
+    const struct {
+        const char* player;
+        const char* says;    // what the check says of the player's first line
+        const char* result;  // the result's lines
+    } rows[] = {
+        {"[pad 2]\nuse=pad_y\n",
+         "opens the lines of pad 2: its gamepad lines up to the next \"[pad N]\" are that pad's (a player's file line)",
+         "  use = key_e,pressed; pad_x,pressed (pad 1); pad_y,pressed (pad 2) (from @)\n"
+         "  fire1 = pad_a,pressed (pad 1); pad_a,pressed (pad 2)\n"},
+        {"[ PAD 1 ]\nuse=pad_none\n[pad 3]\nfire1=pad_b\n",
+         "opens the lines of pad 1: its gamepad lines up to the next \"[pad N]\" are that pad's (a player's file line)",
+         "  use = key_e,pressed; pad_x,pressed (pad 2); pad_x,pressed (pad 3) (from @)\n"
+         "  fire1 = pad_a,pressed (pad 1); pad_a,pressed (pad 2); pad_b,pressed (pad 3) (from @)\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.player);
+        const std::string player = dir.write(row.player);
+        const Outcome run = check({defaults, player});
+        EXPECT_EQ(run.code, 0) << run.out;
+        EXPECT_NE(run.out.find(player + ":1: " + row.says + "\n"), std::string::npos) << run.out;
+        std::string result = row.result;
+        for (auto at = result.find('@'); at != std::string::npos; at = result.find('@', at + player.size()))
+            result.replace(at, 1, player);
+        EXPECT_NE(run.out.find("the bindings per action\n" + result), std::string::npos) << run.out;
+    }
+}
+
+}  // namespace

@@ -103,8 +103,9 @@ std::string describeProblem(const BindingLine& line, const Names& names) {
             if (!hint.empty()) return "unknown action " + quoted(line.actionField) + hint;
             const std::string mean = didYouMean(std::string(line.actionField), names.actions);
             return "unknown action " + quoted(line.actionField) +
-                   (mean.empty() ? " (a game's own actions can be named with --actions, --actions-file or a \"# actions:\" line)"
-                                 : mean);
+                   (mean.empty()
+                        ? " (a game's own actions can be named with --actions, --actions-file or a \"# actions:\" line)"
+                        : mean);
         }
         case BLO_UNKNOWN_MODE: {
             if (line.modeField.empty()) return "no mode after \",\" (leave the \",\" out for \"pressed\")";
@@ -285,6 +286,10 @@ void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::
                         out << where << (said.warning ? "warning: " : "") << said.text << '\n';
                     else if (!quiet)
                         out << where << said.text << '\n';
+                    return;
+                }
+                if (playerFile && !describeSection(line).empty()) {
+                    if (!quiet) out << where << describeSection(line) << '\n';
                     return;
                 }
                 if (playerFile && !describeClearing(line).empty()) {

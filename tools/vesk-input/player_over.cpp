@@ -2,8 +2,11 @@
 // The bindings that a player's file over the defaults leaves, per action, and the controls bound twice.
 #include "player_over.h"
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
+#include <string>
 
 #include <vesk/input/action_map.h>
 #include <vesk/input/binding_file.h>
@@ -41,9 +44,25 @@ std::string describeClearing(const BindingLineExplanation& line) {
     return "leaves " + line.action.getName() + " without bindings on " + kindName(kind) + " (a player's file line)";
 }
 
+std::string describeSection(const BindingLineExplanation& line) {
+    std::size_t place = 0;
+    if (!findPadSection(line, place)) return {};
+    return "opens the lines of pad " + std::to_string(place + 1) + ": its gamepad lines up to the next \"[pad N]\" " +
+           "are that pad's (a player's file line)";
+}
+
 void reportPlayerOverDefaults(const std::vector<std::string>& files, bool quiet, std::ostream& out) {
-    // Timed interactions bind only with a clock, which the stand-ins give.
-    StandIns standIns;
+    // Timed interactions bind only with a clock, which the stand-ins give; a `[pad N]` line
+    // needs its pad at hand to bind.
+    std::size_t pads = 1;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        std::ifstream in(files[i], std::ios::binary);
+        explainBindingFile(in, [&pads](const BindingLineExplanation& line, std::size_t) {
+            std::size_t place = 0;
+            if (findPadSection(line, place)) pads = std::max(pads, place + 1);
+        });
+    }
+    StandIns standIns(pads);
     const BindingDevices devices = standIns.devices();
     ActionMap map;
     if (files.empty() || !loadBindings(map, files.front(), devices)) return;
@@ -61,7 +80,10 @@ void reportPlayerOverDefaults(const std::vector<std::string>& files, bool quiet,
     for (const ActionMap::ActionBindings& action : map.listBindings()) {
         std::string texts = action.bindings.empty() ? "nothing" : "";
         for (const ActionMap::BindingInfo& binding : action.bindings) {
-            const std::string text = binding.described ? binding.description.text : "(a condition of the game's own)";
+            std::string text = binding.described ? binding.description.text : "(a condition of the game's own)";
+            const auto pad = std::find(devices.gamepads.begin(), devices.gamepads.end(), binding.device);
+            if (pads > 1 && pad != devices.gamepads.end())
+                text += " (pad " + std::to_string(pad - devices.gamepads.begin() + 1) + ")";
             texts += (texts.empty() ? "" : "; ") + text;
             if (binding.described)
                 controls.insert(binding.description.controls.begin(), binding.description.controls.end());

@@ -14,8 +14,13 @@ namespace vesk_tool {
 /// empty for any other line.
 std::string describeClearing(const vesk::input::BindingLineExplanation& line);
 
+/// What a player's file's `[pad N]` line does ("opens the lines of pad 2"), or empty for any
+/// other line.
+std::string describeSection(const vesk::input::BindingLineExplanation& line);
+
 /// Loads `files[0]` as the game's defaults and every later file over it, in order, as a player's
-/// file, on stand-in devices that hold nothing; then prints the bindings that result per action
+/// file, on stand-in devices that hold nothing (as many pads as the files' `[pad N]` lines name,
+/// one at least); then prints the bindings that result per action
 /// (unless `quiet`) and a warning for every control bound to more than one action. Files that
 /// cannot be read are left out: `check` has reported them already.
 void reportPlayerOverDefaults(const std::vector<std::string>& files, bool quiet, std::ostream& out);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <vesk/input/binding_devices.h>
 #include <vesk/input/input_devices.h>
@@ -47,11 +48,11 @@ public:
     unsigned short getHat(unsigned int) const override { return HAT_CENTERED; }
 };
 
-// One device of each kind and a clock that never moves, as nothing is played; not copyable, as
-// `devices()` points into it.
+// One device of each kind (pads as many as asked) and a clock that never moves, as nothing is
+// played; not copyable, as `devices()` points into it.
 class StandIns {
 public:
-    StandIns() = default;
+    explicit StandIns(std::size_t pads = 1) : m_pads(pads > 0 ? pads : 1) {}
     StandIns(const StandIns&) = delete;
     StandIns& operator=(const StandIns&) = delete;
 
@@ -60,7 +61,7 @@ public:
         vesk::input::BindingDevices all;
         all.keyboard = &m_keyboard;
         all.mouse = &m_mouse;
-        all.gamepads = {&m_pad};
+        for (IdlePad& pad : m_pads) all.gamepads.push_back(&pad);
         all.clock = &m_clock;
         return all;
     }
@@ -68,7 +69,7 @@ public:
 private:
     IdleKeyboard m_keyboard;
     IdleMouse m_mouse;
-    IdlePad m_pad;
+    std::vector<IdlePad> m_pads;
     const vesk::input::FrameClock m_clock;
 };
 

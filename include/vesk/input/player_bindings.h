@@ -37,6 +37,13 @@ enum PlayerFileRead : int {
 /// which kind. Such lines bind nothing for the other loaders, which skip them.
 VESK_INPUT_API bool clearsDeviceKind(const BindingLineExplanation& line, InputDeviceType& kind);
 
+/// Whether an explained line is a player's file's `[pad N]` line (in any case, with spaces around
+/// its parts; N from 1 to 999), which makes the gamepad lines after it, up to the next such line,
+/// the choices of the pad at place N - 1 among the gamepads; `place` is set to N - 1 then. Other
+/// loaders skip such lines as lines without "=".
+/// @since 0.3
+VESK_INPUT_API bool findPadSection(const BindingLineExplanation& line, std::size_t& place);
+
 /// The player's choices over the game's default bindings, saved as a binding file of the usual
 /// format that names only the actions the player changed.
 ///

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <vesk/input/binding_devices.h>
@@ -30,13 +31,16 @@ namespace input {
 /// by pressing the join control (chosen by the game) on a device no player owns: a pad's join
 /// button (which then becomes the new player's pad) or the keyboard's join key (the keyboard,
 /// and the system's first mouse if no player owns one, become the new player's). A press already
-/// held when a device is first seen, or when the join control is set, is no press. A join beyond
-/// the maximum is refused and changes nothing; a device that has left (`isConnected()` false)
-/// joins nothing.
+/// held when a device is first seen, when the join control is set, or when the device comes
+/// back after it left, is no press. A join beyond the maximum is refused and changes nothing; a
+/// device that has left (`isConnected()` false) joins nothing. Only what the system's `getDevice`
+/// hands out as the kind it asks for is looked at: a keyboard that is a `KeyboardDevice`, a pad
+/// that is a `JoystickDevice`.
 ///
 /// The pads given to a player get that player's place as their player index (the device feature
 /// `PadPlayerIndex`), which lights the number on pads that show one; a pad taken from its player
-/// gets -1.
+/// gets -1. A pad that refuses its index because it is unplugged gets it at the first `update`
+/// that finds it back, so that it never shows a player it no longer has.
 ///
 /// Players hold plain pointers to devices, which they do not own: a device must outlive the
 /// players that own it, or be taken back first. Nothing is called back: the game reads
@@ -104,18 +108,30 @@ private:
         bool present = false;
         std::vector<InputDevice*> devices;
     };
-    // What a device's join control read at the last update.
+    // What a device's join control read at the last update, and the device's hardware change
+    // count then (`HardwareChanges`), which a departure and a return move.
     struct Seen {
         const InputDevice* device;
         bool down;
+        std::uint32_t changes;
+    };
+
+    // A player index that a pad refused while it was unplugged, given again once it is back.
+    struct PendingIndex {
+        const InputDevice* device;
+        int index;
     };
 
     bool joinPressed(const InputDevice* device, bool down);
+    void forget(const InputDevice* device);
+    void setPlayerIndex(InputDevice* device, int index);
+    void retryPlayerIndex(InputDevice* device);
     void releasePad(InputDevice* device);
     std::size_t join(InputDevice* device, MouseDevice* mouse);
 
     std::vector<Player> m_players;
     std::vector<Seen> m_seen;
+    std::vector<PendingIndex> m_pendingIndices;
     std::vector<std::size_t> m_joined;
     unsigned int m_joinButton = kDefaultJoinButton;
     KeyCode m_joinKey = KC_UNASSIGNED;

@@ -88,21 +88,10 @@ const std::vector<std::string>& padTextsOf(const PadTexts& texts, unsigned int a
     return found == texts.end() ? none : found->second;
 }
 
-// `[pad N]`, in any case and with any spaces around its parts: the place N - 1; else `kEveryPad`.
+// `[pad N]`: the place N - 1; else `kEveryPad`.
 std::size_t sectionOf(const BindingLineExplanation& line) {
-    if (line.outcome != BLO_NO_EQUALS || line.fieldCut) return kEveryPad;
-    std::string text;
-    for (char c : StringUtil::toLowerCase(line.actionField))
-        if (c != ' ' && c != '\t') text += c;
-    constexpr std::string_view open = "[pad";
-    if (text.size() < open.size() + 2 || text.compare(0, open.size(), open) != 0 || text.back() != ']')
-        return kEveryPad;
-    const std::string digits = text.substr(open.size(), text.size() - open.size() - 1);
-    if (digits.empty() || digits.size() > 3 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return kEveryPad;
-    const std::size_t number = std::stoul(digits);
-    return number == 0 ? kEveryPad : number - 1;
+    std::size_t place = kEveryPad;
+    return findPadSection(line, place) ? place : kEveryPad;
 }
 
 // One action's gamepad lines under one `[pad N]`: the texts, and the conditions made on that pad.
@@ -161,14 +150,15 @@ struct FileReader {
             addOnce(choice.texts, explained.binding.text);
             // The line was made on every pad; only the section's pad keeps its condition.
             const JoystickDevice* pad = section < pads.size() ? pads[section] : nullptr;
-            bool made = false;
+            std::size_t kept = 0;
             for (auto& condition : conditions) {
                 if (pad == nullptr || detail::firstDeviceOf(*condition) != pad) continue;
                 choice.conditions.push_back(std::move(condition));
-                made = true;
+                ++kept;
             }
-            choice.unbound = choice.unbound || !made;
-            conditions.clear();
+            choice.unbound = choice.unbound || kept == 0;
+            // The report counts what this pad keeps, not what was made on every pad.
+            conditions.resize(kept);
             return false;
         }
         if (clearsDeviceKind(explained, kind) && kind == IDT_JOYSTICK) {
@@ -240,6 +230,24 @@ std::map<std::pair<unsigned int, InputDeviceType>, bool> unboundOf(const ReadCho
 }
 
 }  // namespace
+
+// In any case and with any spaces around its parts.
+bool findPadSection(const BindingLineExplanation& line, std::size_t& place) {
+    if (line.outcome != BLO_NO_EQUALS || line.fieldCut) return false;
+    std::string text;
+    for (char c : StringUtil::toLowerCase(line.actionField))
+        if (c != ' ' && c != '\t') text += c;
+    constexpr std::string_view open = "[pad";
+    if (text.size() < open.size() + 2 || text.compare(0, open.size(), open) != 0 || text.back() != ']') return false;
+    const std::string digits = text.substr(open.size(), text.size() - open.size() - 1);
+    if (digits.empty() || digits.size() > 3 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const std::size_t number = std::stoul(digits);
+    if (number == 0) return false;
+    place = number - 1;
+    return true;
+}
 
 void PlayerBindings::applyOptions(ActionMap& map) const { detail::applyOptions(map, m_options, m_devices); }
 

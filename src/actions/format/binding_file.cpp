@@ -165,9 +165,8 @@ bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& r
         BindingLineExplanation line = explained;
         explainOnDevices(line, devices);
         std::vector<ConditionPtr> conditions = makeConditions(line, devices);
-        const std::size_t made = conditions.size();
         const bool clears = line.outcome != BLO_BLANK && line.outcome != BLO_COMMENT && use(line, conditions);
-        countLine(report, std::move(line), number, made, clears);
+        countLine(report, std::move(line), number, conditions.size(), clears);
     });
     if (!read) report.status = BFS_READ_ERROR;
     return read;

@@ -23,7 +23,8 @@ bool openReported(const std::string& path, std::ifstream& in, LoadReport& report
 
 /// What a reporting loader does with one line that is neither blank nor a comment: takes its
 /// explanation and the conditions made for it (which it may move from), and returns whether the
-/// line empties a kind of device as a player's file's line may.
+/// line empties a kind of device as a player's file's line may. The line is reported as binding
+/// as many conditions as the vector holds afterwards: a use that keeps only some shrinks it.
 using ReportedLineUse =
     boost::function<bool(const BindingLineExplanation&, std::vector<vesk::SharedPtr<ActionCondition>>&)>;
 

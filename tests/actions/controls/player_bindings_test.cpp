@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -266,6 +267,41 @@ TEST_F(PlayerBindingsTest, PadsThatDifferAreWrittenPerPadAndReadBackOntoTheirOwn
         EXPECT_EQ(bindingsOf(next), bindingsOf(defaults));
         EXPECT_EQ(onPad(next, ACTIONID_USE, pad1), row.second);
         EXPECT_EQ(saved(next, nextBindings), file);
+    }
+}
+
+// The report counts the conditions a line bound: one per pad for a line for every pad, one for a
+// line under `[pad N]`, which binds that pad's only, none when that pad is not at hand.
+TEST_F(PlayerBindingsTest, TheReportCountsWhatALineUnderAPadBinds) {
+    FakeJoystick pad2{16, 6, 1};
+    const BindingDevices three{&keyboard, &mouse, {&pad0, &pad1, &pad2}, nullptr};
+    const struct {
+        const char* file;
+        std::size_t line;
+        std::size_t bindings;
+    } rows[] = {
+        {"use=pad_y\n", 1, 3},
+        {"[pad 3]\nuse=pad_y\n", 2, 1},
+        {"[pad 1]\nuse=pad_y\nuse=pad_b\n", 3, 1},
+        {"[pad 2]\nuse=key_r\n", 2, 1},
+        {"[pad 5]\nuse=pad_y\n", 2, 0},
+        {"[pad 2]\nuse=vector(pad_dpad_up,pad_dpad_down,pad_dpad_left,pad_dpad_right)\n", 2, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        ActionMap defaults;
+        loadDefaults(defaults);
+        PlayerBindings bindings;
+        std::istringstream in(row.file);
+        LoadReport report;
+        ASSERT_TRUE(bindings.load(defaults, in, three, report));
+        const auto line = std::find_if(report.lines.begin(), report.lines.end(),
+                                       [&](const LoadReportLine& l) { return l.number == row.line; });
+        ASSERT_NE(line, report.lines.end());
+        EXPECT_EQ(line->bindings, row.bindings);
+        std::size_t total = 0;
+        for (const LoadReportLine& l : report.lines) total += l.bindings;
+        EXPECT_EQ(report.bindings, total);
     }
 }
 
