@@ -97,6 +97,7 @@ void MotionTracker::addReading(double seconds, const Vector3& rawRate, const Vec
     m_updateSeconds += step;
     m_lastRate = rate;
     m_updateRead = true;
+    m_quiet = false;
 }
 
 void MotionTracker::integrate(double step, const Vector3& rate, const Vector3& acceleration, bool usable) {
@@ -168,6 +169,7 @@ void MotionTracker::finishUpdate() {
 }
 
 void MotionTracker::onPadLeft() {
+    m_quiet = true;
     m_timeTaken = false;
     m_rate = m_lastRate = Vector3::kZero;
     m_sum[0] = m_sum[1] = m_sum[2] = 0.0;

@@ -266,11 +266,27 @@ TEST(RecordAndReplay, TheSessionTellsMotionAsItChanges) {
         "idle\n",
         [](vesk_tool::Session& session) { session.watchMotion(); });
     // The sensors of a pad that arrives read from the frame after: they are off until turned on.
+    // Pads with a tracker tell its calibrated rate, gravity and calibration too; a frame that
+    // lists no gyroscope is a quiet sensor, which turns nothing and moves no gravity.
     EXPECT_EQ(out,
-              "frame 1\n  pad 0 gyro (0, 1.5, 0)\n"
+              "frame 1\n  pad 0 gyro (0, 1.5, 0)\n  pad 0 calibrated rate (0, 1.5, 0)\n  pad 0 gravity (0, -1, 0)\n"
+              "  pad 0 calibration uncalibrated\n"
               "frame 3\n  pad 1 arrived: \"replay gamepad 1\" (standard)\n  pad 0 gyro (0, 0, 0)\n"
+              "  pad 0 calibrated rate (0, 0, 0)\n  pad 1 gravity (0, -1, 0)\n  pad 1 calibration uncalibrated\n"
               "frame 4\n  pad 1 accel (0, 9.5, 0)\n"
               "frame 5\n  pad 1 accel (0, 0, 0)\n");
+}
+
+// live --motion on a pad lying still on its side with a bias: gravity placed, then the
+// calibration taking the bias after the still time (1.5 s), the calibrated rate coming to 0.
+TEST(RecordAndReplay, TheSessionTellsGravityAndCalibration) {
+    const std::string out = told("step=0.25 pad_gyro=0,0.03,0 pad_accel=9.8,0,0 frames=9\n",
+                                 [](vesk_tool::Session& session) { session.watchMotion(); });
+    EXPECT_EQ(out,
+              "frame 1\n  pad 0 gyro (0, 0.03, 0)\n  pad 0 accel (9.8, 0, 0)\n  pad 0 calibrated rate (0, 0.03, 0)\n"
+              "  pad 0 gravity (-1, 0, 0)\n  pad 0 calibration uncalibrated\n"
+              "frame 3\n  pad 0 gravity (-1, 0, -0.01)\n"  // the bias turns it, the accelerometer holds it
+              "frame 7\n  pad 0 calibrated rate (0, 0, 0)\n  pad 0 calibration calibrated, bias (0, 0.03, 0)\n");
 }
 
 // live --players: a pad joins by Start and stays its player's across a replug, the keyboard

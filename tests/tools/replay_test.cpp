@@ -54,6 +54,19 @@ TEST(ReplayCommand, PlaysHandWrittenTraces) {
     }
 }
 
+// Motion made with known movement: a pad turned about gravity at each hold angle, and a pad at
+// rest with a bias, through gyro aim in each space and pad_gyro as it always was; and the right
+// stick flicked and turned as a flick stick, frame by frame.
+TEST(ReplayCommand, PlaysGyroMotionInEachSpace) {
+    for (const char* name : {"gyro_hold_angles", "gyro_bias", "gyro_flick"}) {
+        SCOPED_TRACE(name);
+        const Outcome run = replay({kTraces + "gyro.bindings", kTraces + name + ".trace"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        expectGolden(std::string(name) + ".out", run.out);
+    }
+}
+
 // Each interaction on the frame clock: the default step, then steps the trace gives, so that a
 // replay counts seconds as the trace says they passed.
 TEST(ReplayCommand, TimesInteractionsByTheTracesSteps) {

@@ -38,7 +38,9 @@ const char* const kLiveUsage =
     "  --frames N       stop after N frames (a whole number; 0, the default, runs until the\n"
     "                   window is closed)\n"
     "  --motion         turn on the pads' motion sensors and print their readings (gyroscope in\n"
-    "                   radians per second, accelerometer in m/s^2) each frame they change\n"
+    "                   radians per second, accelerometer in m/s^2) each frame they change, and\n"
+    "                   for pads that track their motion the calibrated rate (less the bias),\n"
+    "                   gravity (a unit vector in the pad's axes) and the calibration's state\n"
     "  --players N      let up to N players join, by Start on a pad no player owns (or by the\n"
     "                   --join-key key on the keyboard), and print who joins with what\n"
     "  --join-key KEY   the key that joins on the keyboard with --players (a key name)\n" VESK_TOOL_ACTIONS_HELP

@@ -2,11 +2,13 @@
 // The shared frame loop of replay, live and record.
 #include "session.h"
 
+#include <cmath>
 #include <sstream>
 
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/device_features.h>
+#include <vesk/input/motion_tracking.h>
 #include <vesk/input/replay.h>
 
 namespace vesk_tool {
@@ -18,6 +20,12 @@ std::string vector3(const vesk::math::Vector3& v) {
     std::ostringstream out;
     out << '(' << v.x << ", " << v.y << ", " << v.z << ')';
     return out.str();
+}
+
+// Rounded as far as a person reading along follows, so that sensor noise is not told every frame.
+vesk::math::Vector3 rounded(const vesk::math::Vector3& v, float step) {
+    const auto round = [step](float c) { return std::round(c / step) * step + 0.0f; };
+    return {round(v.x), round(v.y), round(v.z)};
 }
 
 // With labels (a live keyboard), the key's label under the player's layout follows: key_w (17) "Z".
@@ -229,18 +237,38 @@ void Session::padChanges(const std::vector<DeviceChange>& changes) {
     }
 }
 
-// Readings are told as they change, so that a pad at rest says nothing.
+// Readings are told as they change, so that a pad at rest says nothing; so are the tracker's
+// calibrated rate (to a thousandth), gravity (to a hundredth) and calibration.
 void Session::motion() {
     const std::size_t count = m_system.getNumDevices(IDT_JOYSTICK);
     m_readings.resize(count);
     for (std::size_t index = 0; index < count; ++index) {
-        const auto* sensors = findDeviceFeature<PadMotion>(m_system.getDevice(IDT_JOYSTICK, index));
+        JoystickDevice* device = dynamic_cast<JoystickDevice*>(m_system.getDevice(IDT_JOYSTICK, index));
+        const auto* sensors = findDeviceFeature<PadMotion>(device);
         if (sensors == nullptr) continue;
+        MotionTold& told = m_readings[index];
         const vesk::math::Vector3 gyro = sensors->getAngularRate(), accel = sensors->getAcceleration();
         const std::string pad = "pad " + std::to_string(index);
-        if (gyro != m_readings[index].first) m_lines.push_back(pad + " gyro " + vector3(gyro));
-        if (accel != m_readings[index].second) m_lines.push_back(pad + " accel " + vector3(accel));
-        m_readings[index] = {gyro, accel};
+        if (gyro != told.gyro) m_lines.push_back(pad + " gyro " + vector3(gyro));
+        if (accel != told.accel) m_lines.push_back(pad + " accel " + vector3(accel));
+        told.gyro = gyro;
+        told.accel = accel;
+        const MotionTracker* tracker = findMotionTracker(device);
+        if (tracker == nullptr) continue;
+        const vesk::math::Vector3 rate = rounded(tracker->getCalibratedRate(), 0.001f);
+        const vesk::math::Vector3 gravity = rounded(tracker->getGravity(), 0.01f);
+        const int calibration = tracker->getCalibrationState();
+        if (rate != told.rate) m_lines.push_back(pad + " calibrated rate " + vector3(rate));
+        if (gravity != told.gravity || told.calibration < 0) m_lines.push_back(pad + " gravity " + vector3(gravity));
+        if (calibration != told.calibration) {
+            std::string line =
+                pad + " calibration " + gyroCalibrationStateName(static_cast<GyroCalibrationState>(calibration));
+            if (calibration == GCS_CALIBRATED) line += ", bias " + vector3(rounded(tracker->getBias(), 0.0001f));
+            m_lines.push_back(line);
+        }
+        told.rate = rate;
+        told.gravity = gravity;
+        told.calibration = calibration;
     }
 }
 

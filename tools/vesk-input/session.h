@@ -73,7 +73,13 @@ private:
     bool m_events;
     bool m_motion = false;
     std::unique_ptr<vesk::input::Players> m_players;
-    std::vector<std::pair<vesk::math::Vector3, vesk::math::Vector3>> m_readings;  // by pad: gyro, accel told
+    // What was told of each pad's motion, by pad: its readings, and its tracker's rate, gravity
+    // and calibration (-1 before the first telling).
+    struct MotionTold {
+        vesk::math::Vector3 gyro, accel, rate, gravity;
+        int calibration = -1;
+    };
+    std::vector<MotionTold> m_readings;
     std::string m_bindings;               // the binding file, for the pads that arrive later
     std::set<unsigned int> m_subscribed;  // actions whose results are told
     std::vector<std::string> m_lines;     // what happened in the current frame

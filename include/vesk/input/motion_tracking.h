@@ -114,14 +114,16 @@ public:
     /// weighted by its step (the last reading's when no time passed); an update without readings
     /// keeps the rate it had.
     void finishUpdate();
-    /// The pad left: the readings' times are forgotten (the next reading starts afresh), the rate
-    /// reads 0, and a calibration under way ends with the bias it had. The bias and gravity stay.
+    /// The pad left, or its sensors went off or stopped reporting: the readings' times are
+    /// forgotten (the next reading starts afresh), the rate and the calibrated rate read 0 until
+    /// the next reading, and a calibration under way ends with the bias it had. The bias and
+    /// gravity stay.
     void onPadLeft();
 
     /// The gyroscope's rate over the last update, as read, in radians per second.
     const vesk::math::Vector3& getRate() const { return m_rate; }
-    /// The rate over the last update less the bias.
-    vesk::math::Vector3 getCalibratedRate() const { return m_rate - m_bias; }
+    /// The rate over the last update less the bias; (0, 0, 0) while the sensors are quiet.
+    vesk::math::Vector3 getCalibratedRate() const { return m_quiet ? vesk::math::Vector3::kZero : m_rate - m_bias; }
     /// Where gravity pulls, as a unit vector in the pad's axes (`PadMotion`'s): (0, -1, 0) for a
     /// pad lying flat.
     const vesk::math::Vector3& getGravity() const { return m_gravity; }
@@ -174,6 +176,7 @@ private:
     double m_sum[3] = {0.0, 0.0, 0.0};  // this update's rate times step, summed
     double m_updateSeconds = 0.0;
     bool m_updateRead = false;  // a reading came in this update
+    bool m_quiet = false;       // no reading since the pad left or its sensors went quiet
     double m_lastTime = 0.0;
     bool m_timeTaken = false;
     bool m_gravityPlaced = false;

@@ -60,7 +60,10 @@ struct OptionInfo {
 ///   stick reads the other, applied over the player's rebinds);
 /// - per trigger (`pad.left_trigger.`, `pad.right_trigger.`): `threshold` (0 to 0.95, default 0:
 ///   the trigger's bindings hold only past it);
-/// - the mouse (`mouse.look.`): `sensitivity` (0.05 to 10, default 1) and `invert_x`, `invert_y`.
+/// - the mouse (`mouse.look.`): `sensitivity` (0.05 to 10, default 1) and `invert_x`, `invert_y`;
+/// - the gyroscope (`pad.gyro.`), over every binding of `pad_gyro` and `gyro_aim`: `sensitivity`
+///   (0.1 to 10, default 1: a factor on the turn), `space` (0 to 3, default 0: as bound; 1 local,
+///   2 world, 3 player, the space word of each `gyro_aim`) and `invert_y` (a switch).
 ///
 /// **Lines.** In the player's file an option is a line `option NAME VALUE`, the value written
 /// with `std::to_chars` and read with `std::from_chars`, whatever the C locale says. Such a line

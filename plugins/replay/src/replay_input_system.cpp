@@ -223,11 +223,16 @@ public:
         if (motionEnabled && frame.accelerationGiven)
             acceleration = motionReading(frame.acceleration, kMaxAcceleration);
     }
-    // One report of the sensors per frame, at the trace's own time: a frame that lists no gyro
-    // reads 0, as `getAngularRate` does, and one that lists no acceleration reports none.
+    // One report of the sensors per frame that lists the gyroscope, at the trace's own time, with
+    // the acceleration when the frame lists it; a frame that lists no gyroscope is a quiet sensor,
+    // which turns nothing.
     void track(double seconds, const PadView* frame) {
         if (!connected || !motionEnabled) return;
-        tracker.addReading(seconds, gyro, acceleration, frame != nullptr && frame->accelerationGiven);
+        if (frame == nullptr || !frame->gyroGiven) {
+            tracker.onPadLeft();
+            return;
+        }
+        tracker.addReading(seconds, gyro, acceleration, frame->accelerationGiven);
         tracker.finishUpdate();
     }
 

@@ -82,6 +82,7 @@ struct OptionRows {
 OptionRows actionOptionRows();
 OptionRows padOptionRows();
 OptionRows mouseOptionRows();
+OptionRows gyroOptionRows();
 
 /// The table: every row of the library, in the order they apply to a binding.
 const std::vector<const OptionRow*>& optionTable();

@@ -38,7 +38,7 @@ const std::vector<const OptionRow*>& optionTable() {
     // the stick it then reads), then its value adjusted.
     static const std::vector<const OptionRow*> table = [] {
         std::vector<const OptionRow*> rows;
-        for (const OptionRows group : {padOptionRows(), mouseOptionRows(), actionOptionRows()})
+        for (const OptionRows group : {padOptionRows(), gyroOptionRows(), mouseOptionRows(), actionOptionRows()})
             for (std::size_t i = 0; i < group.count; ++i) rows.push_back(&group.rows[i]);
         return rows;
     }();

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
 #include <vesk/input/interactions.h>
 #include <vesk/input/motion_conditions.h>
+#include <vesk/input/player_bindings.h>
 
 #include "expect_vector.h"
 #include "fake_devices.h"
@@ -298,6 +301,49 @@ TEST_F(GyroAim, HoldsNothingWithoutAPadGyroscopeOrClock) {
     pad.report(time += kFrame);
     clock.advance(kFrame);
     EXPECT_TRUE(aim().first);
+}
+
+// A player's gyro options over a local-space binding: the pad tipped up 60 degrees turns about
+// gravity at 1 rad/s and tips up at 0.5; local space sees half the turn, player space all of it.
+TEST_F(GyroAim, APlayersOptionsSetTheSpaceSensitivityAndInversion) {
+    const struct {
+        const char* options;
+        float yaw, pitch;  // the camera's rates, right and down
+    } rows[] = {
+        {"", -0.5f, -0.5f},
+        {"option pad.gyro.space 3\n", -1.0f, -0.5f},
+        {"option pad.gyro.space 1\n", -0.5f, -0.5f},
+        {"option pad.gyro.sensitivity 2\noption pad.gyro.space 3\n", -2.0f, -1.0f},
+        {"option pad.gyro.invert_y 1\n", -0.5f, 0.5f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.options);
+        BindingDevices devices;
+        devices.gamepads = {&pad};
+        devices.clock = &clock;
+        ActionMap map;
+        std::istringstream defaults("rotate_left=gyro_aim(pad_gyro,local,dead_zone,0)\n");
+        ASSERT_TRUE(loadBindings(map, defaults, devices));
+        PlayerBindings player;
+        std::istringstream file(row.options);
+        ASSERT_TRUE(player.load(map, file, devices));
+        player.applyOptions(map);
+        map.start();
+        const Vector3 up = upOfPitch(60);
+        pad.tracker = MotionTracker();
+        pad.acceleration = up * kG;
+        pad.angularRate = {};
+        pad.report(time += kFrame);
+        map.update();
+        pad.angularRate = up * 1.0f + Vector3(0.5f, 0, 0);
+        pad.report(time += kFrame);
+        clock.advance(kFrame);
+        map.update();
+        const ActionState state = map.getState(ACTIONID_ROTATE_LEFT);
+        ASSERT_TRUE(state.held);
+        EXPECT_NEAR(state.value.x / kFrame, row.yaw, 2e-3f);
+        EXPECT_NEAR(state.value.y / kFrame, row.pitch, 2e-3f);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

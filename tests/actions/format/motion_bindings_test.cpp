@@ -2,6 +2,7 @@
 // Gyro and tilt in binding files: what their lines bind or why not, names, labels and overlaps,
 // and aim bound from a file and played from a trace through the replay back end.
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -292,6 +293,85 @@ TEST(MotionFromATrace, AimFollowsTheTracesGyroAndStep) {
     }
     EXPECT_NEAR(aim[3].y, (2.0f - GyroActionCondition::kDefaultDeadZone) * 0.02f, 1e-6f);
     EXPECT_NEAR(aim[4].x, -rate * static_cast<float>(GyroActionCondition::kMaxStep), 1e-6f);
+}
+
+// Plays a trace of tests/tools/traces through `lines`, each frame's value of each action summed
+// by frame into `turns` (action number, frame, x and y of its value).
+struct Turn {
+    const ActionId* action;
+    std::size_t frame;
+    Vector3 value;
+};
+
+std::vector<Turn> playMotionTrace(const std::string& name, const std::string& lines,
+                                  const std::vector<const ActionId*>& actions) {
+    replay::Trace trace;
+    std::string error;
+    EXPECT_TRUE(trace.load(std::string(VESK_SOURCE_DIR "/tests/tools/traces/") + name, error)) << error;
+    replay::ReplayInputSystem system;
+    system.setTrace(std::move(trace));
+    EXPECT_TRUE(system.initialise());
+    FrameClock clock;
+    ActionMap map;
+    std::istringstream in(lines);
+    EXPECT_TRUE(loadBindings(map, in, bindingDevicesOf(system, &clock)));
+    std::vector<Turn> turns;
+    for (const ActionId* action : actions)
+        map.subscribeToActionIdR(*action, [&turns, action, &system](const ActionMap::ActionResult& r) {
+            turns.push_back({action, system.getFrame(), r.value});
+        });
+    map.start();
+    while (!system.finished()) {
+        system.update();
+        clock.advance(system.getFrameStep());
+        map.update();
+    }
+    return turns;
+}
+
+// The pad turns about gravity at 1 rad/s held flat, tipped up 30 and 60 degrees and upright:
+// player space turns the camera within 1 % of that at every hold, world space too, and local
+// space shows its error, the cosine of the hold angle.
+TEST(MotionFromATrace, PlayerSpaceTurnsTrueAtEveryHoldAngle) {
+    const ActionId *player = &ACTIONID_ROTATE_LEFT, *local = &ACTIONID_ROTATE_RIGHT, *world = &ACTIONID_USER;
+    const std::vector<Turn> turns = playMotionTrace("gyro_hold_angles.trace",
+                                                    "rotate_left=gyro_aim(pad_gyro,player,dead_zone,0)\n"
+                                                    "rotate_right=gyro_aim(pad_gyro,local,dead_zone,0)\n"
+                                                    "user=gyro_aim(pad_gyro,world,dead_zone,0)\n",
+                                                    {player, local, world});
+    // The holds' frames, after the first (which the start leaves without sensors) and the tips.
+    const struct {
+        int degrees;
+        std::size_t first, last;
+    } holds[] = {{0, 2, 31}, {30, 47, 76}, {60, 92, 121}, {90, 137, 166}};
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.degrees);
+        const auto rate = [&](const ActionId* action) {
+            double sum = 0.0;
+            for (const Turn& t : turns)
+                if (t.action == action && t.frame >= hold.first && t.frame <= hold.last) sum += t.value.x;
+            return -sum / (static_cast<double>(hold.last - hold.first + 1) * 0.0166667);
+        };
+        EXPECT_NEAR(rate(player), 1.0, 0.01);
+        EXPECT_NEAR(rate(world), 1.0, 0.01);
+        EXPECT_NEAR(rate(local), std::cos(hold.degrees * 3.14159265358979 / 180.0), 0.01);
+    }
+}
+
+// A pad at rest whose gyroscope reads a 0.02 rad/s bias: pad_gyro, which takes no bias off,
+// drifts by 0.2 rad over ten seconds; gyro aim, calibrated in the first two, by under 0.1 degree.
+TEST(MotionFromATrace, ACalibratedBiasDriftsUnderATenthOfADegreeInTenSeconds) {
+    const ActionId *aim = &ACTIONID_ROTATE_LEFT, *raw = &ACTIONID_ROTATE_RIGHT;
+    const std::vector<Turn> turns = playMotionTrace(
+        "gyro_bias.trace", "rotate_left=gyro_aim(pad_gyro,player,dead_zone,0)\nrotate_right=pad_gyro,continuous,0\n",
+        {aim, raw});
+    double drift = 0.0, rawDrift = 0.0;
+    for (const Turn& t : turns) {
+        if (t.frame <= 21) continue;  // the first two seconds at ten frames a second
+        (t.action == aim ? drift : rawDrift) += t.value.x;
+    }
+    EXPECT_LT(std::fabs(drift), 0.1 * 3.14159265358979 / 180.0);
+    EXPECT_NEAR(rawDrift, -0.2, 0.01);
 }
 
 }  // namespace
