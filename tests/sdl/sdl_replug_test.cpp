@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <vesk/input/input.h>
+#include <vesk/input/players.h>
 #include <vesk/input/sdl.h>
 
 #include "x11_support.h"
@@ -100,6 +101,48 @@ TEST_F(SdlReplug, ThePadThatComesBackIsTheSameDeviceAndItsBindingsFireAgain) {
     window.system->update();
     map.update();
     EXPECT_EQ(fired, std::vector<std::string>{"fire1"});
+}
+
+// A real pad's player changed while it is out: it comes back showing the player it has then, and
+// the Start it holds as it comes back joins no one until it is pressed again.
+TEST_F(SdlReplug, APadThatComesBackShowsItsPlayerNowAndItsHeldStartJoinsNoOne) {
+    Players players(2);
+    ASSERT_TRUE(first.plugIn()) << SDL_GetError();
+    ASSERT_TRUE(settleOn(0, true));
+    JoystickDevice* device = pad(0);
+    PadPlayerIndex* shown = findDeviceFeature<PadPlayerIndex>(device);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(players.addPlayer(), 0u);
+    ASSERT_TRUE(players.giveDevice(0, device));
+    EXPECT_EQ(shown->getPlayerIndex(), 0);
+
+    first.unplug();
+    ASSERT_TRUE(settleOn(0, false));
+    players.removePlayer(0);  // the pad refuses its index while it is out
+    ASSERT_TRUE(first.plugIn());
+    ASSERT_TRUE(window.settle([&] { return device->isConnected(); }));
+    first.press(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(window.settle([&] { return device->isButtonDown(GPB_START); }));
+    players.update(*window.system);
+    EXPECT_EQ(shown->getPlayerIndex(), -1) << "the removed player's number does not come back";
+    EXPECT_TRUE(players.getJoined().empty());
+
+    // Out again, and back holding Start: no join until Start goes down again.
+    first.unplug();
+    ASSERT_TRUE(window.settle([&] { return !device->isConnected(); }, [&] { players.update(*window.system); }));
+    ASSERT_TRUE(first.plugIn());
+    ASSERT_TRUE(window.settle([&] { return device->isConnected(); }));
+    first.press(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(window.settle([&] { return device->isButtonDown(GPB_START); }));
+    players.update(*window.system);
+    EXPECT_TRUE(players.getJoined().empty()) << "held as it came back";
+    first.press(SDL_CONTROLLER_BUTTON_START, false);
+    ASSERT_TRUE(
+        window.settle([&] { return !device->isButtonDown(GPB_START); }, [&] { players.update(*window.system); }));
+    first.press(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(window.settle([&] { return !players.getJoined().empty(); }, [&] { players.update(*window.system); }));
+    EXPECT_EQ(players.ownerOf(device), 0u);
+    EXPECT_EQ(shown->getPlayerIndex(), 0);
 }
 
 TEST_F(SdlReplug, APadOfAnotherKindTakesANewPlaceAndOneOfTheSameKindAFreeOne) {

@@ -47,9 +47,10 @@ void space(double value, OptionedBinding& binding) {
     binding.setText(rewriteForms(binding.text(), withSpace, value));
 }
 
+// The space: 0 keeps each binding's, 1 local, 2 world, 3 player.
 constexpr OptionRow kRows[] = {
     {"pad.gyro.sensitivity", "Gyro sensitivity", 0.1, 10.0, 1.0, false, false, sensitivity},
-    {"pad.gyro.space", "Gyro space (0 as bound, 1 local, 2 world, 3 player)", 0.0, 3.0, 0.0, false, false, space},
+    {"pad.gyro.space", "Gyro space", 0.0, 3.0, 0.0, false, false, space},
     {"pad.gyro.invert_y", "Invert gyro Y", 0.0, 1.0, 0.0, true, false, invertY},
 };
 
