@@ -99,6 +99,14 @@ void gamepadRows(Table& t, const Results& r) {
     t.row("allocations per update, pad axis conditions (largest)", largest(r, axes, "allocs"), 0);
 }
 
+// Gyro aim over 256 conditions on pads of their own, each evaluated through its interface.
+void gyroRows(Table& t, const Results& r) {
+    t.row("pad_gyro on a still pad, N=256 / floor (a virtual condition: rate times step)",
+          r.ns("Gyro_PadGyroStill/256") / r.ns("Floor_MinimalGyro/256"), 1.2);
+    t.row("gyro_aim, player space with smoothing, N=256 / the same arithmetic by hand",
+          r.ns("Gyro_PlayerSmooth/256") / r.ns("Floor_HandPlayerSmooth/256"), 1.5);
+}
+
 // Interactions and composites bound in a map, nothing held: ns per frame over their conditions
 // bound in a map of their own.
 void wrapperRows(Table& t, const Results& r) {
@@ -189,6 +197,30 @@ void stateRows(Table& t, const Results& r) {
     t.row("allocations per getState (largest)", largest(r, {"State_Query/256", "State_Query/4096"}, "allocs"), 0);
 }
 
+void onlineRows(Table& t, const Results& r) {
+    t.row("online: encode a 32-action frame, fixed: ns", r.ns("Online_EncodeFixed"), 100);
+    t.row("online: decode a 32-action frame, fixed: ns", r.ns("Online_DecodeFixed"), 100);
+    t.row("online: encode a 32-action frame, delta: ns", r.ns("Online_EncodeDelta"), 100);
+    t.row("online: decode a 32-action frame, delta: ns", r.ns("Online_DecodeDelta"), 100);
+    t.row("online: allocations per encode or decode (largest)",
+          largest(r, {"Online_EncodeFixed", "Online_DecodeFixed", "Online_EncodeDelta", "Online_DecodeDelta"},
+                  "allocs"),
+          0);
+    const std::string trace = "Online_TraceBytes/iterations:1";
+    t.row("online: the example's quiet frames, delta bytes a frame", r.counter(trace, "quiet_bytes"), 4);
+    t.row("online: the example's frames, delta bytes a frame / the raw devices' state",
+          r.counter(trace, "mean_bytes") / r.counter(trace, "raw_bytes"), 0.1);
+    t.row("online: the example's frames, delta bytes a frame / one float per action",
+          r.counter(trace, "mean_bytes") / r.counter(trace, "float_bytes"), 0.5);
+    Table::note("the example's busy frames (something changed), delta bytes a frame", r.counter(trace, "busy_bytes"));
+    Table::note("the example's frames, fixed bytes a frame", r.counter(trace, "fixed_bytes"));
+    Table::note("the raw devices' state, bytes a frame", r.counter(trace, "raw_bytes"));
+    Table::note("share of the example's frames that are busy", r.counter(trace, "busy_share"));
+    t.row("online: 8-frame rollback of 4 players x 32 actions read from the buffer / from a plain array",
+          r.ns("Online_RollbackStates") / r.ns("Floor_StateArray"), 2);
+    Table::note("the same from the buffer: ns for the 1,024 states", r.ns("Online_RollbackStates"));
+}
+
 void allocationRows(Table& t, const Results& r) {
     std::vector<std::string> firing, quiet;
     for (const char* n : kFiringSizes) firing.push_back(std::string("Update_Firing/") + n);
@@ -230,11 +262,13 @@ int printTargets(const Results& r, const MemoryFigures& memory) {
     firingRows(t, r);
     allocationRows(t, r);
     gamepadRows(t, r);
+    gyroRows(t, r);
     wrapperRows(t, r);
     layerRows(t, r);
     playerRows(t, r);
     optionRows(t, r);
     stateRows(t, r);
+    onlineRows(t, r);
     memoryRows(t, memory);
     generatorRows(t, r);
     t.row("loadFromFile, 100,000 key lines, / getline, split, lower-casing and a lookup per field",

@@ -86,11 +86,6 @@ Result bad(const std::string& what) { return Result::failure(RK_BAD_INPUT, what)
 
 }  // namespace
 
-bool ActionSample::operator==(const ActionSample& other) const {
-    return held == other.held && active == other.active && value == other.value && progress == other.progress &&
-           count == other.count && steps == other.steps && begunAgain == other.begunAgain;
-}
-
 namespace detail {
 
 // How one schema writes and reads samples; the schema's private helpers, kept out of its header.
@@ -165,21 +160,32 @@ struct FrameCodec {
     }
 
     // The fixed layout: every field, zero where the sample has nothing.
-    void writeFixed(std::size_t index, const ActionSample& raw, BitWriter& w) const {
-        ActionSample s = raw;
-        normalise(index, s);
-        w.put(s.held ? 1 : 0, 1);
-        const unsigned components = schema.m_components[index];
-        for (unsigned c = 0; c < components; ++c) w.put(s.held ? componentWord(component(s.value, c)) : 0, componentBits);
-        if (!schema.m_actions[index].timed) return;
-        w.put(s.active ? 1 : 0, 1);
-        w.put(s.active && !s.held ? progressWord(s.progress) : 0, progressBits);
-        w.put(s.steps ? 1 : 0, 1);
-        w.put(s.count, kCountBits);
-        w.put(s.begunAgain ? 1 : 0, 1);
+    // The fields as `normalise` leaves them, worked out from the sample in place: a copy to
+    // normalise costs a store-forwarding stall per action.
+    float canonicalProgress(const ActionSample& s) const {
+        if (s.held) return 1.0f;
+        const float p = std::isfinite(s.progress) ? std::clamp(s.progress, 0.0f, 1.0f) : 0.0f;
+        return p == 0.0f ? 0.0f : p;
     }
 
-    Result readFixed(std::size_t index, BitReader& r, ActionSample& s) const {
+    // The fixed layout: every field, zero where the sample has nothing.
+    void writeFixed(std::size_t index, const ActionSample& s, BitWriter& w) const {
+        w.put(s.held ? 1 : 0, 1);
+        const unsigned components = schema.m_components[index];
+        for (unsigned c = 0; c < components; ++c)
+            w.put(s.held ? componentWord(finiteOrZero(component(s.value, c))) : 0, componentBits);
+        if (!schema.m_actions[index].timed) return;
+        const bool active = s.active || s.held;
+        const std::uint8_t count = active ? std::min(s.count, kMaxCount) : 0;
+        w.put(active ? 1 : 0, 1);
+        w.put(active && !s.held ? progressWord(canonicalProgress(s)) : 0, progressBits);
+        w.put(count > 0 && s.steps ? 1 : 0, 1);
+        w.put(count, kCountBits);
+        w.put(active && !s.held && s.begunAgain ? 1 : 0, 1);
+    }
+
+    // Null, or what is wrong with the action's bits.
+    const char* readFixed(std::size_t index, BitReader& r, ActionSample& s) const {
         s = ActionSample();
         s.held = r.get(1) != 0;
         const unsigned components = schema.m_components[index];
@@ -187,15 +193,15 @@ struct FrameCodec {
         for (unsigned c = 0; c < components; ++c) {
             const std::uint32_t word = r.get(componentBits);
             if (!s.held) {
-                if (word != 0) return bad("action " + std::to_string(index) + " is released but carries a value");
+                if (word != 0) return "is released but carries a value";
                 continue;
             }
             if (!readComponent(word, component(s.value, c)))
-                return bad("action " + std::to_string(index) + " carries a value that no frame encodes to");
+                return "carries a value that no frame encodes to";
         }
         if (!schema.m_actions[index].timed) {
             s.active = s.held;
-            return Result();
+            return nullptr;
         }
         s.active = r.get(1) != 0;
         const std::uint32_t progress = r.get(progressBits);
@@ -203,16 +209,16 @@ struct FrameCodec {
         s.count = static_cast<std::uint8_t>(r.get(kCountBits));
         s.begunAgain = r.get(1) != 0;
         if (s.held) s.progress = 1.0f;
-        if (s.held && !s.active) return bad("action " + std::to_string(index) + " is held but not active");
+        if (s.held && !s.active) return "is held but not active";
         if (s.begunAgain && (s.held || !s.active))
-            return bad("action " + std::to_string(index) + " began a series again while held or inactive");
+            return "began a series again while held or inactive";
         if (!s.active && (progress != 0 || s.steps || s.count != 0))
-            return bad("action " + std::to_string(index) + " is inactive but carries progress");
-        if (s.held && progress != 0) return bad("action " + std::to_string(index) + " is held but carries progress");
+            return "is inactive but carries progress";
+        if (s.held && progress != 0) return "is held but carries progress";
         if (s.active && !s.held && !readProgress(progress, s.progress))
-            return bad("action " + std::to_string(index) + " carries a progress outside 0 to 1");
-        if (s.count == 0 && s.steps) return bad("action " + std::to_string(index) + " counts no steps");
-        return Result();
+            return "carries a progress outside 0 to 1";
+        if (s.count == 0 && s.steps) return "counts no steps";
+        return nullptr;
     }
 
     // The compact layout of delta payloads: only the fields the sample has.
@@ -232,7 +238,7 @@ struct FrameCodec {
         if (!s.held) w.put(s.begunAgain ? 1 : 0, 1);
     }
 
-    Result readCompact(std::size_t index, BitReader& r, ActionSample& s) const {
+    const char* readCompact(std::size_t index, BitReader& r, ActionSample& s) const {
         s = ActionSample();
         s.held = r.get(1) != 0;
         const unsigned components = schema.m_components[index];
@@ -240,23 +246,23 @@ struct FrameCodec {
             if (components == 0) s.value = vesk::math::Vector3(1.0f, 0.0f, 0.0f);
             for (unsigned c = 0; c < components; ++c)
                 if (!readComponent(r.get(componentBits), component(s.value, c)))
-                    return bad("action " + std::to_string(index) + " carries a value that no frame encodes to");
+                    return "carries a value that no frame encodes to";
         }
         s.active = s.held;
-        if (!schema.m_actions[index].timed) return Result();
+        if (!schema.m_actions[index].timed) return nullptr;
         if (s.held) {
             s.progress = 1.0f;
         } else {
             s.active = r.get(1) != 0;
-            if (!s.active) return Result();
+            if (!s.active) return nullptr;
             if (!readProgress(r.get(progressBits), s.progress))
-                return bad("action " + std::to_string(index) + " carries a progress outside 0 to 1");
+                return "carries a progress outside 0 to 1";
         }
         s.steps = r.get(1) != 0;
         s.count = static_cast<std::uint8_t>(r.get(kCountBits));
         if (!s.held) s.begunAgain = r.get(1) != 0;
-        if (s.count == 0 && s.steps) return bad("action " + std::to_string(index) + " counts no steps");
-        return Result();
+        if (s.count == 0 && s.steps) return "counts no steps";
+        return nullptr;
     }
 
     bool isPlainButton(std::size_t index) const {
@@ -267,6 +273,28 @@ struct FrameCodec {
 }  // namespace detail
 
 using detail::FrameCodec;
+
+namespace {
+
+// Where a decoder builds its frame before it hands it over: on the stack for the schemas games
+// have, so that a decode allocates nothing once the caller's frame has its size.
+class Scratch {
+public:
+    explicit Scratch(std::size_t size) : m_data(size <= kOnStack ? m_stack : (m_heap.resize(size), m_heap.data())), m_size(size) {}
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ActionSample& operator[](std::size_t i) { return m_data[i]; }
+    void handOver(ActionFrame& out) const { out.samples.assign(m_data, m_data + m_size); }
+
+private:
+    static constexpr std::size_t kOnStack = 64;
+    ActionSample m_stack[kOnStack];
+    std::vector<ActionSample> m_heap;
+    ActionSample* m_data;
+    std::size_t m_size;
+};
+
+}  // namespace
 
 ActionFrameSchema::ActionFrameSchema() : ActionFrameSchema(std::vector<ActionFrameAction>()) {}
 
@@ -373,6 +401,9 @@ void ActionFrameSchema::encodeDelta(const ActionFrame& frame, const ActionFrame*
     };
     w.put(previous == nullptr ? 1 : 0, 1);
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        const ActionSample& raw = i < frame.samples.size() ? frame.samples[i] : released;
+        // Most actions are as they were: equal as given is equal as carried.
+        if (previous != nullptr && i < previous->samples.size() && raw == previous->samples[i]) continue;
         const ActionSample s = sampleOf(frame, i);
         if (previous == nullptr) {
             codec.writeCompact(i, s, w);
@@ -394,13 +425,12 @@ Result ActionFrameSchema::decodeFixed(const std::uint8_t* data, std::size_t size
                                                 std::to_string(m_fixedSize));
     const FrameCodec codec(*this);
     BitReader r(data, size);
-    ActionFrame frame = makeFrame();
+    Scratch frame(m_actions.size());
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
-        Result result = codec.readFixed(i, r, frame.samples[i]);
-        if (!result) return result;
+        if (const char* why = codec.readFixed(i, r, frame[i])) return bad("action " + std::to_string(i) + " " + why);
     }
     if (!r.paddingClear()) return bad("padding bits set past the last action");
-    out = std::move(frame);
+    frame.handOver(out);
     return Result();
 }
 
@@ -413,15 +443,15 @@ Result ActionFrameSchema::decodeDelta(const std::uint8_t* data, std::size_t size
     if (!key && previous == nullptr) return Result::failure(RK_MISMATCH, "a delta frame without the frame before it");
     if (!key && previous->samples.size() != m_actions.size())
         return Result::failure(RK_MISMATCH, "the frame before has another action count");
-    ActionFrame frame = key ? makeFrame() : *previous;
-    if (!key) normalise(frame);
+    Scratch frame(m_actions.size());
     if (key) {
         for (std::size_t i = 0; i < m_actions.size(); ++i) {
-            Result result = codec.readCompact(i, r, frame.samples[i]);
+            const char* why = codec.readCompact(i, r, frame[i]);
             if (r.isShort()) return bad("truncated in action " + std::to_string(i));
-            if (!result) return result;
+            if (why != nullptr) return bad("action " + std::to_string(i) + " " + why);
         }
     } else {
+        for (std::size_t i = 0; i < m_actions.size(); ++i) frame[i] = previous->samples[i];
         std::size_t next = 0;
         for (;;) {
             const std::uint32_t index = r.get(m_indexBits);
@@ -433,7 +463,7 @@ Result ActionFrameSchema::decodeDelta(const std::uint8_t* data, std::size_t size
             if (index < next)
                 return Result::failure(RK_OUT_OF_RANGE, "action index " + std::to_string(index) + " out of order");
             next = index + 1;
-            ActionSample& s = frame.samples[index];
+            ActionSample& s = frame[index];
             if (codec.isPlainButton(index)) {
                 s.held = !s.held;
                 s.active = s.held;
@@ -441,15 +471,15 @@ Result ActionFrameSchema::decodeDelta(const std::uint8_t* data, std::size_t size
                 continue;
             }
             const ActionSample before = s;
-            Result result = codec.readCompact(index, r, s);
+            const char* why = codec.readCompact(index, r, s);
             if (r.isShort()) return bad("truncated in action " + std::to_string(index));
-            if (!result) return result;
+            if (why != nullptr) return bad("action " + std::to_string(index) + " " + why);
             if (s == before) return bad("action " + std::to_string(index) + " is listed as changed but is not");
         }
     }
     if (!r.paddingClear()) return bad("padding bits set past the end mark");
     if (used != nullptr) *used = r.used();
-    out = std::move(frame);
+    frame.handOver(out);
     return Result();
 }
 

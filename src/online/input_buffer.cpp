@@ -222,13 +222,21 @@ Result InputBuffer::receivePacket(const std::uint8_t* data, std::size_t size) {
 
 void InputBuffer::writePacket(int player, std::size_t frames, ActionFrameForm form,
                               std::vector<std::uint8_t>& out) const {
+    if (player < 0 || player >= m_options.players || frames == 0) return;
+    const std::uint32_t newest = m_impl->players[static_cast<std::size_t>(player)].confirmed;
+    const std::size_t count = std::min(frames, ActionFrameSchema::kMaxPacketFrames);
+    writePacketFrom(player, newest - static_cast<std::uint32_t>(count - 1), form, out);
+}
+
+void InputBuffer::writePacketFrom(int player, std::uint32_t first, ActionFrameForm form,
+                                  std::vector<std::uint8_t>& out) const {
     if (player < 0 || player >= m_options.players) return;
     const Impl& impl = *m_impl;
     const std::uint32_t newest = impl.players[static_cast<std::size_t>(player)].confirmed;
-    const auto kept = static_cast<std::size_t>(distance(impl.base, newest)) + 1;
-    const std::size_t count = std::min({frames, ActionFrameSchema::kMaxPacketFrames, kept});
-    if (count == 0) return;
-    const std::uint32_t first = newest - static_cast<std::uint32_t>(count - 1);
+    if (after(impl.base, first)) first = impl.base;
+    if (after(first, newest)) return;
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(distance(first, newest)) + 1, ActionFrameSchema::kMaxPacketFrames);
     std::vector<ActionFrame> sent;
     sent.reserve(count);
     for (std::size_t i = 0; i < count; ++i) sent.push_back(impl.slot(player, first + static_cast<std::uint32_t>(i)).got);
@@ -250,7 +258,8 @@ Result InputBuffer::setLiveFrame(std::uint32_t frame) {
         if (!silent[p] && after(base, player.confirmed)) base = player.confirmed;
     }
     if (after(impl.base, base)) base = impl.base;
-    if (distance(base, frame) >= static_cast<std::int32_t>(impl.window)) {
+    // The local frames added while it is live go `delay` frames further: they must fit too.
+    if (distance(base, frame) + static_cast<std::int32_t>(m_options.delay) >= static_cast<std::int32_t>(impl.window)) {
         return Result::failure(RK_OUT_OF_RANGE, "frame " + std::to_string(frame) + " is " +
                                                     std::to_string(distance(base, frame)) + " frames past frame " +
                                                     std::to_string(base) +

@@ -243,6 +243,13 @@ TEST(InputBufferWindow, RefusesWhatItCannotHoldAndSaysWhy) {
     EXPECT_EQ(buffer.setLiveFrame(30).kind, RK_OUT_OF_RANGE);  // not after the live one
     ASSERT_TRUE(buffer.addFrame(1, 0, playerFrame(1, 0)));
     EXPECT_TRUE(buffer.setLiveFrame(31));
+    // With an input delay, the live frame stops where the local frames it adds still fit.
+    InputBuffer delayed(schema(), options(2, 3));
+    for (std::uint32_t n = 0; n <= 30; ++n) {
+        ASSERT_TRUE(delayed.setLiveFrame(n)) << n;
+        ASSERT_TRUE(delayed.addLocalFrame(0, n, playerFrame(0, n))) << n;
+    }
+    EXPECT_EQ(delayed.setLiveFrame(31).kind, RK_OUT_OF_RANGE);  // its frame 34 would be 32 past frame 2
     // Outside the window, a released frame and a state of nothing.
     EXPECT_EQ(buffer.getFrame(0, 500), schema().makeFrame());
     EXPECT_FALSE(buffer.getState(0, 500, 0).bound);

@@ -27,10 +27,26 @@ using Arguments = std::vector<std::string>;
 
 int check(const Arguments& args, std::ostream& out, std::ostream& err);
 int replay(const Arguments& args, std::ostream& out, std::ostream& err);
+int schema(const Arguments& args, std::ostream& out, std::ostream& err);
 #ifdef VESK_TOOL_HAVE_SDL
 int live(const Arguments& args, std::ostream& out, std::ostream& err);
 int record(const Arguments& args, std::ostream& out, std::ostream& err);
 #endif
+
+}  // namespace vesk_tool
+
+namespace vesk {
+namespace input {
+class ActionFrameSchema;
+}  // namespace input
+}  // namespace vesk
+
+namespace vesk_tool {
+
+/// Reads a schema file (`vesk-input schema --help` tells its lines) into `out`, registering its
+/// actions under their numbers; false, with a message on `err`, when the file cannot be read or a
+/// line breaks the rule.
+bool loadSchemaFile(const std::string& fileName, vesk::input::ActionFrameSchema& out, std::ostream& err);
 
 /// Runs `command` and returns its status, or 2 with a message on `err` when it throws (running
 /// out of memory included) or when `out` could not be written to the end.

@@ -1,6 +1,9 @@
 // tools/vesk-input/replay.cpp
 // vesk-input replay: plays a device trace through an action map and the event generators.
+#include <cstdint>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +20,8 @@ namespace {
 using namespace vesk::input;
 
 const char* const kUsage =
-    "usage: vesk-input replay [--events] [--phases] [--actions NAME,...] [--actions-file FILE] BINDINGS TRACE\n"
+    "usage: vesk-input replay [--events] [--phases] [--frame-bytes SCHEMA] [--actions NAME,...]\n"
+    "                         [--actions-file FILE] BINDINGS TRACE\n"
     "\n"
     "Loads BINDINGS (key, mouse and gamepad lines) into an action map and plays TRACE, a device\n"
     "trace with one line per frame, through the \"replay\" input system. Prints, for each frame in\n"
@@ -28,7 +32,11 @@ const char* const kUsage =
     "  --phases         print each action's phases too: \"use started by key_e\", a timed\n"
     "                   interaction's progress (\"use progress 0.5\", with the taps or steps of a\n"
     "                   multi_tap or combo), and \"use ended\" or \"use cancelled (incomplete)\",\n"
-    "                   after how many frames and seconds\n" VESK_TOOL_ACTIONS_HELP
+    "                   after how many frames and seconds\n"
+    "  --frame-bytes SCHEMA  after the frames, print each frame as online play sends it: the\n"
+    "                   actions of SCHEMA (see \"vesk-input schema --help\") encoded as a fixed-size\n"
+    "                   and as a delta payload, each with its size and its bytes in hex; then the\n"
+    "                   totals and the averages of both\n" VESK_TOOL_ACTIONS_HELP
     "\n"
     "Lines of BINDINGS that bind nothing are reported on standard error, as \"vesk-input check\"\n"
     "reports them, and the trace plays without them.\n"
@@ -43,11 +51,63 @@ std::string traceError(const std::string& fileName, const std::string& error) {
     return fileName + ": " + error;
 }
 
+std::string hexOf(const std::vector<std::uint8_t>& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        text += kDigits[byte >> 4U];
+        text += kDigits[byte & 0xFU];
+    }
+    return text.empty() ? "-" : text;
+}
+
+// Each frame's payloads in both forms, told once the frames are over.
+class FrameBytes {
+public:
+    explicit FrameBytes(const ActionFrameSchema& schema) : m_schema(schema) {}
+
+    void frame(std::size_t number, const ActionMap& map) {
+        const ActionFrame frame = m_schema.capture(map);
+        std::vector<std::uint8_t> fixed;
+        std::vector<std::uint8_t> delta;
+        m_schema.encodeFixed(frame, fixed);
+        m_schema.encodeDelta(frame, m_frames == 0 ? nullptr : &m_previous, delta);
+        m_lines << "frame " << number << ": fixed " << fixed.size() << " " << hexOf(fixed) << ", delta "
+                << delta.size() << " " << hexOf(delta) << '\n';
+        m_fixed += fixed.size();
+        m_delta += delta.size();
+        ++m_frames;
+        m_previous = frame;
+    }
+    void print(std::ostream& out) const {
+        out << "frame bytes (schema hash 0x" << std::hex << m_schema.getHash() << std::dec
+            << ", the first delta frame a key frame):\n"
+            << m_lines.str();
+        const auto average = [this](std::size_t total) {
+            std::ostringstream text;
+            text << std::fixed << std::setprecision(2)
+                 << (m_frames == 0 ? 0.0 : static_cast<double>(total) / static_cast<double>(m_frames));
+            return text.str();
+        };
+        out << "total: " << m_frames << " frames, fixed " << m_fixed << " bytes (" << average(m_fixed)
+            << " a frame), delta " << m_delta << " bytes (" << average(m_delta) << " a frame)\n";
+    }
+
+private:
+    const ActionFrameSchema& m_schema;
+    ActionFrame m_previous;
+    std::ostringstream m_lines;
+    std::size_t m_frames = 0;
+    std::size_t m_fixed = 0;
+    std::size_t m_delta = 0;
+};
+
 }  // namespace
 
 int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
     bool events = false;
     bool phases = false;
+    std::string schemaFile;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
@@ -57,6 +117,12 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
             events = true;
         } else if (args[i] == "--phases") {
             phases = true;
+        } else if (args[i] == "--frame-bytes") {
+            if (i + 1 == args.size()) {
+                err << "vesk-input replay: --frame-bytes needs a schema file\n" << kUsage;
+                return kUsageOrIoError;
+            }
+            schemaFile = args[++i];
         } else if (args[i] == "--actions") {
             if (i + 1 == args.size()) {
                 err << "vesk-input replay: --actions needs a list of names\n" << kUsage;
@@ -82,6 +148,9 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     const std::string& bindingFile = files[0];
     const std::string& traceFile = files[1];
+    // The schema's actions are registered under its numbers before the bindings name them.
+    ActionFrameSchema schema;
+    if (!schemaFile.empty() && !loadSchemaFile(schemaFile, schema, err)) return kUsageOrIoError;
 
     replay::Trace trace;
     std::string error;
@@ -111,14 +180,17 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kUsageOrIoError;
     }
     reportUnbound(bindingFile, err);
+    FrameBytes bytes(schema);
     // One frame more than the trace: the frame after it, in which everything is let go.
     for (std::size_t frame = 1;; ++frame) {
         const bool last = player->finished();
         system->update();
         session.frame(frame, player->getFrameStep());
+        if (!schemaFile.empty()) bytes.frame(frame, session.getMap());
         if (last) break;
     }
     session.finish();
+    if (!schemaFile.empty()) bytes.print(out);
     system->shutdown();
     if (report.bindings > 0) return kSuccess;
     err << bindingFile << ": no line binds anything (" << report.summary() << ")\n";

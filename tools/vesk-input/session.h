@@ -51,6 +51,8 @@ public:
     void frame(std::size_t frame, double step);
     /// Prints what is still held back (the current run of equal frames).
     void finish();
+    /// The map the bindings are loaded into, as the last frame left it.
+    const vesk::input::ActionMap& getMap() const { return m_map; }
 
 private:
     void flush();

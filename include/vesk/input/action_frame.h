@@ -83,7 +83,10 @@ struct ActionSample {
     bool begunAgain = false;
 
     /// Every field equal.
-    bool operator==(const ActionSample& other) const;
+    bool operator==(const ActionSample& other) const {
+        return held == other.held && active == other.active && value == other.value && progress == other.progress &&
+               count == other.count && steps == other.steps && begunAgain == other.begunAgain;
+    }
     /// Some field differs.
     bool operator!=(const ActionSample& other) const { return !(*this == other); }
 };
@@ -168,7 +171,7 @@ public:
     /// to the same bytes.
     Result decodeFixed(const std::uint8_t* data, std::size_t size, ActionFrame& out) const;
     /// Reads a delta payload that begins at `data` and ends within `size` bytes against `previous`
-    /// (null for none) into `out`; `used`, when not null, receives its length. Refuses, leaving `out`
+    /// (null for none; a frame as the encoding carries it: decoded, captured or normalised) into `out`; `used`, when not null, receives its length. Refuses, leaving `out`
     /// as it was: a payload that ends past `size` (`RK_BAD_INPUT`, "truncated"), an action index past
     /// the schema or not in ascending order (`RK_OUT_OF_RANGE`), a delta without a previous frame
     /// (`RK_MISMATCH`), and what `decodeFixed` refuses. Bytes past the payload are the caller's.

@@ -96,11 +96,17 @@ public:
     /// up to their newest (at most `ActionFrameSchema::kMaxPacketFrames`, and only those still
     /// in the window); nothing when the player has none.
     void writePacket(int player, std::size_t frames, ActionFrameForm form, std::vector<std::uint8_t>& out) const;
+    /// Appends to `out` a packet of `player`'s frames received in a row from `first` (or the oldest
+    /// still in the window, when `first` is older) up to their newest, at most
+    /// `ActionFrameSchema::kMaxPacketFrames`: what a machine sends once the other has said which of
+    /// its frames it has. Nothing when there are none from `first` on.
+    void writePacketFrom(int player, std::uint32_t first, ActionFrameForm form, std::vector<std::uint8_t>& out) const;
 
     /// Makes `frame` the live frame: predicts every player's frames up to it, and tells silent
     /// players (`takeSilenced`). Refuses (`RK_OUT_OF_RANGE`), changing nothing, a frame that is
     /// not after the live one or that the window cannot reach: the oldest frame some player has
-    /// yet to confirm is `window` frames behind it or more, and the game should wait for input.
+    /// yet to confirm is `window - delay` frames behind it or more (so that the local frames added
+    /// while it is live fit), and the game should wait for input.
     Result setLiveFrame(std::uint32_t frame);
     /// The live frame: `firstFrame - 1` before the first `setLiveFrame`.
     std::uint32_t getLiveFrame() const { return m_live; }
