@@ -54,7 +54,8 @@ std::vector<std::unique_ptr<BenchMotionPad>> makePads(std::size_t count, const V
 }
 
 // Evaluates every condition once per iteration through the interface, the clock a frame on.
-void evaluateAll(benchmark::State& state, std::vector<std::unique_ptr<ActionCondition>>& conditions, FrameClock& clock) {
+void evaluateAll(benchmark::State& state, std::vector<std::unique_ptr<ActionCondition>>& conditions,
+                 FrameClock& clock) {
     for (auto& condition : conditions) condition->onStartConditionProcessing();
     for (auto _ : state) {
         clock.advance(kFrame);

@@ -121,7 +121,7 @@ TEST(ReplayCommand, MalformedTracesNameTheirLine) {
         {"colour=red\n",
          ":1: unknown field \"colour\" (keys, mouse, buttons, mouse_counts, text, frames, pad_buttons, pad_axes, "
          "pad_hats, step, "
-         "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, and pad1_buttons and the like for pads 1 to 31)"},
+         "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, touch, touch_taps, and pad1_buttons and the like for pads 1 to 31)"},
         {"step=-0.01\n", ":1: step= takes a time in seconds, 0 or more, not \"-0.01\""},
         {"step=1/60\n", ":1: step= takes a time in seconds, 0 or more, not \"1/60\""},
         {"step=inf\n", ":1: step= takes a time in seconds, 0 or more, not \"inf\""},
@@ -220,7 +220,7 @@ TEST(ReplayCommand, UnreadableFilesAndUsageExitWithTwo) {
     const std::string trace = dir.write("idle\n");
     const Outcome noBindings = replay({"/nonexistent/bindings.txt", trace});
     EXPECT_EQ(noBindings.code, 2);
-    EXPECT_EQ(noBindings.err, "/nonexistent/bindings.txt: cannot read the file\n");
+    EXPECT_EQ(noBindings.err, "/nonexistent/bindings.txt: no such file\n");
     const Outcome noTrace = replay({kExamples + "bindings.txt", "/nonexistent/walk.trace"});
     EXPECT_EQ(noTrace.code, 2);
     EXPECT_EQ(noTrace.err, "/nonexistent/walk.trace: cannot open the file\n");

@@ -24,6 +24,7 @@
 #include <vesk/input/input_system.h>
 #include <vesk/input/interactions.h>
 #include <vesk/input/labels.h>
+#include <vesk/input/loading.h>
 #include <vesk/input/menu_actions.h>
 #include <vesk/input/motion_conditions.h>
 #include <vesk/input/motion_tracking.h>
@@ -34,4 +35,6 @@
 #include <vesk/input/result.h>
 #include <vesk/input/signals.h>
 #include <vesk/input/state_view.h>
+#include <vesk/input/touch_conditions.h>
+#include <vesk/input/touch_devices.h>
 #include <vesk/input/version.h>
