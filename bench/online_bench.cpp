@@ -161,12 +161,14 @@ constexpr std::uint32_t kRollbackFrames = 8;
 template <typename Read>
 long sumStates(Read&& read) {
     long sum = 0;
-    for (std::uint32_t f = 0; f < kRollbackFrames; ++f)
-        for (int p = 0; p < kPlayers; ++p)
+    for (std::uint32_t f = 0; f < kRollbackFrames; ++f) {
+        for (int p = 0; p < kPlayers; ++p) {
             for (std::size_t a = 0; a < 32; ++a) {
                 const ActionState& s = read(p, f, a);
                 sum += static_cast<long>(s.frames) + (s.held ? 1 : 0) + static_cast<long>(s.progress * 8.0f);
             }
+        }
+    }
     return sum;
 }
 
@@ -188,10 +190,11 @@ void Online_RollbackStates(benchmark::State& state) {
 void Floor_StateArray(benchmark::State& state) {
     std::vector<ActionState> states(kRollbackFrames * kPlayers * 32);
     for (std::size_t i = 0; i < states.size(); ++i) states[i].frames = static_cast<std::uint32_t>(i);
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(sumStates([&states](int p, std::uint32_t f, std::size_t a) -> const ActionState& {
             return states[(f * kPlayers + static_cast<std::uint32_t>(p)) * 32 + a];
         }));
+    }
 }
 
 }  // namespace
