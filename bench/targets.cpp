@@ -99,6 +99,14 @@ void gamepadRows(Table& t, const Results& r) {
     t.row("allocations per update, pad axis conditions (largest)", largest(r, axes, "allocs"), 0);
 }
 
+// Gyro aim over 256 conditions on pads of their own, each evaluated through its interface.
+void gyroRows(Table& t, const Results& r) {
+    t.row("pad_gyro on a still pad, N=256 / floor (a virtual condition: rate times step)",
+          r.ns("Gyro_PadGyroStill/256") / r.ns("Floor_MinimalGyro/256"), 1.2);
+    t.row("gyro_aim, player space with smoothing, N=256 / the same arithmetic by hand",
+          r.ns("Gyro_PlayerSmooth/256") / r.ns("Floor_HandPlayerSmooth/256"), 1.5);
+}
+
 // Interactions and composites bound in a map, nothing held: ns per frame over their conditions
 // bound in a map of their own.
 void wrapperRows(Table& t, const Results& r) {
@@ -226,6 +234,7 @@ int printTargets(const Results& r, const MemoryFigures& memory) {
     firingRows(t, r);
     allocationRows(t, r);
     gamepadRows(t, r);
+    gyroRows(t, r);
     wrapperRows(t, r);
     layerRows(t, r);
     playerRows(t, r);

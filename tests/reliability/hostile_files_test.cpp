@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <cstdlib>
 #include <istream>
 #include <new>
@@ -22,8 +24,10 @@
 #include <vesk/input/binding_file.h>
 #include <vesk/input/interactions.h>
 #include <vesk/input/load_report.h>
+#include <vesk/input/loading.h>
 #include <vesk/input/player_bindings.h>
 
+#include "fed_pipe.h"
 #include "fake_devices.h"
 #include "temp_dir.h"
 
@@ -60,6 +64,7 @@ namespace {
 
 using namespace vesk::input;
 using vesk::input::testing::FakeKeyboard;
+using vesk::input::testing::FedPipe;
 using vesk::input::testing::TempDir;
 
 struct Loaded {
@@ -334,6 +339,157 @@ TEST_F(HostileFiles, ThrowingCallbackClosesTheFileAndKeepsWhatWasBound) {
     EXPECT_EQ(fired, (std::vector<std::string>{"forward", "reverse", "use"}));
     // And the map goes on working: a further load adds the rest.
     EXPECT_TRUE(ActionMap::loadFromFile(map, name, &keyboard, {}));
+}
+
+// Every public loader, old and new, on the same paths: they answer alike, refuse a directory and a
+// device without reading it, read a pipe as a file, and keep an endless line's memory bounded.
+struct PathAnswer {
+    bool read = false;               // the loader's own "read it" (true, PFR_LOADED, RK_OK)
+    std::vector<std::string> bound;  // the map's described bindings afterwards, "action=text"
+};
+
+std::vector<std::string> describedBindings(const ActionMap& map) {
+    std::vector<std::string> bound;
+    for (const ActionMap::ActionBindings& action : map.listBindings())
+        for (const ActionMap::BindingInfo& binding : action.bindings)
+            if (binding.described) bound.push_back(action.id.getName() + "=" + binding.description.text);
+    return bound;
+}
+
+using PathLoader = std::function<bool(ActionMap&, const std::string&, const BindingDevices&)>;
+
+TEST(EveryLoader, AnswersAlikeOnTheSamePaths) {
+    TempDir dir;
+    const std::string good = dir.write("forward=key_w\nfire1=pad_a\n");
+    constexpr std::size_t kFiller = 8u << 20;
+    constexpr std::size_t kMemoryBound = 1u << 20;  // an eighth of the endless line
+    const std::vector<std::string> bindsForward{"forward=key_w,pressed"};
+    struct Row {
+        const char* name;
+        std::string path;
+        bool pipe;  // fed anew for each loader
+        bool read;
+        std::vector<std::string> bound;
+    } rows[] = {
+        {"a missing file", dir.path() + "/missing.txt", false, false, {}},
+        {"a directory", dir.path(), false, false, {}},
+        {"/dev/zero, which never ends", "/dev/zero", false, false, {}},
+        {"an endless line through a pipe", dir.path() + "/pipe", true, true, bindsForward},
+        {"a good file", good, false, true, bindsForward},
+    };
+    struct Loader {
+        const char* name;
+        bool guarded;  // refuses a device unread; ActionMap::loadFromFile reads what it opens
+        PathLoader load;
+    } loaders[] = {
+        {"ActionMap::loadFromFile", false,
+         [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
+             return ActionMap::loadFromFile(map, path, devices.keyboard, {});
+         }},
+        {"loadBindings", true,
+         [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
+             return loadBindings(map, path, devices);
+         }},
+        {"loadBindings with a report", true,
+         [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
+             LoadReport report;
+             return loadBindings(map, path, devices, report);
+         }},
+        {"reloadBindings", true,
+         [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
+             LoadReport report;
+             return reloadBindings(map, path, devices, report);
+         }},
+        {"PlayerBindings::load", true,
+         [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
+             return PlayerBindings().load(map, path, devices) == PFR_LOADED;
+         }},
+        {"PlayerBindings::load with a report", true,
+         [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
+             LoadReport report;
+             return PlayerBindings().load(map, path, devices, report) == PFR_LOADED;
+         }},
+        {"addBindings", true,
+         [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
+             return addBindings(map, path, devices).isOk();
+         }},
+        {"replaceBindings", true,
+         [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
+             return replaceBindings(map, path, devices).isOk();
+         }},
+        {"PlayerBindings::apply", true,
+         [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
+             return PlayerBindings().apply(map, path, devices).isOk();
+         }},
+        {"explainBindings, then addBindings on what it read", true,
+         [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
+             std::vector<std::string> lines;
+             const LoadResult explained = explainBindings(path, devices, [&](const BindingLineExplanation& line,
+                                                                             std::size_t) {
+                 if (line.outcome == BLO_BINDS) lines.push_back(line.binding.text);
+             });
+             for (const std::string& text : lines) {
+                 std::istringstream in("forward=" + text);
+                 addBindings(map, in, devices);
+             }
+             return explained.isOk();
+         }},
+    };
+    for (const Row& row : rows) {
+        for (const Loader& loader : loaders) {
+            if (!loader.guarded && row.path == "/dev/zero") continue;
+            SCOPED_TRACE(std::string(row.name) + ", " + loader.name);
+            std::unique_ptr<FedPipe> pipe;
+            if (row.pipe) pipe = std::make_unique<FedPipe>(row.path, "", 'k', kFiller, "\nforward=key_w\n");
+            FakeKeyboard keyboard;  // no pad: the pad line binds nothing, alike for every loader
+            BindingDevices devices;
+            devices.keyboard = &keyboard;
+            ActionMap map;
+            g_heapPeak = g_heapInUse;
+            const std::size_t before = g_heapInUse;
+            PathAnswer answer;
+            answer.read = loader.load(map, row.path, devices);
+            if (row.pipe) {
+                EXPECT_LT(g_heapPeak - before, kMemoryBound);
+            }
+            answer.bound = describedBindings(map);
+            EXPECT_EQ(answer.read, row.read);
+            EXPECT_EQ(answer.bound, row.bound);
+        }
+    }
+}
+
+// The new verbs say why in one shape: a kind to branch on and a message naming the path, with the
+// report's status agreeing.
+TEST(EveryLoader, TheVerbsSayWhyTheyReadNothing) {
+    TempDir dir;
+    const struct {
+        std::string path;
+        ResultKind kind;
+        BindingFileStatus status;
+        std::string message;
+    } rows[] = {
+        {dir.path() + "/missing.txt", RK_MISSING, BFS_MISSING, dir.path() + "/missing.txt: no such file"},
+        {dir.path(), RK_DIRECTORY, BFS_DIRECTORY, dir.path() + ": a directory, not read"},
+        {"/dev/zero", RK_DEVICE, BFS_DEVICE, "/dev/zero: a device, not read"},
+        {"/dev/null", RK_DEVICE, BFS_DEVICE, "/dev/null: a device, not read"},
+    };
+    FakeKeyboard keyboard;
+    BindingDevices devices;
+    devices.keyboard = &keyboard;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        ActionMap map;
+        PlayerBindings player;
+        for (const LoadResult& loaded : {addBindings(map, row.path, devices), replaceBindings(map, row.path, devices),
+                                         player.apply(map, row.path, devices), explainBindings(row.path, devices)}) {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(loaded.result.kind, row.kind);
+            EXPECT_EQ(loaded.result.message, row.message);
+            EXPECT_EQ(loaded.report.status, row.status);
+            EXPECT_EQ(loaded.report.linesRead, 0u);
+        }
+    }
 }
 
 }  // namespace

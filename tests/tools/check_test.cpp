@@ -7,10 +7,12 @@
 
 #include "command_runner.h"
 #include "commands.h"
+#include "fed_pipe.h"
 #include "temp_dir.h"
 
 namespace {
 
+using vesk::input::testing::FedPipe;
 using vesk::input::testing::TempDir;
 
 using vesk::input::testing::Outcome;
@@ -176,6 +178,18 @@ TEST(CheckCommand, RegistersTheGamesOwnActions) {
     EXPECT_EQ(run.out, file + ":1: binds crouch_check_test to key_c (46), pressed\n");
 }
 
+// A pipe, as `check <(make-bindings)` gives, is read as a file: its header's actions register and
+// every line is explained, though the command reads the text more than once.
+TEST(CheckCommand, ReadsAPipeAsAFile) {
+    TempDir dir;
+    const FedPipe pipe(dir.path() + "/bindings", "# actions: crouch_pipe_test\nforward=key_w\n", 'x', 0,
+                       "crouch_pipe_test=key_c\n");
+    const Outcome run = check({pipe.path()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, pipe.path() + ":1: comment\n" + pipe.path() + ":2: binds forward to key_w (17), pressed\n" +
+                           pipe.path() + ":3: binds crouch_pipe_test to key_c (46), pressed\n");
+}
+
 // Each line of an actions file that is not a name to register is told of by its line number, and
 // the rest of the file is used all the same.
 TEST(CheckCommand, ReadsTheGamesActionsFromAFile) {
@@ -299,11 +313,11 @@ TEST(CheckCommand, UsageAndFileErrorsExitWithTwo) {
     EXPECT_EQ(check({"--actions"}).code, 2);
     const Outcome missing = check({"/nonexistent/bindings.txt"});
     EXPECT_EQ(missing.code, 2);
-    EXPECT_EQ(missing.err, "/nonexistent/bindings.txt: cannot open the file\n");
+    EXPECT_EQ(missing.err, "/nonexistent/bindings.txt: no such file\n");
     TempDir dir;
     const Outcome directory = check({dir.path()});
     EXPECT_EQ(directory.code, 2);
-    EXPECT_EQ(directory.err, dir.path() + ": read error\n");
+    EXPECT_EQ(directory.err, dir.path() + ": a directory, not read\n");
     const Outcome help = check({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("usage: vesk-input check"), std::string::npos);

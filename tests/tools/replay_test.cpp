@@ -220,7 +220,7 @@ TEST(ReplayCommand, UnreadableFilesAndUsageExitWithTwo) {
     const std::string trace = dir.write("idle\n");
     const Outcome noBindings = replay({"/nonexistent/bindings.txt", trace});
     EXPECT_EQ(noBindings.code, 2);
-    EXPECT_EQ(noBindings.err, "/nonexistent/bindings.txt: cannot read the file\n");
+    EXPECT_EQ(noBindings.err, "/nonexistent/bindings.txt: no such file\n");
     const Outcome noTrace = replay({kExamples + "bindings.txt", "/nonexistent/walk.trace"});
     EXPECT_EQ(noTrace.code, 2);
     EXPECT_EQ(noTrace.err, "/nonexistent/walk.trace: cannot open the file\n");

@@ -1,6 +1,5 @@
 // tools/vesk-input/check.cpp
 // vesk-input check: what every line of a binding file does, in the loader's own terms.
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -11,11 +10,13 @@
 #include <vesk/input/binding_devices.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
+#include <vesk/input/loading.h>
 #include <vesk/input/player_options.h>
 #include <vesk/input/replay.h>
 
 #include "commands.h"
 #include "player_over.h"
+#include "read_once.h"
 #include "stand_ins.h"
 #include "suggest.h"
 
@@ -255,18 +256,16 @@ struct Counts {
 };
 
 // A file after the first is a player's file, whose lines may also empty a kind of device.
-void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::ostream& err, Counts& counts,
-               bool playerFile = false) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in.is_open()) {
-        err << fileName << ": cannot open the file\n";
-        counts.ioError = true;
-        return;
-    }
+// `shown` is what the output calls the file.
+void checkFile(const std::string& fileName, const std::string& shown, bool quiet, std::ostream& out, std::ostream& err,
+               Counts& counts, bool playerFile = false) {
     const Names names;
     PlayerOptions options;
-    const bool read = explainBindingFile(in, [&](const BindingLine& line, std::size_t number) {
-        const std::string where = fileName + ":" + std::to_string(number) + ": ";
+    // Every kind of device and the clock are at hand, so that a line's verdict is the rule's alone.
+    StandIns standIns;
+    const LoadResult explained = explainBindings(fileName, standIns.devices(), [&](const BindingLine& line,
+                                                                                    std::size_t number) {
+        const std::string where = shown + ":" + std::to_string(number) + ": ";
         switch (line.outcome) {
             case BLO_BLANK:
                 if (!quiet) out << where << "blank\n";
@@ -301,18 +300,18 @@ void checkFile(const std::string& fileName, bool quiet, std::ostream& out, std::
                 for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
         }
     });
-    if (!read) {
-        err << fileName << ": read error\n";
+    if (!explained) {
+        err << explained.result.message << '\n';
         counts.ioError = true;
     }
 }
 
 }  // namespace
 
-int reportUnbound(const std::string& fileName, std::ostream& err) {
+int reportUnbound(const std::string& fileName, std::ostream& err, const std::string& shown) {
     std::ostream discard(nullptr);
     Counts counts;
-    checkFile(fileName, true, err, discard, counts);
+    checkFile(fileName, shown.empty() ? fileName : shown, true, err, discard, counts);
     return counts.findings;
 }
 
@@ -348,13 +347,16 @@ int check(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "vesk-input check: no file given\n" << kUsage;
         return kUsageOrIoError;
     }
+    // Each file is read up to three times: a pipe is read once, into a copy.
+    const std::vector<std::string> names = files;
+    const ReadOnceCopies copies(files);
     // The game's actions that any file's header names are the game's, whichever file binds them.
     for (const std::string& file : files) registerActionsFromHeader(file, err);
     Counts counts;
-    for (std::size_t i = 0; i < files.size(); ++i) checkFile(files[i], quiet, out, err, counts, i > 0);
+    for (std::size_t i = 0; i < files.size(); ++i) checkFile(files[i], names[i], quiet, out, err, counts, i > 0);
     if (counts.ioError) return kUsageOrIoError;
     // A single file lists no result per action, but its conflicts are warned of all the same.
-    reportPlayerOverDefaults(files, quiet || files.size() == 1, out);
+    reportPlayerOverDefaults(files, names, quiet || files.size() == 1, out);
     return counts.findings > 0 ? kFindings : kSuccess;
 }
 

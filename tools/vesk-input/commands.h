@@ -53,8 +53,9 @@ bool loadSchemaFile(const std::string& fileName, vesk::input::ActionFrameSchema&
 int runGuarded(const std::function<int()>& command, std::ostream& out, std::ostream& err);
 
 /// Prints on `err`, as `check --quiet` prints them, the lines of a binding file that bind nothing
-/// and the warnings; returns how many lines bind nothing. A file that cannot be read prints nothing.
-int reportUnbound(const std::string& fileName, std::ostream& err);
+/// and the warnings, calling the file `shown` (its own name when empty); returns how many lines
+/// bind nothing. A file that cannot be read prints nothing.
+int reportUnbound(const std::string& fileName, std::ostream& err, const std::string& shown = {});
 
 /// Registers a game's own action names (comma-separated) that are not registered yet, numbered
 /// after "user" (10000); returns false, with a message on `err`, on an empty name.

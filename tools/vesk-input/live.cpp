@@ -17,6 +17,7 @@
 
 #include "commands.h"
 #include "pending_file.h"
+#include "read_once.h"
 #include "session.h"
 #include "snapshot.h"
 
@@ -195,15 +196,18 @@ int live(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kSuccess;
     }
     if (!readable(options.file, err)) return kUsageOrIoError;
-    registerActionsFromHeader(options.file, err);
+    // The file is read more than once (its header, its lines, a pad's arrival): a pipe into a copy.
+    std::vector<std::string> opened{options.file};
+    const ReadOnceCopies copies(opened);
+    registerActionsFromHeader(opened[0], err);
     sdl::SdlInputSystem system;
     if (!openWindow(system, "vesk-input live", err)) return kUsageOrIoError;
     Session session(system, true, out);
-    if (!session.loadBindings(options.file)) {
-        err << options.file << ": cannot read the file\n";
+    if (const LoadResult loaded = session.loadBindings(opened[0]); !loaded) {
+        err << options.file << ": " << bindingFileStatusText(loaded.report.status) << '\n';
         return kUsageOrIoError;
     }
-    reportUnbound(options.file, err);
+    reportUnbound(opened[0], err, options.file);
     if (options.motion) session.watchMotion();
     if (options.players > 0) session.watchPlayers(options.players, options.joinKey);
     session.announcePads();
@@ -231,7 +235,9 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     // Every mistake that can be seen before the window opens is reported before it opens.
     if (!options.bindings.empty() && !readable(options.bindings, err)) return kUsageOrIoError;
-    if (!options.bindings.empty()) registerActionsFromHeader(options.bindings, err);
+    std::vector<std::string> opened{options.bindings};
+    const ReadOnceCopies copies(opened);
+    if (!options.bindings.empty()) registerActionsFromHeader(opened[0], err);
     PendingFile file(options.file);
     if (!file.isOpen()) {
         err << options.file << ": cannot write the file\n";
@@ -242,11 +248,13 @@ int record(const Arguments& args, std::ostream& out, std::ostream& err) {
     // The text goes to the trace; the session watches only the keyboard for the bindings' actions.
     auto* text = static_cast<CharacterDevice*>(system.getDevice(IDT_CHARACTER, 0));
     Session session(system, false, out);
-    if (!options.bindings.empty() && !session.loadBindings(options.bindings)) {
-        err << options.bindings << ": cannot read the file\n";
-        return kUsageOrIoError;
+    if (!options.bindings.empty()) {
+        if (const LoadResult loaded = session.loadBindings(opened[0]); !loaded) {
+            err << options.bindings << ": " << bindingFileStatusText(loaded.report.status) << '\n';
+            return kUsageOrIoError;
+        }
+        reportUnbound(opened[0], err, options.bindings);
     }
-    if (!options.bindings.empty()) reportUnbound(options.bindings, err);
     const auto* keyboard = dynamic_cast<const KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
     Recorder recorder(system);
     if (options.motion) recorder.recordMotion();

@@ -10,6 +10,7 @@
 
 #include <vesk/input/action_map.h>
 #include <vesk/input/binding_file.h>
+#include <vesk/input/loading.h>
 #include <vesk/input/player_bindings.h>
 
 #include "stand_ins.h"
@@ -51,7 +52,8 @@ std::string describeSection(const BindingLineExplanation& line) {
            "are that pad's (a player's file line)";
 }
 
-void reportPlayerOverDefaults(const std::vector<std::string>& files, bool quiet, std::ostream& out) {
+void reportPlayerOverDefaults(const std::vector<std::string>& files, const std::vector<std::string>& names, bool quiet,
+                              std::ostream& out) {
     // Timed interactions bind only with a clock, which the stand-ins give; a `[pad N]` line
     // needs its pad at hand to bind.
     std::size_t pads = 1;
@@ -65,16 +67,16 @@ void reportPlayerOverDefaults(const std::vector<std::string>& files, bool quiet,
     StandIns standIns(pads);
     const BindingDevices devices = standIns.devices();
     ActionMap map;
-    if (files.empty() || !loadBindings(map, files.front(), devices)) return;
+    if (files.empty() || !addBindings(map, files.front(), devices)) return;
     std::map<unsigned int, std::string> changedBy;  // the last player's file that changed an action
     for (std::size_t i = 1; i < files.size(); ++i) {
         PlayerBindings player;
-        if (player.load(map, files[i], devices) != PFR_LOADED) continue;
+        if (!player.apply(map, files[i], devices)) continue;
         for (const ActionMap::ActionBindings& action : map.listBindings())
-            if (player.isChanged(map, action.id)) changedBy[action.id.id()] = files[i];
+            if (player.isChanged(map, action.id)) changedBy[action.id.id()] = names[i];
     }
 
-    const std::string where = "result of " + title(files) + ": ";
+    const std::string where = "result of " + title(names) + ": ";
     if (!quiet) out << where << "the bindings per action\n";
     std::set<Control> controls;
     for (const ActionMap::ActionBindings& action : map.listBindings()) {

@@ -22,7 +22,9 @@ std::string describeSection(const vesk::input::BindingLineExplanation& line);
 /// file, on stand-in devices that hold nothing (as many pads as the files' `[pad N]` lines name,
 /// one at least); then prints the bindings that result per action
 /// (unless `quiet`) and a warning for every control bound to more than one action. Files that
-/// cannot be read are left out: `check` has reported them already.
-void reportPlayerOverDefaults(const std::vector<std::string>& files, bool quiet, std::ostream& out);
+/// cannot be read are left out: `check` has reported them already. `names[i]` is what the output
+/// calls `files[i]`.
+void reportPlayerOverDefaults(const std::vector<std::string>& files, const std::vector<std::string>& names, bool quiet,
+                              std::ostream& out);
 
 }  // namespace vesk_tool

@@ -12,6 +12,7 @@
 #include <vesk/input/replay.h>
 
 #include "commands.h"
+#include "read_once.h"
 #include "session.h"
 
 namespace vesk_tool {
@@ -147,6 +148,9 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kUsageOrIoError;
     }
     const std::string& bindingFile = files[0];
+    // The file is read more than once (its header, its lines, its findings): a pipe into a copy.
+    std::vector<std::string> opened{bindingFile};
+    const ReadOnceCopies copies(opened);
     const std::string& traceFile = files[1];
     // The schema's actions are registered under its numbers before the bindings name them.
     ActionFrameSchema schema;
@@ -169,17 +173,16 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
         return kUsageOrIoError;
     }
     player->setTrace(std::move(trace));
-    registerActionsFromHeader(bindingFile, err);
+    registerActionsFromHeader(opened[0], err);
     Session session(*system, events, out);
     if (phases) session.showPhases();
-    LoadReport report;
-    if (!session.loadBindings(bindingFile, &report)) {
-        const bool notAFile = report.status == BFS_DIRECTORY || report.status == BFS_DEVICE;
-        err << bindingFile << ": " << (notAFile ? bindingFileStatusText(report.status) : "cannot read the file")
-            << '\n';
+    const LoadResult loaded = session.loadBindings(opened[0]);
+    if (!loaded) {
+        err << bindingFile << ": " << bindingFileStatusText(loaded.report.status) << '\n';
         return kUsageOrIoError;
     }
-    reportUnbound(bindingFile, err);
+    const LoadReport& report = loaded.report;
+    reportUnbound(opened[0], err, bindingFile);
     FrameBytes bytes(schema);
     // One frame more than the trace: the frame after it, in which everything is let go.
     for (std::size_t frame = 1;; ++frame) {

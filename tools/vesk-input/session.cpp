@@ -137,23 +137,22 @@ void Session::watchPad(std::size_t index) {
 
 Session::~Session() = default;
 
-bool Session::loadBindings(const std::string& fileName, vesk::input::LoadReport* report) {
-    vesk::input::LoadReport local;
-    LoadReport& told = report != nullptr ? *report : local;
+vesk::input::LoadResult Session::loadBindings(const std::string& fileName) {
     m_bindings = fileName;
-    if (!bind(bindingDevicesOf(m_system, &m_clock), told)) return false;
+    vesk::input::LoadResult loaded = bind(bindingDevicesOf(m_system, &m_clock));
+    if (!loaded) return loaded;
     m_map.setClock(&m_clock);
     m_map.start();
-    return true;
+    return loaded;
 }
 
 // Binds the file onto `devices` and tells the results of every action it binds that is not told
-// yet; false when the file cannot be read.
-bool Session::bind(const BindingDevices& devices, LoadReport& report) {
+// yet.
+vesk::input::LoadResult Session::bind(const BindingDevices& devices) {
     std::set<unsigned int> bound;
-    if (!vesk::input::loadBindings(m_map, m_bindings, devices, report,
-                                   [&](const ConditionConnection& c) { bound.insert(c.actionId().id()); }))
-        return false;
+    vesk::input::LoadResult loaded = vesk::input::addBindings(
+        m_map, m_bindings, devices, [&](const ConditionConnection& c) { bound.insert(c.actionId().id()); });
+    if (!loaded) return loaded;
     for (unsigned int number : bound) {
         if (!m_subscribed.insert(number).second) continue;
         const ActionId id = ActionIdRegistry::getById(number);
@@ -166,7 +165,7 @@ bool Session::bind(const BindingDevices& devices, LoadReport& report) {
             if (!text.empty()) m_lines.push_back(std::move(text));
         });
     }
-    return true;
+    return loaded;
 }
 
 void Session::announcePads() {
@@ -228,8 +227,7 @@ void Session::padChanges(const std::vector<DeviceChange>& changes) {
             BindingDevices devices;
             devices.gamepads.push_back(static_cast<JoystickDevice*>(change.device));
             devices.clock = &m_clock;
-            LoadReport report;
-            if (!m_bindings.empty()) bind(devices, report);
+            if (!m_bindings.empty()) bind(devices);
         }
         m_lines.push_back(pad + (change.kind == DCK_ARRIVED ? " arrived: " : " returned: ") +
                           escaped(change.device->getName()) + " (" +

@@ -15,6 +15,7 @@
 #include <vesk/input/input.h>
 #include <vesk/input/interactions.h>
 #include <vesk/input/load_report.h>
+#include <vesk/input/loading.h>
 #include <vesk/input/players.h>
 
 namespace vesk_tool {
@@ -31,10 +32,10 @@ public:
     /// Reports the phases of every action the bindings bind too (started, progress, ended,
     /// cancelled); call before `loadBindings`.
     void showPhases() { m_phases = true; }
-    /// Loads the bindings onto the system's keyboard, mouse and every gamepad, filling `report`
-    /// when given; false when the file cannot be read (or is a directory or a device). A pad that
-    /// arrives later gets the file's gamepad lines at the frame it arrives in.
-    bool loadBindings(const std::string& fileName, vesk::input::LoadReport* report = nullptr);
+    /// Loads the bindings onto the system's keyboard, mouse and every gamepad; a failed result
+    /// when the file cannot be read (or is a directory or a device). A pad that arrives later
+    /// gets the file's gamepad lines at the frame it arrives in.
+    vesk::input::LoadResult loadBindings(const std::string& fileName);
     /// Tells, before the first frame, the pads that the system found at the start, with their
     /// type and name.
     void announcePads();
@@ -56,7 +57,7 @@ public:
 
 private:
     void flush();
-    bool bind(const vesk::input::BindingDevices& devices, vesk::input::LoadReport& report);
+    vesk::input::LoadResult bind(const vesk::input::BindingDevices& devices);
     void watchPad(std::size_t index);
     void padChanges(const std::vector<vesk::input::DeviceChange>& changes);
     void motion();

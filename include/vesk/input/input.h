@@ -24,6 +24,7 @@
 #include <vesk/input/input_system.h>
 #include <vesk/input/interactions.h>
 #include <vesk/input/labels.h>
+#include <vesk/input/loading.h>
 #include <vesk/input/menu_actions.h>
 #include <vesk/input/motion_conditions.h>
 #include <vesk/input/motion_tracking.h>

@@ -19,6 +19,7 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/load_report.h>
+#include <vesk/input/loading.h>
 #include <vesk/input/player_options.h>
 #include <vesk/input/result.h>
 
@@ -95,6 +96,20 @@ public:
     /// Holds no defaults and no choices: `save` before any `load` writes every described
     /// binding of the map.
     PlayerBindings();
+
+    /// Takes what `map` holds now as the defaults, then reads the player's file from `source` and
+    /// applies it over them with the conditions made on `devices` (which are copied; the devices
+    /// themselves are not owned and must outlive the conditions). The report marks a line that
+    /// empties a kind (`jump=key_none`) as `clears`, and a line whose kind has no device as
+    /// `BLO_NO_DEVICE` (its choice is kept for `save` all the same).
+    ///
+    /// `RK_MISSING` is the first start: no file yet, the defaults stay. Any other failure
+    /// (`RK_CANNOT_OPEN`, `RK_DIRECTORY`, `RK_DEVICE`, `RK_READ_ERROR`) applies nothing, counts no
+    /// line as bound, and makes `save` refuse to write over that path, so that a file that could
+    /// not be read is never replaced by less than it held; a later read of the path lifts the
+    /// refusal.
+    /// @since 0.3
+    LoadResult apply(ActionMap& map, const BindingSource& source, const BindingDevices& devices);
 
     /// Takes what `map` holds now as the defaults, then reads the player's file at `path` and
     /// applies it over them with the conditions made on `devices` (which are copied; the devices

@@ -36,9 +36,9 @@ const char* gyroSpaceName(GyroSpace space) {
 
 namespace detail {
 
-GyroAimSettings cleanGyroAimSettings(const GyroAimSettings& given) {
+GyroAimSettings cleanGyroAimSettings(const GyroAimSettings& settings) {
     const GyroAimSettings defaults;
-    GyroAimSettings s = given;
+    GyroAimSettings s = settings;
     if (s.space != GS_LOCAL && s.space != GS_WORLD && s.space != GS_PLAYER) s.space = defaults.space;
     s.relax = std::max(orDefault(s.relax, defaults.relax), 1.0f);
     s.deadZone = rateOrZero(orDefault(s.deadZone, defaults.deadZone));
@@ -94,10 +94,11 @@ Vector3 smoothGyroAim(const GyroAimSettings& s, const Vector3& aim, float speed,
     if (!(s.smoothingHigh > 0.0f)) return aim;
     // The share that passes untouched grows from none at the low rate to all at the high one.
     float direct = 1.0f;
-    if (!(speed >= s.smoothingHigh))
+    if (!(speed >= s.smoothingHigh)) {
         direct = s.smoothingHigh > s.smoothingLow
                      ? std::max(0.0f, (speed - s.smoothingLow) / (s.smoothingHigh - s.smoothingLow))
                      : 0.0f;
+    }
     const float pull = s.smoothingSeconds > 0.0f ? seconds / (s.smoothingSeconds + seconds) : 1.0f;
     const float rest = 1.0f - direct;
     smoothed.x += (aim.x * rest - smoothed.x) * pull;

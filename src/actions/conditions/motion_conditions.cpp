@@ -94,9 +94,12 @@ ActionCondition::Result GyroActionCondition::operator()() {
     // The time is taken at every look, so that a pad coming back does not count its absence.
     const auto seconds = static_cast<float>(step());
     if (!reachable(0) || !(seconds > 0.0f)) return detail::kFalseResult;
+    const Vector3 raw = m_motion->getAngularRate();
+    // A pad lying still, as most are in most frames: inside the dead zone as read, before any
+    // cleaning (a NaN fails the test and is cleaned below).
+    if (m_axis == GYA_AIM && raw.x * raw.x + raw.y * raw.y <= m_deadZone * m_deadZone) return detail::kFalseResult;
     Vector3 rate;
-    if (!gyroRate(motionReading(m_motion->getAngularRate(), PadMotion::kMaxAngularRate), m_axis, rate))
-        return detail::kFalseResult;
+    if (!gyroRate(motionReading(raw, PadMotion::kMaxAngularRate), m_axis, rate)) return detail::kFalseResult;
     const Vector3 turned = pastDeadZone(rate, m_deadZone) * seconds;
     if (turned == Vector3::kZero || !stillConnected()) return detail::kFalseResult;
     return {true, turned};

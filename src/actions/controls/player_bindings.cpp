@@ -3,7 +3,6 @@
 #include <vesk/input/player_bindings.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -14,6 +13,7 @@
 
 #include "actions/controls/atomic_file.h"
 #include "actions/format/binding_line.h"
+#include "actions/format/file_guard.h"
 #include "actions/format/reported_load.h"
 #include "actions/kinds/device_kinds.h"
 #include "actions/map/binding_devices.h"
@@ -115,7 +115,7 @@ using Choices = std::map<unsigned int, std::map<InputDeviceType, std::vector<std
 
 // Rebinds every action and kind the file chose, and remembers the choices. Lines that none of
 // the devices at hand can bind replace nothing: such a kind keeps its defaults.
-void apply(ActionMap& map, ReadChoices& read, Choices& choices) {
+void applyChoices(ActionMap& map, ReadChoices& read, Choices& choices) {
     for (auto& [key, choice] : read) {
         const auto [action, kind] = key;
         if (!choice.conditions.empty() || choice.texts.empty())
@@ -356,7 +356,7 @@ bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices
         detail::unbindReport(report);
         return false;
     }
-    apply(map, reader.read, m_choices);
+    applyChoices(map, reader.read, m_choices);
     keepUnbound(map, unboundOf(reader.read));
     applyPads(map, pads, reader.padRead, m_padChoices, m_padKept);
     return true;
@@ -372,12 +372,9 @@ PlayerFileRead PlayerBindings::notOpened(ActionMap& map, const std::string& path
 }
 
 PlayerFileRead PlayerBindings::load(ActionMap& map, const std::string& path, const BindingDevices& devices) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        std::error_code ignored;
-        const bool missing = std::filesystem::status(path, ignored).type() == std::filesystem::file_type::not_found;
-        return notOpened(map, path, devices, missing);
-    }
+    std::ifstream in;
+    const BindingFileStatus status = detail::openGuarded(path, in);
+    if (status != BFS_READ) return notOpened(map, path, devices, status == BFS_MISSING);
     const bool read = load(map, in, devices);
     m_unreadablePath = read ? std::string() : path;
     return read ? PFR_LOADED : PFR_UNREADABLE;
@@ -390,6 +387,15 @@ PlayerFileRead PlayerBindings::load(ActionMap& map, const std::string& path, con
     const bool read = load(map, in, devices, report);
     m_unreadablePath = read ? std::string() : path;
     return read ? PFR_LOADED : PFR_UNREADABLE;
+}
+
+LoadResult PlayerBindings::apply(ActionMap& map, const BindingSource& source, const BindingDevices& devices) {
+    LoadReport report;
+    if (source.isPath())
+        load(map, source.getName(), devices, report);
+    else
+        load(map, *source.getStream(), devices, report);
+    return detail::finishedLoad(std::move(report), source.getName());
 }
 
 std::map<std::size_t, std::vector<std::string>> PlayerBindings::padSections(unsigned int action,

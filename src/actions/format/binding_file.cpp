@@ -3,7 +3,6 @@
 #include <vesk/input/binding_file.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "actions/format/binding_conditions.h"
 #include "actions/format/binding_forms.h"
 #include "actions/format/binding_line.h"
+#include "actions/format/file_guard.h"
 #include "actions/format/reported_load.h"
 #include "actions/kinds/device_kinds.h"
 
@@ -136,33 +136,19 @@ namespace detail {
 
 bool openReported(const std::string& path, std::ifstream& in, LoadReport& report) {
     report = LoadReport();
-    std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
-    if (type == std::filesystem::file_type::not_found) {
-        report.status = BFS_MISSING;
-        return false;
-    }
-    if (type == std::filesystem::file_type::directory) {
-        report.status = BFS_DIRECTORY;
-        return false;
-    }
-    if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::block) {
-        report.status = BFS_DEVICE;
-        return false;
-    }
-    in.open(path, std::ios::in | std::ios::binary);
-    if (in.is_open()) return true;
-    report.status = BFS_CANNOT_OPEN;
-    return false;
+    report.status = openGuarded(path, in);
+    return report.status == BFS_READ;
 }
 
-bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& report, const ReportedLineUse& use) {
+bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& report, const ReportedLineUse& use,
+                  const boost::function<void(const BindingLineExplanation&, std::size_t)>& observe) {
     report = LoadReport();
     std::size_t number = 0;
     const bool read = explainLines(in, Explain::Fully, [&](const BindingLineExplanation& explained) {
         ++number;
         BindingLineExplanation line = explained;
         explainOnDevices(line, devices);
+        if (observe) observe(line, number);
         std::vector<ConditionPtr> conditions = makeConditions(line, devices);
         const bool clears = line.outcome != BLO_BLANK && line.outcome != BLO_COMMENT && use(line, conditions);
         countLine(report, line, number, conditions.size(), clears);
@@ -222,8 +208,8 @@ bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& device
 
 bool loadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices,
                   const boost::function<void(const ConditionConnection&)>& callback) {
-    std::ifstream in(fileName, std::ios::in | std::ios::binary);
-    if (!in.is_open()) return false;
+    std::ifstream in;
+    if (detail::openGuarded(fileName, in) != BFS_READ) return false;
     return bindLines(map, in, devices, callback);
 }
 

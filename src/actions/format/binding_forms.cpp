@@ -571,10 +571,11 @@ private:
                 numbers.push_back(value);
                 ++i;
             }
-            if (numbers.size() < word->fewest)
+            if (numbers.size() < word->fewest) {
                 return fail("gyro_aim's " + std::string(name) + " takes " + std::to_string(word->fewest) +
                             (word->most > word->fewest ? " or " + std::to_string(word->most) : std::string()) +
                             (word->fewest == 1 && word->most == 1 ? " number" : " numbers"));
+            }
             for (const float value : numbers)
                 if (name != "sensitivity" && name != "accel" && value < 0.0f)
                     return fail("gyro_aim's " + std::string(name) + " takes no negative number");

@@ -30,9 +30,11 @@ using ReportedLineUse =
 
 /// Reads every line of `in` in bounded memory, explains it on `devices` as
 /// `explainBindingLine(line, devices)` does, makes its conditions, hands both to `use` and records
-/// the line in `report`, which it starts from scratch. False on a read error (status
+/// the line in `report`, which it starts from scratch; `observe`, when given, sees every line's
+/// verdict and number first, blank lines and comments included. False on a read error (status
 /// `BFS_READ_ERROR`).
-bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& report, const ReportedLineUse& use);
+bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& report, const ReportedLineUse& use,
+                  const boost::function<void(const BindingLineExplanation&, std::size_t)>& observe = {});
 
 /// Turns a report's lines into lines that bound nothing, for a loader that applies nothing after all.
 void unbindReport(LoadReport& report);

@@ -171,7 +171,7 @@ TEST_F(GyroAim, SmoothsSlowRatesAndLeavesFastOnes) {
     EXPECT_NEAR(-turnOnce(aim, {0, 1, 0}, {0, 1.0f, 0}).x / kFrame, 1.0f, 1e-4f) << "fast: untouched";
 
     GyroAimActionCondition slow(&pad, &clock, settings);
-    float last = -turnOnce(slow, {0, 1, 0}, {0, 0.05f, 0}).x / kFrame;
+    float last = -turnOnce(slow, {0, 1, 0}, {0, 0.05f, 0}).x / static_cast<float>(kFrame);
     EXPECT_GT(last, 0.0f);
     EXPECT_LT(last, 0.05f * 0.2f) << "a slow rate does not come in at once";
     for (int frame = 0; frame < 60; ++frame) {
@@ -179,7 +179,7 @@ TEST_F(GyroAim, SmoothsSlowRatesAndLeavesFastOnes) {
         clock.advance(kFrame);
         const auto result = slow();
         ASSERT_TRUE(result.first);
-        const float now = -result.second.x / kFrame;
+        const float now = -result.second.x / static_cast<float>(kFrame);
         EXPECT_GE(now, last);
         last = now;
     }
@@ -187,7 +187,7 @@ TEST_F(GyroAim, SmoothsSlowRatesAndLeavesFastOnes) {
 
     // Between the tiers a share passes at once: at 0.2, half.
     GyroAimActionCondition middle(&pad, &clock, settings);
-    const float first = -turnOnce(middle, {0, 1, 0}, {0, 0.2f, 0}).x / kFrame;
+    const float first = -turnOnce(middle, {0, 1, 0}, {0, 0.2f, 0}).x / static_cast<float>(kFrame);
     EXPECT_NEAR(first, 0.1f + 0.1f * (0.01f / 0.11f), 1e-3f);
 }
 

@@ -316,10 +316,11 @@ std::vector<Turn> playMotionTrace(const std::string& name, const std::string& li
     std::istringstream in(lines);
     EXPECT_TRUE(loadBindings(map, in, bindingDevicesOf(system, &clock)));
     std::vector<Turn> turns;
-    for (const ActionId* action : actions)
+    for (const ActionId* action : actions) {
         map.subscribeToActionIdR(*action, [&turns, action, &system](const ActionMap::ActionResult& r) {
             turns.push_back({action, system.getFrame(), r.value});
         });
+    }
     map.start();
     while (!system.finished()) {
         system.update();

@@ -1,0 +1,56 @@
+// Opening a binding file: directories and devices are refused before a byte is read.
+#include "actions/format/file_guard.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace vesk {
+namespace input {
+namespace detail {
+
+BindingFileStatus openGuarded(const std::string& path, std::ifstream& in) {
+    // The type of what a link leads to: <(make-bindings) names a link to a pipe, which is read.
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::not_found) return BFS_MISSING;
+    if (type == std::filesystem::file_type::directory) return BFS_DIRECTORY;
+    if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::block) return BFS_DEVICE;
+    in.open(path, std::ios::in | std::ios::binary);
+    return in.is_open() ? BFS_READ : BFS_CANNOT_OPEN;
+}
+
+namespace {
+
+Result statusResult(BindingFileStatus status, const std::string& name) {
+    switch (status) {
+        case BFS_READ:
+            return {};
+        case BFS_MISSING:
+            return Result::failure(RK_MISSING, name + ": " + bindingFileStatusText(status));
+        case BFS_CANNOT_OPEN:
+            return Result::failure(RK_CANNOT_OPEN, name + ": " + bindingFileStatusText(status));
+        case BFS_DIRECTORY:
+            return Result::failure(RK_DIRECTORY, name + ": " + bindingFileStatusText(status));
+        case BFS_DEVICE:
+            return Result::failure(RK_DEVICE, name + ": " + bindingFileStatusText(status));
+        case BFS_READ_ERROR:
+            break;
+    }
+    return Result::failure(RK_READ_ERROR, name + ": " + bindingFileStatusText(BFS_READ_ERROR));
+}
+
+}  // namespace
+
+LoadResult finishedLoad(LoadReport report, const std::string& name) {
+    LoadResult loaded;
+    loaded.result = statusResult(report.status, name);
+    if (report.status == BFS_READ_ERROR)
+        loaded.result.message += " after " + std::to_string(report.linesRead) + " lines";
+    loaded.report = std::move(report);
+    return loaded;
+}
+
+}  // namespace detail
+}  // namespace input
+}  // namespace vesk
