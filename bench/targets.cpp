@@ -99,6 +99,17 @@ void gamepadRows(Table& t, const Results& r) {
     t.row("allocations per update, pad axis conditions (largest)", largest(r, axes, "allocs"), 0);
 }
 
+void touchRows(Table& t, const Results& r) {
+    std::vector<std::string> names;
+    for (const char* n : {"256", "4096"}) {
+        const std::string N = n, name = "Update_TouchQuiet/" + N;
+        names.push_back(name);
+        t.row("update over N=" + N + " touch bindings, no finger down / over N key bindings",
+              r.ns(name) / r.ns("Update_Quiet/" + N), 1.1);
+    }
+    t.row("allocations per update, touch bindings (largest)", largest(r, names, "allocs"), 0);
+}
+
 // Gyro aim over 256 conditions on pads of their own, each evaluated through its interface.
 void gyroRows(Table& t, const Results& r) {
     t.row("pad_gyro on a still pad, N=256 / floor (a virtual condition: rate times step)",
@@ -234,6 +245,7 @@ int printTargets(const Results& r, const MemoryFigures& memory) {
     firingRows(t, r);
     allocationRows(t, r);
     gamepadRows(t, r);
+    touchRows(t, r);
     gyroRows(t, r);
     wrapperRows(t, r);
     layerRows(t, r);

@@ -29,4 +29,4 @@ VESK_BUILD_PACKAGES=(cmake ninja-build g++ libboost-dev pkg-config)
 # What the test script needs beside: the tests, the sanitizers and the fuzzer, memcheck, the SDL
 # plug-in with its X input tests, the benchmarks, lint and the API reference.
 VESK_TEST_PACKAGES=(googletest libgtest-dev clang-14 libclang-rt-14-dev libbenchmark-dev valgrind
-                    libsdl2-dev xvfb xdotool x11-xkb-utils clang-tidy-14 doxygen libenet-dev)
+                    libsdl2-dev xvfb xdotool x11-xkb-utils clang-tidy-14 doxygen libenet-dev librsvg2-bin)

@@ -219,7 +219,8 @@ TEST(ReplayInputSystem, PlaysOneFramePerUpdate) {
     auto* mouse = static_cast<MouseDevice*>(system.getDevice(IDT_MOUSE, 0));
     auto* text = static_cast<CharacterDevice*>(system.getDevice(IDT_CHARACTER, 0));
     ASSERT_TRUE(keyboard && mouse && text);
-    EXPECT_EQ(system.getDevice(static_cast<InputDeviceType>(4), 0), nullptr);
+    EXPECT_NE(dynamic_cast<TouchDevice*>(system.getDevice(IDT_TOUCH, 0)), nullptr);
+    EXPECT_EQ(system.getDevice(static_cast<InputDeviceType>(5), 0), nullptr);
     EXPECT_EQ(system.getDevice(IDT_KEYBOARD, 1), nullptr);
     EXPECT_EQ(mouse->getNumButtons(), 5);
 
@@ -638,7 +639,7 @@ TEST(ReplayTrace, TellsPadsThatComeAndGoOutOfTurn) {
         {"pad1_colour=red\n",
          "line 1: unknown field \"pad1_colour\" (keys, mouse, buttons, mouse_counts, text, frames, "
          "pad_buttons, pad_axes, pad_hats, step, pad_type, pad_gyro, pad_accel, pad_leaves, "
-         "pad_arrives, and pad1_buttons and the like for pads 1 to 31)"},
+         "pad_arrives, touch, touch_taps, and pad1_buttons and the like for pads 1 to 31)"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.text);

@@ -211,8 +211,41 @@ public:
     }
     void shutdown() override { initialised = false; }
 
-    std::array<std::vector<InputDevice*>, 4> devices;  ///< per `InputDeviceType`
+    std::array<std::vector<InputDevice*>, 5> devices;  ///< per `InputDeviceType`
     bool initialised = false;
+};
+
+/// A touch screen scripted finger by finger: `touch`, `move` and `lift` go into the update under
+/// way, and `nextUpdate()` starts the next one, as a back end's system update does. The fingers
+/// follow `TouchFingerSet`'s rules.
+class FakeTouchScreen : public TouchDevice {
+public:
+    explicit FakeTouchScreen(int width = 0, int height = 0) { size = {width, height}; }
+
+    void nextUpdate() { fingers.beginUpdate(); }
+    void touch(std::int64_t id, float x, float y, float pressure = 1.0f) { fingers.touch(id, x, y, pressure); }
+    void move(std::int64_t id, float x, float y) { fingers.move(id, x, y); }
+    void lift(std::int64_t id) { fingers.lift(id); }
+    /// One update in which the finger touches at (x, y) and lifts there.
+    void tapWithin(std::int64_t id, float x, float y) {
+        nextUpdate();
+        touch(id, x, y);
+        lift(id);
+    }
+
+    std::string getName() const override { return "fake touch screen"; }
+    bool isConnected() const override { return connected; }
+    std::size_t getNumFingers() const override {
+        ++queries;
+        return connected ? fingers.fingers().size() : 0;
+    }
+    TouchFinger getFinger(std::size_t index) const override { return connected ? fingers.at(index) : TouchFinger(); }
+    TouchScreenSize getScreenSize() const override { return size; }
+
+    TouchFingerSet fingers;
+    TouchScreenSize size;
+    bool connected = true;
+    mutable int queries = 0;  ///< getNumFingers calls
 };
 
 /// A standard gamepad that offers its details as a device feature, of type `PT_STANDARD` until

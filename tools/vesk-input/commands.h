@@ -27,6 +27,8 @@ using Arguments = std::vector<std::string>;
 
 int check(const Arguments& args, std::ostream& out, std::ostream& err);
 int replay(const Arguments& args, std::ostream& out, std::ostream& err);
+// A keyboard and a pad with the action bound to each control written on it, in SVG.
+int draw(const Arguments& args, std::ostream& out, std::ostream& err);
 int schema(const Arguments& args, std::ostream& out, std::ostream& err);
 #ifdef VESK_TOOL_HAVE_SDL
 int live(const Arguments& args, std::ostream& out, std::ostream& err);

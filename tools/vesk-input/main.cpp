@@ -13,6 +13,8 @@ const char* const kUsage =
     "Commands:\n"
     "  check FILE...              say what every line of each binding file does\n"
     "  replay BINDINGS TRACE      play a device trace through the bindings, frame by frame\n"
+    "  draw BINDINGS [PLAYER] --pad TYPE --out FILE.svg\n"
+    "                             draw a keyboard and a pad with the bound actions on them\n"
     "  schema SCHEMA              print the hash and frame sizes of a game's online action schema\n"
 #ifdef VESK_TOOL_HAVE_SDL
     "  live BINDINGS              open a window and print what its input fires\n"
@@ -30,6 +32,7 @@ int dispatch(const std::string& command, const vesk_tool::Arguments& args) {
     }
     if (command == "check") return vesk_tool::check(args, std::cout, std::cerr);
     if (command == "replay") return vesk_tool::replay(args, std::cout, std::cerr);
+    if (command == "draw") return vesk_tool::draw(args, std::cout, std::cerr);
     if (command == "schema") return vesk_tool::schema(args, std::cout, std::cerr);
 #ifdef VESK_TOOL_HAVE_SDL
     if (command == "live") return vesk_tool::live(args, std::cout, std::cerr);

@@ -8,6 +8,7 @@
 
 #include <vesk/input/device_changes.h>
 #include <vesk/input/device_features.h>
+#include <vesk/input/touch_devices.h>
 
 namespace vesk_tool {
 
@@ -106,6 +107,17 @@ replay::TraceFrame Recorder::frame(std::string text) {
     const auto* keyboard = dynamic_cast<const KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
     const auto* mouse = dynamic_cast<const MouseDevice*>(system.getDevice(IDT_MOUSE, 0));
     replay::TraceFrame frame = snapshot(keyboard, mouse, nullptr, std::move(text));
+    // The first touch screen's fingers: those down, and those that touched and lifted in the update.
+    if (const auto* screen = dynamic_cast<const TouchDevice*>(system.getDevice(IDT_TOUCH, 0))) {
+        for (std::size_t i = 0; i < screen->getNumFingers(); ++i) {
+            const TouchFinger f = screen->getFinger(i);
+            const replay::TraceFinger finger{f.id, f.x, f.y, f.pressure};
+            if (f.down)
+                frame.touches.push_back(finger);
+            else if (f.began)
+                frame.touchTaps.push_back(finger);
+        }
+    }
     for (std::size_t pad : m_arriving) arrive(pad, frame);
     m_arriving.clear();
     if (const DeviceChangeLog* log = findDeviceChangeLog(&system)) {

@@ -8,6 +8,7 @@
 
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
+#include <vesk/input/touch_devices.h>
 
 namespace vesk {
 namespace input {
@@ -26,10 +27,13 @@ struct VESK_INPUT_API BindingDevices {
     /// The frame time of timed interactions (hold, tap, multi_tap, repeat, charge, buffer) and of
     /// gyro motion (`pad_gyro`); without it their lines bind nothing.
     const FrameClock* clock = nullptr;
+    /// What touch lines bind to, each in turn, as gamepad lines bind to pads; last, so that a
+    /// context written field by field before it came reads as before. @since 0.3
+    std::vector<TouchDevice*> touchScreens{};
 };
 
 /// The devices of every kind that `system` offers now, as bindings are made on them: its first
-/// keyboard and first mouse, and every gamepad it lists, in its order; `clock` as the clock.
+/// keyboard and first mouse, and every gamepad and touch screen it lists, in its order; `clock` as the clock.
 /// Devices of a kind it lacks stay null (no gamepads for none). The devices stay the system's
 /// and are valid until its `shutdown()`; before `initialise()` every field but the clock is empty.
 /// @since 0.2

@@ -34,6 +34,15 @@ enum ControlKind : int {
     CTL_GAMEPAD_GYRO = 9,
     /// a pad's tilt, from its accelerometer: `index` a `TiltAxis` @since 0.2
     CTL_GAMEPAD_TILT = 10,
+    /// a timed gesture on a touch screen: `index` a `TouchGesture` (vesk/input/touch_conditions.h)
+    /// from `TG_TAP` to `TG_TWO_FINGER_TAP` @since 0.3
+    CTL_TOUCH_GESTURE = 11,
+    /// fingers' movement on a touch screen: `index` `TG_DRAG`, `TG_PINCH` or `TG_ROTATE` @since 0.3
+    CTL_TOUCH_MOTION = 12,
+    /// an on-screen stick (`TouchStickCondition`) @since 0.3
+    CTL_TOUCH_STICK = 13,
+    /// an on-screen button (`TouchButtonCondition`) @since 0.3
+    CTL_TOUCH_BUTTON = 14,
 };
 
 /// Which way a joystick axis must be pushed.

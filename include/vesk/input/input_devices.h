@@ -18,6 +18,7 @@ enum InputDeviceType : int {
     IDT_JOYSTICK = 1,   ///< a `JoystickDevice`
     IDT_MOUSE = 2,      ///< a `MouseDevice`
     IDT_CHARACTER = 3,  ///< a `CharacterDevice`
+    IDT_TOUCH = 4,      ///< a `TouchDevice` (vesk/input/touch_devices.h) @since 0.3
 };
 
 /// The code of one keyboard key: DirectInput's scan code. Every value from 0 to 255 is a valid

@@ -12,6 +12,7 @@
 #include <vesk/input/device_features.h>
 #include <vesk/input/gamepad.h>
 #include <vesk/input/motion_tracking.h>
+#include <vesk/input/touch_devices.h>
 
 #include "trace_pads.h"
 
@@ -69,6 +70,40 @@ public:
         return taken;
     }
     std::string pending;
+};
+
+// The touch screen: each frame's fingers become touches, moves and lifts against the frame before.
+class ReplayTouch : public TouchDevice {
+public:
+    std::string getName() const override { return "replay touch screen"; }
+    bool isConnected() const override { return true; }
+    std::size_t getNumFingers() const override { return fingers.fingers().size(); }
+    TouchFinger getFinger(std::size_t index) const override { return fingers.at(index); }
+    TouchScreenSize getScreenSize() const override { return {800, 600}; }
+
+    // `taps` only in the first frame of a run; none past the end, when every finger lifts.
+    void play(const std::vector<TraceFinger>& down, const std::vector<TraceFinger>* taps) {
+        fingers.beginUpdate();
+        for (const TouchFinger& held : fingers.fingers()) {
+            const bool stays = std::any_of(down.begin(), down.end(), [&](const TraceFinger& f) { return f.id == held.id; });
+            if (!stays) fingers.lift(held.id);
+        }
+        for (const TraceFinger& f : down) {
+            const bool known = std::any_of(fingers.fingers().begin(), fingers.fingers().end(),
+                                           [&](const TouchFinger& held) { return held.down && held.id == f.id; });
+            if (known)
+                fingers.move(f.id, f.x, f.y, f.pressure);
+            else
+                fingers.touch(f.id, f.x, f.y, f.pressure);
+        }
+        if (taps == nullptr) return;
+        for (const TraceFinger& f : *taps) {
+            fingers.touch(f.id, f.x, f.y, f.pressure);
+            fingers.lift(f.id);
+        }
+    }
+
+    TouchFingerSet fingers;
 };
 
 // One pad's state in a frame, pad 0's (in the frame's own fields) or another's, without a copy.
@@ -320,6 +355,7 @@ struct ReplayInputSystem::Devices {
     ReplayKeyboard keyboard;
     ReplayMouse mouse;
     ReplayText text;
+    ReplayTouch touch;
     // Pointers to the pads stay valid while others arrive.
     std::vector<std::unique_ptr<ReplayGamepad>> gamepads;
     // The sensors' clock: the trace's steps summed, one per frame played.
@@ -369,6 +405,7 @@ void ReplayInputSystem::update() {
     d.mouse.counts = vesk::math::Vector3::kZero;
     for (const auto& pad : d.gamepads) pad->release();
     if (finished()) {
+        d.touch.play({}, nullptr);
         // Past the end the sensors read 0, with no time passing.
         for (const auto& pad : d.gamepads) pad->track(d.sensorSeconds, nullptr);
         return;
@@ -386,6 +423,7 @@ void ReplayInputSystem::update() {
     if (frame.mouseGiven) d.mouse.position = frame.mouse;
     d.mouse.counts = frame.mouseCounts;
     if (frame.stepGiven) m_step = frame.step;
+    d.touch.play(frame.touches, firstOfRun ? &frame.touchTaps : nullptr);
     if (firstOfRun) {
         d.text.pending += frame.text;
         for (std::size_t pad : frame.padsLeaving) d.leave(pad);
@@ -414,7 +452,7 @@ void ReplayInputSystem::update() {
 std::size_t ReplayInputSystem::getNumDevices(InputDeviceType type) const {
     if (!m_devices) return 0;
     if (type == IDT_JOYSTICK) return m_devices->gamepads.size();
-    return type == IDT_KEYBOARD || type == IDT_MOUSE || type == IDT_CHARACTER ? 1 : 0;
+    return type == IDT_KEYBOARD || type == IDT_MOUSE || type == IDT_CHARACTER || type == IDT_TOUCH ? 1 : 0;
 }
 
 InputDevice* ReplayInputSystem::getDevice(InputDeviceType type, std::size_t index) {
@@ -428,6 +466,8 @@ InputDevice* ReplayInputSystem::getDevice(InputDeviceType type, std::size_t inde
             return &m_devices->mouse;
         case IDT_CHARACTER:
             return &m_devices->text;
+        case IDT_TOUCH:
+            return &m_devices->touch;
         default:
             return nullptr;
     }

@@ -161,7 +161,8 @@ void requireUnique(const std::vector<std::pair<unsigned int, T>>& items, const c
 }
 
 bool holdsNothing(const TraceFrame& frame) {
-    if (frame.mouseCounts != vesk::math::Vector3::kZero) return false;
+    if (frame.mouseCounts != vesk::math::Vector3::kZero || !frame.touches.empty() || !frame.touchTaps.empty())
+        return false;
     return !frame.mouseGiven && !frame.stepGiven && frame.keys.empty() && frame.buttons.empty() && frame.text.empty() &&
            frame.padButtons.empty() && frame.padAxes.empty() && frame.padHats.empty() && !frame.padTypeGiven &&
            !frame.padGyroGiven && !frame.padAccelerationGiven && frame.pads.empty() && frame.padsLeaving.empty() &&
@@ -250,6 +251,31 @@ void parsePadPart(const std::string& part, const Field& field, TracePad& pad, st
         pad.accelerationGiven = true;
         pad.acceleration = parseMotion(field.value, where.c_str(), PadMotion::kMaxAcceleration);
     }
+}
+
+// "id:x:y[:pressure],..." of `touch=` and `touch_taps=`, in the order given, each id once.
+std::vector<TraceFinger> parseFingers(const Field& field) {
+    std::vector<TraceFinger> fingers;
+    const std::string where = field.name + "=";
+    for (const std::string& item : splitList(field.value)) {
+        std::vector<std::string> parts;
+        std::istringstream in(item);
+        for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
+        if (parts.size() != 3 && parts.size() != 4) throw where + " takes id:x:y or id:x:y:pressure, not " + quote(item);
+        TraceFinger finger;
+        const auto [end, error] = std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), finger.id);
+        if (parts[0].empty() || error != std::errc() || end != parts[0].data() + parts[0].size())
+            throw quote(parts[0]) + " is not a finger id";
+        finger.x = parseFloat(parts[1]);
+        finger.y = parseFloat(parts[2]);
+        if (parts.size() == 4) finger.pressure = parseFloat(parts[3]);
+        for (const float value : {finger.x, finger.y, finger.pressure})
+            if (value < 0.0f || value > 1.0f) throw quote(item) + ": positions and pressure run from 0 to 1";
+        for (const TraceFinger& before : fingers)
+            if (before.id == finger.id) throw where + " names finger " + parts[0] + " twice";
+        fingers.push_back(finger);
+    }
+    return fingers;
 }
 
 std::vector<std::size_t> parsePadList(const std::string& value) {
@@ -361,14 +387,18 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
             frame.padsLeaving = parsePadList(field.value);
         } else if (field.name == "pad_arrives") {
             frame.padsArriving = parsePadList(field.value);
+        } else if (field.name == "touch") {
+            frame.touches = parseFingers(field);
+        } else if (field.name == "touch_taps") {
+            frame.touchTaps = parseFingers(field);
         } else if (field.name == "frames") {
             repeat = parseUnsigned(field.value, kMaxRepeat, "frame count (1 to 1000000)");
             if (repeat == 0) throw std::string("frames= must be at least 1");
         } else {
             throw "unknown field " + quote(field.name) +
                 " (keys, mouse, buttons, mouse_counts, text, frames, pad_buttons, pad_axes, pad_hats, step, "
-                "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, and pad1_buttons and the like for pads 1 to "
-                "31)";
+                "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, touch, touch_taps, and pad1_buttons and the like "
+                "for pads 1 to 31)";
         }
     }
     if (seen.empty()) return;
@@ -438,7 +468,19 @@ void addList(std::vector<std::string>& fields, const char* field, std::vector<st
 // A frame's events happen once, in the first frame of its run: they keep it from folding into the
 // frame before.
 bool hasEvents(const TraceFrame& frame) {
-    return !frame.text.empty() || !frame.padsLeaving.empty() || !frame.padsArriving.empty();
+    return !frame.text.empty() || !frame.padsLeaving.empty() || !frame.padsArriving.empty() ||
+           !frame.touchTaps.empty();
+}
+
+void addFingers(std::vector<std::string>& fields, const char* name, const std::vector<TraceFinger>& fingers) {
+    if (fingers.empty()) return;
+    std::string field = name;
+    for (const TraceFinger& f : fingers) {
+        if (field.back() != '=') field += ',';
+        field += std::to_string(f.id) + ":" + formatNumber(f.x) + ":" + formatNumber(f.y);
+        if (f.pressure != 1.0f) field += ":" + formatNumber(f.pressure);
+    }
+    fields.push_back(std::move(field));
 }
 
 bool sameMotion(bool given, const vesk::math::Vector3& a, bool otherGiven, const vesk::math::Vector3& b) {
@@ -554,7 +596,7 @@ const TracePad* TraceFrame::findPad(std::size_t pad) const {
 
 bool TraceFrame::operator==(const TraceFrame& other) const {
     return sameState(other) && text == other.text && padsLeaving == other.padsLeaving &&
-           padsArriving == other.padsArriving && repeat == other.repeat;
+           padsArriving == other.padsArriving && touchTaps == other.touchTaps && repeat == other.repeat;
 }
 
 bool TraceFrame::sameState(const TraceFrame& other) const {
@@ -565,7 +607,7 @@ bool TraceFrame::sameState(const TraceFrame& other) const {
            padTypeGiven == other.padTypeGiven && (!padTypeGiven || padType == other.padType) &&
            sameMotion(padGyroGiven, padGyro, other.padGyroGiven, other.padGyro) &&
            sameMotion(padAccelerationGiven, padAcceleration, other.padAccelerationGiven, other.padAcceleration) &&
-           pads == other.pads;
+           pads == other.pads && touches == other.touches;
 }
 
 bool Trace::parse(std::istream& in, std::string& error) {
@@ -629,6 +671,8 @@ std::string Trace::formatFrame(const TraceFrame& frame) {
     addPadList(fields, "pad_leaves=", frame.padsLeaving);
     addPadList(fields, "pad_arrives=", frame.padsArriving);
     for (const TracePad& pad : frame.pads) addPadFields(fields, padPrefix(pad.pad), pad);
+    addFingers(fields, "touch=", frame.touches);
+    addFingers(fields, "touch_taps=", frame.touchTaps);
     if (!frame.text.empty()) fields.push_back("text=\"" + escapeText(frame.text) + "\"");
     if (fields.empty()) return "idle";
     std::string line;
@@ -676,6 +720,7 @@ void Trace::write(std::ostream& out) const {
             rest.text.clear();
             rest.padsLeaving.clear();
             rest.padsArriving.clear();
+            rest.touchTaps.clear();
         }
     }
 }

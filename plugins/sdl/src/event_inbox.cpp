@@ -24,6 +24,9 @@ bool isRead(Uint32 type) {
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
         case SDL_CONTROLLERSENSORUPDATE:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
         case SDL_QUIT:
             return true;
         default:
@@ -42,6 +45,8 @@ bool changesState(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
         case SDL_QUIT:
             return true;
         case SDL_WINDOWEVENT:

@@ -12,6 +12,7 @@
 #include "event_inbox.h"
 #include "sdl_devices.h"
 #include "sdl_joystick.h"
+#include "sdl_touch.h"
 #include "video_init.h"
 
 namespace vesk {
@@ -41,6 +42,16 @@ bool askButtonPositions() {
     return true;
 }
 
+// SDL also turns touches into mouse events by default, which would drive mouse bindings with
+// every finger; the touch devices report them. A game that sets the hint itself keeps its choice.
+bool askTouchWithoutMouse() {
+    if (SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS) != nullptr) return false;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    return true;
+}
+
+bool isFinger(Uint32 type) { return type == SDL_FINGERDOWN || type == SDL_FINGERUP || type == SDL_FINGERMOTION; }
+
 }  // namespace
 
 // What one initialise opened; destroyed by shutdown, so that the devices start afresh.
@@ -51,6 +62,7 @@ struct Devices {
     SdlMouse mouse;
     SdlText text;
     std::vector<std::unique_ptr<SdlJoystick>> joysticks;
+    std::vector<std::unique_ptr<SdlTouch>> touches;
 };
 
 struct SdlInputSystem::State {
@@ -71,6 +83,7 @@ struct SdlInputSystem::State {
     bool textWasActive = false;
     bool relativeWas = false;
     bool positionsAsked = false;  // the button-label hint is ours to reset
+    bool touchMouseAsked = false;  // so is the touch-to-mouse hint
     bool quit = false;
     bool remap = false;  // mappings were added: raw joysticks may be gamepads now
     std::string error;
@@ -154,10 +167,63 @@ struct SdlInputSystem::State {
                      events.end());
     }
 
+    // The device of a touch id, made at its first event; a device SDL lists again comes back.
+    SdlTouch& touchOf(SDL_TouchID id) {
+        for (const auto& touch : devices->touches) {
+            if (touch->id() != id) continue;
+            if (!touch->isConnected()) {
+                touch->comeBack();
+                changes.push_back({DCK_RETURNED, IDT_TOUCH, indexOf(*touch), touch.get()});
+            }
+            return *touch;
+        }
+        devices->touches.push_back(std::make_unique<SdlTouch>(id, window));
+        changes.push_back({DCK_ARRIVED, IDT_TOUCH, devices->touches.size() - 1, devices->touches.back().get()});
+        return *devices->touches.back();
+    }
+
+    std::size_t indexOf(const SdlTouch& touch) const {
+        for (std::size_t i = 0; i < devices->touches.size(); ++i)
+            if (devices->touches[i].get() == &touch) return i;
+        return devices->touches.size();
+    }
+
+    // SDL tells no touch device's departure: one it no longer lists has gone, fingers and all.
+    void checkTouches() {
+        for (const auto& touch : devices->touches) {
+            if (!touch->isConnected()) continue;
+            bool listed = false;
+            for (int i = 0; i < SDL_GetNumTouchDevices() && !listed; ++i) listed = SDL_GetTouchDevice(i) == touch->id();
+            if (listed || !touchListedOnce(touch->id())) continue;
+            touch->leave();
+            changes.push_back({DCK_LEFT, IDT_TOUCH, indexOf(*touch), touch.get()});
+        }
+    }
+
+    // Touch ids that SDL listed at some update: only those can be seen to leave (a test's or a
+    // game's pushed events name ids SDL never lists).
+    std::vector<SDL_TouchID> listedTouches;
+    bool touchListedOnce(SDL_TouchID id) const {
+        return std::find(listedTouches.begin(), listedTouches.end(), id) != listedTouches.end();
+    }
+    void noteListedTouches() {
+        for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+            const SDL_TouchID id = SDL_GetTouchDevice(i);
+            if (!touchListedOnce(id)) listedTouches.push_back(id);
+            touchOf(id);
+        }
+    }
+
     void dispatch(const SDL_Event& event) {
         Devices& d = *devices;
         Uint32 window = 0;
         if (windowOf(event, window) && window != windowId) return;
+        if (isFinger(event.type)) {
+            // Touches of another window are its own; SDL leaves the window 0 where it knows none.
+            if (event.tfinger.windowID != 0 && event.tfinger.windowID != windowId) return;
+            touchOf(event.tfinger.touchId).onFinger(event.tfinger);
+            return;
+        }
         switch (event.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -183,6 +249,7 @@ struct SdlInputSystem::State {
                 // Nothing stays held in a window that is going; its own window going ends the run.
                 d.keyboard.releaseAll();
                 d.mouse.releaseAll();
+                for (const auto& touch : d.touches) touch->liftAll();
                 if (ownWindow) quit = true;
                 break;
             case SDL_JOYDEVICEADDED:
@@ -213,6 +280,8 @@ struct SdlInputSystem::State {
     void resetButtonHint() {
         if (positionsAsked) SDL_ResetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS);
         positionsAsked = false;
+        if (touchMouseAsked) SDL_ResetHint(SDL_HINT_TOUCH_MOUSE_EVENTS);
+        touchMouseAsked = false;
     }
 
     void pump();
@@ -268,6 +337,7 @@ bool SdlInputSystem::initialise() {
     if (s.initialised) return true;
     if (initVideoOnDisplay() != 0) return s.fail();
     s.positionsAsked = askButtonPositions();
+    s.touchMouseAsked = askTouchWithoutMouse();
     if (SDL_InitSubSystem(kOtherSubsystems) != 0) {
         s.fail();
         s.resetButtonHint();
@@ -305,6 +375,7 @@ bool SdlInputSystem::initialise() {
     s.changes.clear();
     // Joysticks plugged in before the watch was added sent their events to nobody.
     for (int i = 0; i < SDL_NumJoysticks(); ++i) s.open(i);
+    s.noteListedTouches();
     s.pump();
     return true;
 }
@@ -323,11 +394,14 @@ void SdlInputSystem::State::pump() {
     // With its own window nobody else reads SDL's queue; the watch has seen every event already.
     if (ownWindow) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     inbox.take(events);
+    Devices& d = *devices;
+    for (const auto& touch : d.touches) touch->beginUpdate();
     // Dispatch may open joysticks, which pumps no events, so the list stays as taken.
     for (const SDL_Event& event : events) dispatch(event);
     events.clear();
     if (remap) reopenAsGamepads();
-    Devices& d = *devices;
+    noteListedTouches();
+    checkTouches();
     d.keyboard.advance(keepTaps);
     d.mouse.advance(keepTaps);
     d.text.advance();
@@ -344,6 +418,8 @@ std::size_t SdlInputSystem::getNumDevices(InputDeviceType type) const {
             return 1;
         case IDT_JOYSTICK:
             return s.devices->joysticks.size();
+        case IDT_TOUCH:
+            return s.devices->touches.size();
         default:
             return 0;
     }
@@ -354,6 +430,7 @@ InputDevice* SdlInputSystem::getDevice(InputDeviceType type, std::size_t index) 
     if (!s.initialised) return nullptr;
     Devices& d = *s.devices;
     if (type == IDT_JOYSTICK) return index < d.joysticks.size() ? d.joysticks[index].get() : nullptr;
+    if (type == IDT_TOUCH) return index < d.touches.size() ? d.touches[index].get() : nullptr;
     if (index != 0) return nullptr;
     switch (type) {
         case IDT_KEYBOARD:

@@ -55,6 +55,8 @@ std::string deviceNoun(InputDeviceType type) {
             return "a mouse";
         case IDT_JOYSTICK:
             return "a gamepad";
+        case IDT_TOUCH:
+            return "a touch screen";
         case IDT_CHARACTER:
             break;
     }
@@ -72,7 +74,9 @@ BindingLineOutcome lacking(const BindingLineExplanation& line, const BindingDevi
         return BLO_NO_DEVICE;
     }
     if (devices.clock == nullptr && detail::anyNeedsClock(line.binding.controls)) {
-        problem = "gyro motion needs the frame clock, and none was given";
+        problem = line.binding.controls.front().kind == CTL_TOUCH_GESTURE
+                      ? "a touch gesture needs the frame clock, and none was given"
+                      : "gyro motion needs the frame clock, and none was given";
         return BLO_NO_CLOCK;
     }
     if (devices.clock == nullptr && detail::formNeedsClock(line)) {

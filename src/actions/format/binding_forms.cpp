@@ -242,11 +242,19 @@ public:
                 break;
             }
         }
-        if (found == nullptr) {
-            m_unknownForm = true;
-            return fail("unknown composite or interaction " + quoted(name));
-        }
         Items items;
+        if (found == nullptr) {
+            // A control of a kind whose controls take arguments (a touch gesture in a region).
+            const Control control = controlFromName(name);
+            const DeviceKind* kind = kindOfControl(control.kind);
+            if (kind == nullptr || kind->newArgumentCondition == nullptr) {
+                m_unknownForm = true;
+                return fail("unknown composite or interaction " + quoted(name));
+            }
+            if (!splitArguments(text.substr(open + 1, text.size() - open - 2), items))
+                return fail("unbalanced parentheses");
+            return withArguments(*kind, control, items);
+        }
         if (!splitArguments(text.substr(open + 1, text.size() - open - 2), items))
             return fail("unbalanced parentheses");
         Built built = build(*found, items, depth);
@@ -518,6 +526,24 @@ private:
         return make<SmoothingModifier>(inner.condition(), m_devices.clock, amount);
     }
 
+    // A control written with its arguments, built by its kind.
+    Built withArguments(const DeviceKind& kind, const Control& control, const Items& items) {
+        if (m_devices.met != nullptr && m_devices.nextMet < m_devices.met->size()) ++m_devices.nextMet;
+        if (m_devices.controls != nullptr) m_devices.controls->push_back(control);
+        if (!m_devices.explaining && !hasDevice(control, m_devices.devices)) {
+            m_devices.missing = true;
+            return Built();
+        }
+        if (traitsOf(control.kind)->clocked && !needClock()) return Built();
+        std::string problem;
+        InputDevice* device = m_devices.explaining ? nullptr : m_devices.devices[position(kind)];
+        ConditionPtr condition =
+            kind.newArgumentCondition(control, items.data(), items.size(), device, m_devices.clock, problem);
+        if (!condition) return fail(problem);
+        if (m_devices.validating) return Built::checked();
+        return Built(std::move(condition));
+    }
+
     // The control a form names as its own first argument, met as `binding` meets controls.
     Control meet(std::string_view name) {
         const Control control = m_devices.met != nullptr && m_devices.nextMet < m_devices.met->size()
@@ -646,9 +672,12 @@ private:
         KeyboardActionMode mode = traits.analog ? KAM_CONTINUOUS : defaultMode;
         std::size_t at = begin + 1;
         if (at < end && findMode(items[at], mode)) ++at;
-        if (traits.continuousOnly && mode != KAM_CONTINUOUS)
+        if (traits.continuousOnly && mode != KAM_CONTINUOUS) {
+            const std::string_view own = kindOfControl(control.kind)->continuousOnlyProblem;
+            if (!own.empty()) return fail(std::string(own));
             return fail(control.deviceType() == IDT_JOYSTICK ? "pad motion takes no mode but continuous"
                                                              : "mouse movement takes no mode but continuous");
+        }
         float deadZone = defaultDeadZoneOf(control.kind);
         if (traits.deadZone && at < end) {
             CutText field;

@@ -36,6 +36,10 @@ constexpr const DeviceKind* kKindOfControl[] = {
     &kMouseKind,     // CTL_MOUSE_LOOK
     &kGamepadKind,   // CTL_GAMEPAD_GYRO
     &kGamepadKind,   // CTL_GAMEPAD_TILT
+    &kTouchKind,     // CTL_TOUCH_GESTURE
+    &kTouchKind,     // CTL_TOUCH_MOTION
+    &kTouchKind,     // CTL_TOUCH_STICK
+    &kTouchKind,     // CTL_TOUCH_BUTTON
 };
 
 }  // namespace

@@ -102,14 +102,27 @@ struct DeviceKind {
     /// timed by `clock` (null allowed); null for a kind without such controls.
     SharedPtr<ActionCondition> (*newClockedCondition)(const Control& control, float deadZone, InputDevice* device,
                                                       const FrameClock* clock) = nullptr;
+
+    /// A new condition on a control written with arguments, "name(argument,...)" as a form is
+    /// (`touch_tap(0.5,0,0.5,0.5)`), on `device` (null allowed, as for `newCondition`) and timed
+    /// by `clock` where its traits are `clocked`; null, with `problem` set to what the arguments
+    /// should be, when they are wrong. Null for a kind whose controls take no arguments.
+    SharedPtr<ActionCondition> (*newArgumentCondition)(const Control& control, const std::string_view* arguments,
+                                                       std::size_t count, InputDevice* device,
+                                                       const FrameClock* clock, std::string& problem) = nullptr;
+    /// What a line says of a mode other than continuous on a control of the kind that takes none
+    /// ("mouse movement takes no mode but continuous").
+    std::string_view continuousOnlyProblem = {};
 };
 
 extern const DeviceKind kKeyboardKind;
 extern const DeviceKind kMouseKind;
 extern const DeviceKind kGamepadKind;
+extern const DeviceKind kTouchKind;
 
 /// Every kind, in the order in which a capture prefers them and a player's file writes them.
-inline constexpr std::array<const DeviceKind*, 3> kDeviceKinds{{&kKeyboardKind, &kMouseKind, &kGamepadKind}};
+inline constexpr std::array<const DeviceKind*, 4> kDeviceKinds{
+    {&kKeyboardKind, &kMouseKind, &kGamepadKind, &kTouchKind}};
 constexpr std::size_t kDeviceKindCount = kDeviceKinds.size();
 
 /// The row of a device type, of a control kind, or of the prefix that a name begins with (in

@@ -26,6 +26,7 @@ using vesk::input::testing::FakeCountingMouse;
 using vesk::input::testing::FakeJoystick;
 using vesk::input::testing::FakeKeyboard;
 using vesk::input::testing::FakeMouse;
+using vesk::input::testing::FakeTouchScreen;
 
 // What one binding made by a load amounts to: its action, text and device.
 struct Made {
@@ -61,6 +62,7 @@ protected:
         devices.mouse = &mouse;
         devices.gamepads = {&pad0, &pad1};
         devices.clock = &clock;
+        devices.touchScreens = {&screen};
     }
 
     std::vector<Made> load(const std::string& content, bool* result = nullptr) {
@@ -79,6 +81,7 @@ protected:
     FakeJoystick pad0{GPB_COUNT, GPA_COUNT, 1};
     FakeJoystick pad1{GPB_COUNT, GPA_COUNT, 1};
     FrameClock clock;
+    FakeTouchScreen screen;
     BindingDevices devices;
     ActionMap map;
 };
@@ -337,7 +340,25 @@ TEST_F(BindingFile, DescriptionsReadBackToTheSameBinding) {
                                              static_cast<MouseMoveDirection>(c.direction)));
             continue;
         }
+        // Touch gestures on the whole screen and in a region, swapped corners too.
+        if (c.kind == CTL_TOUCH_GESTURE || c.kind == CTL_TOUCH_MOTION) {
+            const auto gesture = static_cast<TouchGesture>(c.index);
+            add(new TouchGestureCondition(&screen, gesture, &clock));
+            add(new TouchGestureCondition(&screen, gesture, &clock, {0.5f, 0.0f, 0.5f, 0.5f}));
+            add(new TouchGestureCondition(&screen, gesture, &clock, {1.0f, 0.75f, -0.25f, -0.5f}));
+            continue;
+        }
+        if (c.kind == CTL_TOUCH_STICK) {
+            add(new TouchStickCondition(&screen, {}, 0.1f, 0.1f, true));
+            add(new TouchStickCondition(&screen, {0.0f, 0.5f, 0.5f, 0.5f}, 0.15f, 0.25f, false));
+            continue;
+        }
         for (KeyboardActionMode mode : modes) {
+            if (c.kind == CTL_TOUCH_BUTTON) {
+                add(new TouchButtonCondition(&screen, {}, mode));
+                add(new TouchButtonCondition(&screen, {0.75f, 0.75f, 0.25f, 0.25f}, mode));
+                continue;
+            }
             switch (c.kind) {
                 case CTL_KEY:
                     add(new KeyboardActionCondition(&keyboard, static_cast<KeyCode>(c.index), mode));

@@ -29,12 +29,12 @@ TEST(DeviceKinds, EveryControlKindBelongsToExactlyOneKindOfDevice) {
             EXPECT_EQ(traitsOf(control), &kind->controls[i]);
         }
     }
-    for (int control = CTL_KEY; control <= CTL_GAMEPAD_TILT; ++control) {
+    for (int control = CTL_KEY; control <= CTL_TOUCH_BUTTON; ++control) {
         SCOPED_TRACE(control);
         EXPECT_EQ(claimed.count(control), 1u);
     }
     EXPECT_EQ(claimed.count(CTL_NONE), 0u);
-    for (const int none : {static_cast<int>(CTL_NONE), -1, CTL_GAMEPAD_TILT + 1, 1000}) {
+    for (const int none : {static_cast<int>(CTL_NONE), -1, CTL_TOUCH_BUTTON + 1, 1000}) {
         SCOPED_TRACE(none);
         EXPECT_EQ(kindOfControl(static_cast<ControlKind>(none)), nullptr);
         EXPECT_EQ(traitsOf(static_cast<ControlKind>(none)), nullptr);

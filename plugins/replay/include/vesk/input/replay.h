@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -66,6 +67,19 @@ struct VESK_INPUT_API TracePad {
     bool given() const;
 };
 
+/// One finger on the touch screen in a frame, as `touch=` and `touch_taps=` write it.
+/// @since 0.3
+struct VESK_INPUT_API TraceFinger {
+    std::int64_t id = 0;    ///< the finger's id, the same in every frame while it stays down
+    float x = 0.0f;         ///< across, 0 to 1 from the left
+    float y = 0.0f;         ///< down, 0 to 1 from the top
+    float pressure = 1.0f;  ///< 0 to 1
+    /// True when every field is equal.
+    bool operator==(const TraceFinger& other) const {
+        return id == other.id && x == other.x && y == other.y && pressure == other.pressure;
+    }
+};
+
 /// The state of the devices during one frame, or during a run of frames in which it stays the same.
 struct VESK_INPUT_API TraceFrame {
     std::vector<KeyCode> keys;             ///< keys held, ascending, each once
@@ -115,6 +129,14 @@ struct VESK_INPUT_API TraceFrame {
     /// in the first frame of a run only.
     /// @since 0.2
     std::vector<std::size_t> padsArriving;
+    /// The fingers down on the touch screen at the end of the frame (`touch=`), oldest touch
+    /// first, each id once: a finger listed in one frame and not in the next lifted between them.
+    /// @since 0.3
+    std::vector<TraceFinger> touches;
+    /// The fingers that touched and lifted within the frame (`touch_taps=`); in the first frame
+    /// of a run only, as text.
+    /// @since 0.3
+    std::vector<TraceFinger> touchTaps;
     std::size_t line = 0;  ///< the trace line that wrote the frame, 0 when made in code
     /// How many frames in a row this state lasts (a line's `frames=`); a frame of 0 plays nothing.
     std::size_t repeat = 1;
@@ -157,6 +179,13 @@ VESK_INPUT_API std::string padAxisName(unsigned int axis);
 ///     pad_type=ps5            the gamepad's type from this line on (`padTypeName`'s names)
 ///     pad_gyro=0,1.5,0        the gamepad's gyroscope in this frame, radians per second (x,y,z)
 ///     pad_accel=0,9.8,0       the gamepad's accelerometer in this frame, m/s² (x,y,z)
+///     touch=1:0.25:0.5,2:0.75:0.5:0.8   fingers down on the touch screen, id:x:y[:pressure],
+///                             oldest first (positions and pressure 0 to 1; since 0.3)
+///     touch_taps=3:0.5:0.5    fingers that touched and lifted within the frame (since 0.3)
+///
+/// Touches: a finger keeps its id while it is listed frame after frame, and lifts where it last
+/// was in the first frame that does not list it. Readers before 0.3 reject a line with a touch
+/// field as one with an unknown field, naming it.
 ///
 /// Several pads: the fields above are pad 0's; pad N (1 to 31) has the same ones named `padN_`:
 ///
@@ -296,8 +325,9 @@ public:
     /// True once every frame has been played.
     bool finished() const;
 
-    /// Opens one keyboard, one mouse (five buttons, range 0 to 800 by 0 to 600) and one character
-    /// device, always connected, and pad 0 unless the trace has it arrive later; the other pads
+    /// Opens one keyboard, one mouse (five buttons, range 0 to 800 by 0 to 600), one character
+    /// device and one touch screen (800 by 600 pixels, playing `touch=` and `touch_taps=`; since
+    /// 0.3), always connected, and pad 0 unless the trace has it arrive later; the other pads
     /// open as they arrive. Each pad has the standard gamepad's 16 buttons, 6 axes and one hat, or
     /// more where the trace names more for it. Always true; again after it, nothing changes.
     /// A gamepad offers `PadInfo` (a `PT_STANDARD` pad named "replay gamepad", or "replay gamepad
@@ -311,7 +341,7 @@ public:
     bool initialise() override;
     /// Plays the next frame on the devices; does nothing before `initialise` or after `shutdown`.
     void update() override;
-    /// 1 for `IDT_KEYBOARD`, `IDT_MOUSE` and `IDT_CHARACTER` while initialised, and for
+    /// 1 for `IDT_KEYBOARD`, `IDT_MOUSE`, `IDT_CHARACTER` and `IDT_TOUCH` while initialised, and for
     /// `IDT_JOYSTICK` the number of pads that have arrived so far (those that left included); 0
     /// otherwise.
     std::size_t getNumDevices(InputDeviceType type) const override;

@@ -49,6 +49,18 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// SDL's controller type, the vendor and product numbers and the GUID), SDL's player index
 /// (`PadPlayerIndex`) and the pad's light (`PadLight`).
 ///
+/// Touch screens (and touch pads that SDL reports as touch devices): one `TouchDevice`
+/// (vesk/input/touch_devices.h) per SDL touch id, made at `initialise` for the ids SDL lists and
+/// at the first finger event of any other, at the next index (`getDeviceChanges` lists its
+/// arrival). Fingers keep SDL's ids and its positions, normalised to the window (y = 0 at the
+/// top), and its pressure; the screen's size is the window's. Finger events of another window
+/// are that window's; those that SDL gives no window are taken. A touch device that SDL no longer
+/// lists has left: its fingers lift and it reports `isConnected()` false, nothing down, until SDL
+/// lists it again. When the window closes every finger lifts. SDL also turns touches into mouse
+/// events by default: unless the game sets `SDL_HINT_TOUCH_MOUSE_EVENTS` itself, the system sets
+/// it to "0" from `initialise` to `shutdown`, so that fingers do not drive mouse bindings too.
+/// @since 0.3
+///
 /// A pad that comes back is the same device. A joystick that is unplugged stays, reporting
 /// `isConnected()` false and nothing held, so that pointers to it stay valid. A joystick plugged
 /// in goes back to the device of the same pad, if one is unplugged (the same GUID, and the same
@@ -137,7 +149,7 @@ public:
     /// (see the class comment). Does nothing before `initialise`.
     void update() override;
     /// 1 for the keyboard, mouse and character device, the number of joysticks seen so far for
-    /// `IDT_JOYSTICK`; 0 before `initialise`.
+    /// `IDT_JOYSTICK` and of touch devices for `IDT_TOUCH`; 0 before `initialise`.
     std::size_t getNumDevices(InputDeviceType type) const override;
     /// The device of that kind at `index`, owned by the system until `shutdown`; null out of
     /// range or before `initialise`.
@@ -147,9 +159,9 @@ public:
     /// become invalid. Does nothing when not initialised.
     void shutdown() override;
 
-    /// The joysticks that arrived, left and came back during the last update (the ones opened by
-    /// `initialise`, until the first update after it). Keyboard, mouse and text input never
-    /// change. @since 0.2
+    /// The joysticks and touch devices that arrived, left and came back during the last update
+    /// (the ones opened by `initialise`, until the first update after it). Keyboard, mouse and
+    /// text input never change. @since 0.2
     const std::vector<DeviceChange>& getDeviceChanges() const override;
 
     /// Why the last failed `initialise` or `addGamepadMappings` failed (SDL's error, or the file
