@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
 #include <vesk/input/interactions.h>
+#include <vesk/input/load_report.h>
 
 #include "bench_fakes.h"
 
@@ -151,8 +153,90 @@ void LoadBindings_Mixed(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(bound) / static_cast<double>(state.iterations()));
 }
 
+// Reloading and reporting: files of 10,000 lines, keys only (range 0) or mixed (1), and each with
+// one line changed, an action's binding in the middle of the file put on another key.
+constexpr std::size_t kReloadLines = 10000;
+
+std::string withOneLineChanged(std::string file) {
+    const std::size_t line = file.find("\nforward=", file.size() / 2);
+    const std::size_t end = file.find('\n', line + 1);
+    file.replace(line + 1, end - line - 1, "forward=key_f5,pressed");
+    return file;
+}
+
+const std::string& reloadFile(long kind, bool changed) {
+    static const std::string keys = bench::makeBindingFile(kReloadLines);
+    static const std::string mixed = bench::makeMixedBindingFile(kReloadLines);
+    static const TemporaryFile files[2][2] = {{TemporaryFile(keys), TemporaryFile(withOneLineChanged(keys))},
+                                              {TemporaryFile(mixed), TemporaryFile(withOneLineChanged(mixed))}};
+    return files[kind != 0 ? 1 : 0][changed ? 1 : 0].name;
+}
+
+struct ReloadDevices {
+    ReloadDevices() {
+        devices.keyboard = keyboard.get();
+        devices.mouse = mouse.get();
+        devices.gamepads = {pad0.get(), pad1.get()};
+        devices.clock = &clock;
+    }
+    std::unique_ptr<KeyboardDevice> keyboard = bench::makeKeyboard();
+    std::unique_ptr<MouseDevice> mouse = bench::makeMouse();
+    std::unique_ptr<JoystickDevice> pad0 = bench::makeGamepad(), pad1 = bench::makeGamepad();
+    FrameClock clock;
+    BindingDevices devices;
+};
+
+// A full load without a report: the floor of a reload and of a load with one.
+void LoadBindings_Full(benchmark::State& state) {
+    const ReloadDevices d;
+    for (auto _ : state) {
+        ActionMap map;
+        loadBindings(map, reloadFile(state.range(0), false), d.devices);
+        state.PauseTiming();
+        map.clear();
+        state.ResumeTiming();
+    }
+}
+
+void LoadBindings_Report(benchmark::State& state) {
+    const ReloadDevices d;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        ActionMap map;
+        LoadReport report;
+        loadBindings(map, reloadFile(state.range(0), false), d.devices, report);
+        state.PauseTiming();
+        lines += report.lines.size();
+        map.clear();
+        report = LoadReport();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = benchmark::Counter(static_cast<double>(lines) / static_cast<double>(state.iterations()));
+}
+
+// A started map loaded once, then reloaded from the file with one line changed and back, one
+// reload an iteration.
+void Reload_OneChanged(benchmark::State& state) {
+    const ReloadDevices d;
+    ActionMap map;
+    LoadReport report;
+    reloadBindings(map, reloadFile(state.range(0), false), d.devices, report);
+    map.start();
+    bool changed = false;
+    for (auto _ : state) {
+        changed = !changed;
+        reloadBindings(map, reloadFile(state.range(0), changed), d.devices, report);
+        state.PauseTiming();
+        report = LoadReport();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(LoadBindings_Full)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadBindings_Report)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Reload_OneChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_ReadAndSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_ReadSplitAndLookUp)->Unit(benchmark::kMillisecond);

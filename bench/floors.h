@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <vesk/input/action_conditions.h>
+#include <vesk/input/action_state.h>
 #include <vesk/input/input_devices.h>
 
 namespace bench {
@@ -48,5 +49,8 @@ std::unique_ptr<vesk::input::ActionCondition> makeResultKeyCondition(const vesk:
                                                                      vesk::input::KeyCode key);
 /// Calls every condition once through `ActionCondition::operator()`; returns how many held.
 int resultConditionLoop(const std::vector<std::unique_ptr<vesk::input::ActionCondition>>& conditions);
+
+/// The floor of `ActionMap::getState`: the state at `index` of a plain array, copied out.
+vesk::input::ActionState stateFromArray(const std::vector<vesk::input::ActionState>& states, std::size_t index);
 
 }  // namespace bench

@@ -60,6 +60,20 @@ MemoryFigures measureMemory(std::size_t count) {
         figures.furtherBinding = perItem(subscribed.liveBytes, allocationsSoFar().liveBytes, count * further);
     }
     {
+        // Every action's state asked for once, on a map that has been updated, then updated again
+        // so that what the next update makes for kept states is counted too.
+        ActionMap map;
+        for (std::size_t i = 0; i < count; ++i)
+            map.reg(ids[i], new KeyboardActionCondition(keyboard.get(), KeyboardBank::keyOf(i), KAM_PRESSED));
+        map.update();
+        const AllocationCount before = allocationsSoFar();
+        for (std::size_t i = 0; i < count; ++i) benchmark::DoNotOptimize(map.getState(ids[i]));
+        map.update();
+        const AllocationCount kept = allocationsSoFar();
+        figures.keptState = perItem(before.liveBytes, kept.liveBytes, count);
+        figures.allocationsPerKeptState = perItem(before.allocations, kept.allocations, count);
+    }
+    {
         std::vector<vesk::SharedPtr<ActionCondition>> conditions;
         conditions.reserve(count);
         const std::size_t before = allocationsSoFar().liveBytes;

@@ -16,6 +16,8 @@ struct MemoryFigures {
     double furtherBinding = 0;            ///< a second and later binding of an action, condition included
     double keyCondition = 0;              ///< a `KeyboardActionCondition` with its shared count
     double registeredIdentifier = 0;      ///< an `ActionId` registered under a new number and name
+    double keptState = 0;                 ///< what keeping an action's state adds (its first `getState`)
+    double allocationsPerKeptState = 0;   ///< the allocations behind `keptState`
 };
 
 /// Builds maps of `count` actions on a keyboard of the benchmark's own and measures them.

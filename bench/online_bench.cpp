@@ -158,15 +158,20 @@ void Online_TraceBytes(benchmark::State& state) {
 constexpr int kPlayers = 4;
 constexpr std::uint32_t kRollbackFrames = 8;
 
-template <typename Read>
-long sumStates(Read&& read) {
+long sumOf(const ActionState& s) {
+    return static_cast<long>(s.frames) + (s.held ? 1 : 0) + static_cast<long>(s.progress * 8.0f);
+}
+
+// `statesOf(p, f)`: the 32 states of player p at frame f, side by side.
+template <typename StatesOf>
+long sumStates(StatesOf&& statesOf) {
     long sum = 0;
-    for (std::uint32_t f = 0; f < kRollbackFrames; ++f)
-        for (int p = 0; p < kPlayers; ++p)
-            for (std::size_t a = 0; a < 32; ++a) {
-                const ActionState& s = read(p, f, a);
-                sum += static_cast<long>(s.frames) + (s.held ? 1 : 0) + static_cast<long>(s.progress * 8.0f);
-            }
+    for (std::uint32_t f = 0; f < kRollbackFrames; ++f) {
+        for (int p = 0; p < kPlayers; ++p) {
+            const ActionState* states = statesOf(p, f);
+            for (std::size_t a = 0; a < 32; ++a) sum += sumOf(states[a]);
+        }
+    }
     return sum;
 }
 
@@ -175,23 +180,32 @@ void Online_RollbackStates(benchmark::State& state) {
     options.players = kPlayers;
     options.window = 32;
     InputBuffer buffer(schema32(), options);
+    // Player 0's frames in time; the others' 8 frames late, all predicted wrong: the rollback
+    // reads frames 0 to 7 again.
     for (std::uint32_t f = 0; f < kRollbackFrames; ++f) {
-        for (int p = 0; p < kPlayers; ++p) buffer.addFrame(p, f, busyFrame(f + static_cast<std::uint32_t>(p)));
+        buffer.addFrame(0, f, busyFrame(f));
         buffer.setLiveFrame(f);
+    }
+    for (int p = 1; p < kPlayers; ++p)
+        for (std::uint32_t f = 0; f < kRollbackFrames; ++f) buffer.addFrame(p, f, busyFrame(f + static_cast<std::uint32_t>(p)));
+    std::uint32_t wrong = 1;
+    if (!buffer.takeRollback(wrong) || wrong != 0 || buffer.getStates(kPlayers - 1, 0) == nullptr) {
+        state.SkipWithError("the buffer holds no 8-frame rollback");
+        return;
     }
     bench::AllocationMeter meter(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            sumStates([&buffer](int p, std::uint32_t f, std::size_t a) -> const ActionState& { return buffer.getState(p, f, a); }));
+        benchmark::DoNotOptimize(sumStates([&buffer](int p, std::uint32_t f) { return buffer.getStates(p, f); }));
 }
 
 void Floor_StateArray(benchmark::State& state) {
     std::vector<ActionState> states(kRollbackFrames * kPlayers * 32);
     for (std::size_t i = 0; i < states.size(); ++i) states[i].frames = static_cast<std::uint32_t>(i);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(sumStates([&states](int p, std::uint32_t f, std::size_t a) -> const ActionState& {
-            return states[(f * kPlayers + static_cast<std::uint32_t>(p)) * 32 + a];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sumStates([&states](int p, std::uint32_t f) {
+            return &states[(f * kPlayers + static_cast<std::uint32_t>(p)) * 32];
         }));
+    }
 }
 
 }  // namespace

@@ -177,6 +177,32 @@ void stateRows(Table& t, const Results& r) {
     }
     t.row("getState, N=256: ns per query", r.ns("State_Query/256") / 256, 30);
     t.row("getState, N=4096 (entries far apart in memory): ns per query", r.ns("State_Query/4096") / 4096, 80);
+    for (const char* n : {"256", "4096"}) {
+        const std::string N = n;
+        t.row("getState, N=" + N + ", / the same fields read from a plain array",
+              r.ns("State_Query/" + N) / r.ns("Floor_StateArray/" + N), 1.5);
+    }
+    for (const char* n : {"256", "4096"}) {
+        const std::string N = n;
+        const double kept = r.counter("State_Quiet/" + N + "/0", "ratio");
+        const double phased = r.counter("State_Quiet/" + N + "/1", "ratio");
+        if (N == "4096") {
+            t.row("update of a quiet map, every state kept, / none kept, N=4096", kept, 1.2);
+            t.row("update of a quiet map, a phase subscriber on every action, / none, N=4096", phased, 1.2);
+        } else {
+            Table::note("update of a quiet map, every state kept, / none kept, N=256", kept);
+            Table::note("the same with a phase subscriber on every action, N=256", phased);
+        }
+    }
+    {
+        // The floor: the map without phases plus one signal call per phase told.
+        const std::string name = "State_UpdateTracked/4096/1";
+        const double floor =
+            r.counter(name, "plain_ns") + r.counter(name, "events") * r.ns("Floor_PhaseSignal");
+        t.row("update, a phase subscriber on every action, a tenth toggling, N=4096, / floor",
+              r.counter(name, "tracked_ns") / floor, 2.0);
+        Table::note("phases told per update", r.counter(name, "events"));
+    }
     t.row("allocations per update with phases subscribed (largest)",
           largest(r, {"State_UpdateTracked/256/1", "State_UpdateTracked/4096/1"}, "allocs"), 0);
     t.row("allocations per getState (largest)", largest(r, {"State_Query/256", "State_Query/4096"}, "allocs"), 0);
@@ -223,6 +249,8 @@ void memoryRows(Table& t, const MemoryFigures& m) {
     t.row("memory per action, one key binding and one result subscriber (bytes)",
           measured ? m.perActionWithSubscriber : notMeasured, 900);
     if (measured) Table::note("allocations per action, one key binding", m.allocationsPerAction);
+    t.row("memory a kept state adds to an action (bytes)", measured ? m.keptState : notMeasured, 96);
+    t.row("allocations per kept state", measured ? m.allocationsPerKeptState : notMeasured, 0.05);
 }
 
 void generatorRows(Table& t, const Results& r) {
@@ -258,6 +286,13 @@ int printTargets(const Results& r, const MemoryFigures& memory) {
     t.row("loadFromFile, 100,000 key lines, / getline, split, lower-casing and a lookup per field",
           r.ns("LoadFromFile") / r.ns("Floor_ReadSplitAndLookUp"), 3);
     Table::note("the same / getline and split alone", r.ns("LoadFromFile") / r.ns("Floor_ReadAndSplit"));
+    for (const char* k : {"0", "1"}) {
+        const std::string K = k, what = K == "0" ? "keys" : "mixed";
+        t.row("reloadBindings, 10,000 lines (" + what + "), one changed, / a full load without a report",
+              r.ns("Reload_OneChanged/" + K) / r.ns("LoadBindings_Full/" + K), 1.5);
+        t.row("loadBindings, 10,000 lines (" + what + "), with a report / without",
+              r.ns("LoadBindings_Report/" + K) / r.ns("LoadBindings_Full/" + K), 1.2);
+    }
     t.row("loadBindings, 100,000 mixed lines, / the same floor over them",
           r.ns("LoadBindings_Mixed") / r.ns("Floor_ReadSplitAndLookUpMixed"), 3.5);
     return t.missed();
@@ -283,6 +318,8 @@ void printScale(const Results& r, const MemoryFigures& memory) {
     std::printf("  %-62s %8.1f\n", "a further key binding of an action, condition included", memory.furtherBinding);
     std::printf("  %-62s %8.1f\n", "a KeyboardActionCondition with its shared count", memory.keyCondition);
     std::printf("  %-62s %8.1f\n", "a registered identifier (name and number tables)", memory.registeredIdentifier);
+    std::printf("  %-62s %8.1f\n", "an action's state kept (its first getState)", memory.keptState);
+    std::printf("  %-62s %8.1f\n", "its heap allocations (count)", memory.allocationsPerKeptState);
 }
 
 }  // namespace bench

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "actions/action_names.h"
 
@@ -44,6 +45,14 @@ ActionId::ActionId(unsigned int id) : m_id(id), m_name(ActionIdRegistry::getById
 ActionId::~ActionId() = default;
 
 ActionId& ActionId::operator=(const ActionId& other) = default;
+
+ActionId::ActionId(ActionId&& other) noexcept : m_id(other.m_id), m_name(std::move(other.m_name)) {}
+
+ActionId& ActionId::operator=(ActionId&& other) noexcept {
+    m_id = other.m_id;
+    m_name.swap(other.m_name);
+    return *this;
+}
 
 void ActionIdRegistry::reg(const ActionId& id) {
     const std::string name = id.getName();

@@ -18,8 +18,8 @@ constexpr std::uint32_t kMaxWindow = 4096;
 bool after(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
 std::int32_t distance(std::uint32_t from, std::uint32_t to) { return static_cast<std::int32_t>(to - from); }
 
+// What a state keeps beside it between frames.
 struct Kept {
-    ActionState state;
     bool performed = false;
     double startedAt = 0.0;
 };
@@ -28,7 +28,8 @@ struct Slot {
     bool received = false;  // or given up, for a silent player
     ActionFrame got;        // as received
     ActionFrame sample;     // what the game plays: as received, or predicted
-    std::vector<Kept> states;
+    std::vector<ActionState> states;  // in schema order, side by side for re-simulation's reads
+    std::vector<Kept> kept;
 };
 
 struct Player {
@@ -83,14 +84,15 @@ InputBuffer::InputBuffer(const ActionFrameSchema& schema, const InputBufferOptio
     for (const ActionFrameAction& action : m_schema.getActions()) impl.valued.push_back(action.kind != AFK_BUTTON);
     impl.base = m_options.firstFrame - 1;
     impl.end = impl.base + m_options.delay;
-    Kept rest;
-    rest.state.bound = true;
+    ActionState rest;
+    rest.bound = true;
     impl.players.resize(static_cast<std::size_t>(m_options.players));
     for (Player& player : impl.players) {
         player.ring.resize(window);
         for (Slot& slot : player.ring) {
             slot.got = slot.sample = impl.released;
             slot.states.assign(m_schema.getActions().size(), rest);
+            slot.kept.assign(m_schema.getActions().size(), Kept());
         }
         for (std::uint32_t f = impl.base; f != impl.end + 1; ++f) player.ring[f & impl.mask].received = true;
         player.confirmed = player.heard = impl.end;
@@ -120,8 +122,10 @@ void stepStates(const ActionFrameSchema& schema, double now, const Slot& before,
     const std::vector<ActionFrameAction>& actions = schema.getActions();
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const ActionSample& s = slot.sample.samples[i];
-        Kept& kept = slot.states[i];
-        kept = before.states[i];
+        ActionState& state = slot.states[i];
+        Kept& kept = slot.kept[i];
+        state = before.states[i];
+        kept = before.kept[i];
         detail::StepFound found;
         found.held = s.held;
         found.value = s.value;
@@ -133,7 +137,7 @@ void stepStates(const ActionFrameSchema& schema, double now, const Slot& before,
             found.begunAgain = s.begunAgain;
         }
         detail::stepState(
-            kept.state, kept.performed, kept.startedAt, now, true, found, [](ActionPhase) {},
+            state, kept.performed, kept.startedAt, now, true, found, [](ActionPhase) {},
             [&kept] { return kept.performed ? ACR_NONE : ACR_INCOMPLETE; });
     }
 }
@@ -330,7 +334,13 @@ const ActionState& InputBuffer::getState(int player, std::uint32_t frame, std::s
     const Impl& impl = *m_impl;
     if (player < 0 || player >= m_options.players || !impl.inWindow(frame) || action >= impl.valued.size())
         return impl.none;
-    return impl.slot(player, frame).states[action].state;
+    return impl.slot(player, frame).states[action];
+}
+
+const ActionState* InputBuffer::getStates(int player, std::uint32_t frame) const {
+    const Impl& impl = *m_impl;
+    if (player < 0 || player >= m_options.players || !impl.inWindow(frame) || impl.valued.empty()) return nullptr;
+    return impl.slot(player, frame).states.data();
 }
 
 const ActionState& InputBuffer::getState(int player, std::uint32_t frame, const ActionId& id) const {

@@ -83,6 +83,9 @@ TEST(InputBufferStates, AreWhatARemotePlayerFedTheSameFramesSays) {
                        std::to_string(n) + "/" + std::to_string(a));
     }
     EXPECT_EQ(&buffer.getState(0, 99, kCharge), &buffer.getState(0, 99, 2));
+    EXPECT_EQ(&buffer.getStates(0, 99)[2], &buffer.getState(0, 99, 2));
+    EXPECT_EQ(buffer.getStates(0, 500), nullptr);
+    EXPECT_EQ(buffer.getStates(1, 99), nullptr);
     EXPECT_FALSE(buffer.getState(0, 99, kJump.id() + 100).bound);
 }
 

@@ -19,9 +19,15 @@ public:
     /// only when neither its name nor its number is registered yet.
     ActionId(unsigned int id, const std::string& name);
     ActionId(const ActionId& other);  ///< Copies both fields; registers nothing.
+    /// Takes both fields, leaving `other` with its number and an empty name; registers nothing.
+    /// Never throws, so that vectors of what holds identifiers move them as they grow. @since 0.3
+    ActionId(ActionId&& other) noexcept;
     ~ActionId();                      ///< Releases the name; the registry keeps what it registered.
     /// Copies number and name; registers nothing.
     ActionId& operator=(const ActionId& other);
+    /// Takes number and name, leaving `other` with its number and an unspecified name; registers
+    /// nothing and never throws. @since 0.3
+    ActionId& operator=(ActionId&& other) noexcept;
 
     /// The number, by which the identifier is compared.
     unsigned int id() const { return m_id; }

@@ -34,6 +34,7 @@
 #include <vesk/input/remote_player.h>
 #include <vesk/input/result.h>
 #include <vesk/input/signals.h>
+#include <vesk/input/state_view.h>
 #include <vesk/input/touch_conditions.h>
 #include <vesk/input/touch_devices.h>
 #include <vesk/input/version.h>

@@ -134,6 +134,11 @@ public:
     const ActionState& getState(int player, std::uint32_t frame, std::size_t action) const;
     /// The same for the action numbered as `id`.
     const ActionState& getState(int player, std::uint32_t frame, const ActionId& id) const;
+    /// Every action's state for `player` at `frame`, in the schema's order (`getState` of each
+    /// index): one call per player and frame for a re-simulation that reads them all. Good as
+    /// `getState`'s reference is; null where `getState` gives a default state, and for a schema
+    /// without actions.
+    const ActionState* getStates(int player, std::uint32_t frame) const;
 
 private:
     struct Impl;

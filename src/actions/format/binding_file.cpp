@@ -95,7 +95,8 @@ void explainOnDevices(BindingLineExplanation& line, const BindingDevices& device
     line.problem = std::move(problem);
 }
 
-void countLine(LoadReport& report, const BindingLineExplanation& line, std::size_t number, std::size_t bindings,
+// Takes the line's explanation into the report, whose lines then move it as they grow.
+void countLine(LoadReport& report, BindingLineExplanation&& line, std::size_t number, std::size_t bindings,
                bool clears) {
     ++report.linesRead;
     if (line.outcome == BLO_BLANK || line.outcome == BLO_COMMENT) {
@@ -115,7 +116,7 @@ void countLine(LoadReport& report, const BindingLineExplanation& line, std::size
     }
     LoadReportLine entry;
     entry.number = number;
-    entry.explanation = line;
+    entry.explanation = std::move(line);
     entry.bindings = bindings;
     entry.clears = clears;
     report.lines.push_back(std::move(entry));
@@ -155,7 +156,7 @@ bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& r
         if (observe) observe(line, number);
         std::vector<ConditionPtr> conditions = makeConditions(line, devices);
         const bool clears = line.outcome != BLO_BLANK && line.outcome != BLO_COMMENT && use(line, conditions);
-        countLine(report, line, number, conditions.size(), clears);
+        countLine(report, std::move(line), number, conditions.size(), clears);
     });
     if (!read) report.status = BFS_READ_ERROR;
     return read;

@@ -9,6 +9,7 @@
 #include <vesk/input/binding_file.h>
 #include <vesk/input/load_report.h>
 
+#include "actions/conditions/fast_path.h"
 #include "actions/format/reported_load.h"
 #include "actions/map/action_map_internal.h"
 #include "actions/map/binding_devices.h"
@@ -29,6 +30,32 @@ struct NewAction {
 
 using NewActions = std::map<unsigned int, NewAction>;
 
+// Comparisons of the plain kinds by their fields, which say all that their text and device would.
+bool sameKey(const ActionCondition& a, const ActionCondition& b) {
+    const auto& x = static_cast<const KeyboardActionCondition&>(a);
+    const auto& y = static_cast<const KeyboardActionCondition&>(b);
+    return x.getKeyboard() == y.getKeyboard() && x.getKey() == y.getKey() && x.getMode() == y.getMode();
+}
+
+bool sameButton(const ActionCondition& a, const ActionCondition& b) {
+    const auto& x = static_cast<const JoystickButtonActionCondition&>(a);
+    const auto& y = static_cast<const JoystickButtonActionCondition&>(b);
+    return x.getJoystick() == y.getJoystick() && x.getButton() == y.getButton() && x.getMode() == y.getMode();
+}
+
+bool sameAxis(const ActionCondition& a, const ActionCondition& b) {
+    const auto& x = static_cast<const JoystickAxisActionCondition&>(a);
+    const auto& y = static_cast<const JoystickAxisActionCondition&>(b);
+    return x.getJoystick() == y.getJoystick() && x.getAxis() == y.getAxis() &&
+           x.getDirection() == y.getDirection() && x.getDeadZone() == y.getDeadZone() && x.getMode() == y.getMode();
+}
+
+bool sameMouseButton(const ActionCondition& a, const ActionCondition& b) {
+    const auto& x = static_cast<const MouseButtonActionCondition&>(a);
+    const auto& y = static_cast<const MouseButtonActionCondition&>(b);
+    return x.getMouse() == y.getMouse() && x.getButton() == y.getButton() && x.getMode() == y.getMode();
+}
+
 // What a binding reads as and which devices it watches, found only when a cheaper comparison
 // cannot tell: describing a condition as text costs more than making it.
 class Likeness {
@@ -37,18 +64,17 @@ public:
 
     bool described() { return look().described; }
 
+    // `other` is made from the file: a condition of the library's plain kinds whose fields equal
+    // one made from a line reads as that line, on the same device.
     bool same(Likeness& other) {
         const ActionCondition& a = m_condition;
         const ActionCondition& b = other.m_condition;
-        // A key as a file makes it: its keyboard, key and mode say all that its text and device would.
-        if (typeid(a) == typeid(KeyboardActionCondition) && typeid(b) == typeid(KeyboardActionCondition)) {
-            const auto& x = static_cast<const KeyboardActionCondition&>(a);
-            const auto& y = static_cast<const KeyboardActionCondition&>(b);
-            if (x.getKeyboard() != y.getKeyboard() || x.getKey() != y.getKey() || x.getMode() != y.getMode())
-                return false;
-            // A key or mode that a file cannot name describes itself as empty text, which matches nothing.
-            if (x.getMode() >= KAM_CONTINUOUS && x.getMode() <= KAM_PRESSED_RELEASED && !keyName(x.getKey()).empty())
-                return true;
+        const std::type_info& type = typeid(a);
+        if (type == typeid(b)) {
+            if (type == typeid(KeyboardActionCondition)) return sameKey(a, b);
+            if (type == typeid(JoystickButtonActionCondition)) return sameButton(a, b);
+            if (type == typeid(JoystickAxisActionCondition)) return sameAxis(a, b);
+            if (type == typeid(MouseButtonActionCondition)) return sameMouseButton(a, b);
         }
         const Look& mine = look();
         const Look& theirs = other.look();
@@ -98,8 +124,8 @@ void apply(ActionMap& map, const SharedPtr<Entry>& entry, const ActionId& id, co
         for (const ConditionPtr& condition : *current) {
             const ActionCondition& c = *condition;
             looks.emplace_back(c);
-            // A key made by the library always describes itself; other kinds are asked.
-            if (typeid(c) == typeid(KeyboardActionCondition) || looks.back().described()) {
+            // The library's plain kinds always describe themselves; other kinds are asked.
+            if (detail::fastKindOf(&c) != detail::FastKind::Virtual || looks.back().described()) {
                 described.push_back(&condition);
             } else {
                 looks.pop_back();

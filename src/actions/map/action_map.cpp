@@ -66,6 +66,7 @@ ActionMap& ActionMap::operator=(const ActionMap& other) {
     if (&impl == &source) return *this;
     ActionMapImpl::Entries copy(source.entries);
     impl.bindingsChanged();
+    impl.entriesDropped();
     impl.joinGroupOf(source);
     impl.entries.swap(copy);
     impl.started = source.started;
@@ -85,6 +86,7 @@ ActionMap::~ActionMap() {
 void ActionMap::clear() {
     ActionMapImpl& impl = *m_impl;
     impl.bindingsChanged();
+    impl.entriesDropped();
     ActionMapImpl::Entries old;
     old.swap(impl.entries);
 }
@@ -184,6 +186,14 @@ void ActionMapImpl::trackingAdded() {
     for (ActionMapImpl* map : group->maps) ++map->trackingSerial;
 }
 
+void ActionMapImpl::statesMoved() {
+    if (!group) {
+        ++statesEpoch;
+        return;
+    }
+    for (ActionMapImpl* map : group->maps) ++map->statesEpoch;
+}
+
 boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::rebuildSnapshot() {
     boost::intrusive_ptr<BindingSnapshot> built = buildSnapshot(entries, trackingSerial);
     built->serial = ++snapshotsBuilt;
@@ -194,6 +204,7 @@ boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::rebuildSnapshot() {
 void ActionMapImpl::detach() {
     detached = true;
     bindingsChanged();
+    entriesDropped();
     leaveGroup();
     Entries old;
     old.swap(entries);

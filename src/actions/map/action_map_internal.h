@@ -11,6 +11,7 @@
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 #include <vesk/input/action_map.h>
+#include <vesk/input/state_view.h>
 
 #include "actions/map/action_tracking.h"
 
@@ -112,6 +113,18 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     /// An entry's state was asked for the first time: every map of the group makes its snapshot's
     /// tracked lists again before it next settles states, leaving the bindings and walks as they are.
     void trackingAdded();
+    /// A kept state of an entry of the group moved on outside this map's settling of it.
+    void statesMoved();
+    /// The entries may have lost one: the state index is made again at the next query that misses.
+    void entriesDropped() {
+        stateIndex.clear();
+        stateView = StateIndex();
+        stateIndexStale = true;
+    }
+    /// The state of the entry of `number` as `ActionMap::getState` gives it, past the index: the
+    /// entry searched for, its state kept from now on, and the index brought up to date.
+    /// Out of line, so that the query's indexed path saves no register.
+    [[gnu::noinline]] ActionState stateOf(unsigned int number);
     /// The snapshot of the bindings as they stand, built when the last one was dropped (inline,
     /// beside the snapshot's definition).
     boost::intrusive_ptr<const BindingSnapshot> snapshot();
@@ -141,6 +154,16 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     std::uint64_t snapshotsBuilt = 0;
     // Moves on each time an entry of the group begins to keep its state; 0 while none does.
     std::uint64_t trackingSerial = 0;
+    // Moves on each time a map of the group moves a kept state on (`statesMoved`): a snapshot's
+    // record of which of its states rest holds only while this stays as its own settling left it.
+    std::uint64_t statesEpoch = 0;
+    // The kept states of this map's entries by action number, from `stateBase` on: a query of
+    // a dense number finds its state in one step. Null where an entry keeps no state (or there is
+    // none); numbers past its end are searched for. Valid while `stateIndexStale` is false: an
+    // entry leaving the map makes it stale, and the next query that misses makes it again.
+    std::vector<const ActionState*> stateIndex;
+    StateIndex stateView;  // the index as queries and views read it: its data, first number, size
+    bool stateIndexStale = true;
     SharedPtr<SharingGroup> group;  // null until the entries are first shared
     boost::intrusive_ptr<const BindingSnapshot> current;
     // Kept between updates so that firing allocates nothing in steady state; after an update,

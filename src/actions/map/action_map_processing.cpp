@@ -189,10 +189,56 @@ ActionCombining ActionMap::getCombining(const ActionId& id) const {
 }
 
 ActionState ActionMap::getState(const ActionId& id) const {
-    Entry* entry = m_impl->findEntry(id.id());
-    if (entry == nullptr) return ActionState();
-    return detail::trackEntry(*m_impl, *entry).state;
+    ActionMapImpl& impl = *m_impl;
+    // Unsigned: a number below the index's first wraps past its end.
+    const unsigned int offset = id.id() - impl.stateView.first;
+    if (__builtin_expect(offset < impl.stateView.count, 1)) {
+        if (const ActionState* state = impl.stateView.states[offset]) return *state;
+    }
+    return impl.stateOf(id.id());
 }
+
+namespace detail {
+
+namespace {
+
+// How far past the entries' count the index may reach: numbers that leave more gaps than this
+// are searched for.
+constexpr std::size_t kIndexSlack = 64;
+
+void indexStates(ActionMapImpl& map) {
+    map.entriesDropped();
+    map.stateIndexStale = false;
+    if (map.entries.empty()) return;
+    const unsigned int first = map.entries.front()->number();
+    const std::size_t span = static_cast<std::size_t>(map.entries.back()->number() - first) + 1;
+    map.stateIndex.assign(std::min(span, 2 * map.entries.size() + kIndexSlack), nullptr);
+    map.stateView = StateIndex{map.stateIndex.data(), first, static_cast<unsigned int>(map.stateIndex.size())};
+    for (const SharedPtr<Entry>& entry : map.entries) {
+        const std::size_t offset = entry->number() - first;
+        if (offset >= map.stateIndex.size()) break;
+        if (entry->tracking) map.stateIndex[offset] = &entry->tracking->state;
+    }
+}
+
+}  // namespace
+
+ActionState ActionMapImpl::stateOf(unsigned int number) {
+    Entry* entry = findEntry(number);
+    if (entry == nullptr) return ActionState();
+    const ActionState& state = trackEntry(*this, *entry).state;
+    if (stateIndexStale) indexStates(*this);
+    const unsigned int offset = number - stateView.first;
+    if (offset < stateIndex.size()) {
+        stateIndex[offset] = &state;
+    } else if (offset < 2 * entries.size() + kIndexSlack) {
+        // Made while the entries reached less far; made again to take them in.
+        indexStates(*this);
+    }
+    return state;
+}
+
+}  // namespace detail
 
 Connection ActionMap::subscribeToActionPhase(const ActionId& id,
                                              const Slot<void(ActionPhase, const ActionState&)>& slot) {

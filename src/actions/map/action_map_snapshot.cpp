@@ -12,6 +12,8 @@ void buildTracked(const BindingSnapshot& snapshot, std::uint64_t trackingSerial)
     snapshot.tracked.clear();
     snapshot.trackedBindings.clear();
     snapshot.trackedFor = trackingSerial;
+    snapshot.anyTimed = false;
+    snapshot.restless = 0;
     // The entries with bindings and those without, merged in action order.
     auto bound = snapshot.entries.begin();
     auto unbound = snapshot.unbound.begin();
@@ -26,8 +28,13 @@ void buildTracked(const BindingSnapshot& snapshot, std::uint64_t trackingSerial)
             // A tracked action without bindings is tracked all the same, so that it can end.
             const auto first = static_cast<std::uint32_t>(snapshot.trackedBindings.size());
             const bool timed = conditions != nullptr && trackBindings(*conditions, firstBinding, snapshot.trackedBindings);
-            snapshot.tracked.push_back(
-                TrackedAction{entry, first, static_cast<std::uint32_t>(snapshot.trackedBindings.size()), timed});
+            const ActionState& state = entry->tracking->state;
+            const bool resting = !state.active && !state.ended;
+            snapshot.tracked.push_back(TrackedAction{entry.get(), entry->number(), first,
+                                                     static_cast<std::uint32_t>(snapshot.trackedBindings.size()),
+                                                     timed, resting});
+            snapshot.anyTimed = snapshot.anyTimed || timed;
+            snapshot.restless += resting ? 0 : 1;
         }
         if (takeBound) {
             firstBinding += static_cast<std::uint32_t>(conditions->size());
@@ -41,7 +48,20 @@ void buildTracked(const BindingSnapshot& snapshot, std::uint64_t trackingSerial)
 }  // namespace
 
 void ensureTracked(const ActionMapImpl& map, const BindingSnapshot& snapshot) {
-    if (snapshot.trackedFor != map.trackingSerial) buildTracked(snapshot, map.trackingSerial);
+    if (snapshot.trackedFor != map.trackingSerial) {
+        buildTracked(snapshot, map.trackingSerial);
+        snapshot.restingFor = map.statesEpoch;
+        return;
+    }
+    if (snapshot.restingFor == map.statesEpoch) return;
+    // Another map of the group, or the end of the states, moved them on: read them again.
+    snapshot.restless = 0;
+    for (TrackedAction& action : snapshot.tracked) {
+        const ActionState& state = action.entry->tracking->state;
+        action.resting = !state.active && !state.ended;
+        snapshot.restless += action.resting ? 0 : 1;
+    }
+    snapshot.restingFor = map.statesEpoch;
 }
 
 boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries& entries,

@@ -57,6 +57,12 @@ struct BindingSnapshot : boost::intrusive_ref_counter<BindingSnapshot, boost::th
     mutable std::vector<TrackedAction> tracked;
     mutable std::vector<TrackedBinding> trackedBindings;
     mutable std::uint64_t trackedFor = 0;
+    // Whether one of them has a timed binding, and how many do not rest: an update in which none
+    // holds, with none timed and every one resting, has no state to move on. Trusted while
+    // `restingFor` is the map's `statesEpoch`.
+    mutable bool anyTimed = false;
+    mutable std::size_t restless = 0;
+    mutable std::uint64_t restingFor = 0;
 };
 
 inline boost::intrusive_ptr<const BindingSnapshot> ActionMapImpl::snapshot() {

@@ -200,9 +200,13 @@ struct Step {
         found.steps = underway.steps;
         found.waiting = underway.waiting;
         found.begunAgain = underway.begunAgain;
+        tracking.progressed = false;
         const bool active = stepState(
             tracking.state, tracking.performed, tracking.startedAt, now, clocked, found,
-            [&](ActionPhase phase) { tell(entry, phase); },
+            [&](ActionPhase phase) {
+                tracking.progressed = tracking.progressed || phase == ACP_PROGRESSED;
+                tell(entry, phase);
+            },
             [&] { return leaving ? ACR_DISABLED : endingOf(tracking, first, end, masked); });
         if (!active) return;
         const TrackedBinding* driver = held != nullptr ? findBinding(first, end, held->driver) : underway.binding;
@@ -228,19 +232,30 @@ bool trackBinding(const ActionCondition& condition, std::uint32_t index, std::ve
 void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const SnapshotBinding* masked,
                   const std::vector<PendingAction>& fired, std::vector<PhaseEvent>& phases) {
     ensureTracked(map, snapshot);
+    // A quiet update of resting states moves none of them on.
+    if (fired.empty() && snapshot.restless == 0 && !snapshot.anyTimed) return;
     const Step step = stepOf(map, masked, &phases);
     const TrackedBinding* bindings = snapshot.trackedBindings.data();
+    bool moved = false;
     // Both lists are in ascending action number.
     auto next = fired.begin();
-    for (const TrackedAction& action : snapshot.tracked) {
-        const unsigned int number = action.entry->number();
+    for (TrackedAction& action : snapshot.tracked) {
+        const unsigned int number = action.number;
         while (next != fired.end() && next->entry->number() < number) ++next;
-        const PendingAction* held = next != fired.end() && next->entry == action.entry.get() ? &*next : nullptr;
-        // Most actions rest most frames: an idle state without a timed binding stays as it is.
-        const ActionState& state = action.entry->tracking->state;
-        if (held == nullptr && !action.timed && !state.active && !state.ended) continue;
+        const PendingAction* held = next != fired.end() && next->entry == action.entry ? &*next : nullptr;
+        // Most actions rest most frames: a resting state without a timed binding stays as it is.
+        if (held == nullptr && !action.timed && action.resting) continue;
         step(*action.entry, bindings + action.first, bindings + action.end, action.timed, held);
+        moved = true;
+        const ActionState& state = action.entry->tracking->state;
+        const bool resting = !state.active && !state.ended;
+        if (resting != action.resting) resting ? --snapshot.restless : ++snapshot.restless;
+        action.resting = resting;
     }
+    if (!moved) return;
+    // The other maps of the group read these states again before they trust their own records.
+    map.statesMoved();
+    snapshot.restingFor = map.statesEpoch;
 }
 
 void tellPhases(const std::vector<PhaseEvent>& phases) {
@@ -259,6 +274,7 @@ void endStates(ActionMapImpl& map) {
         if (!action.entry->tracking->state.active) continue;
         step(*action.entry, bindings + action.first, bindings + action.end, action.timed, nullptr);
     }
+    map.statesMoved();
     // The snapshot keeps the entries alive, whatever the subscribers do.
     tellPhases(phases);
 }
@@ -282,6 +298,7 @@ ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry) {
     const bool timed = entry.hasConditions() && trackBindings(*entry.conditions, 0, bindings);
     const Step step = stepOf(map, nullptr, nullptr);
     step(entry, bindings.data(), bindings.data() + bindings.size(), timed, held);
+    map.statesMoved();
     return *entry.tracking;
 }
 

@@ -23,6 +23,8 @@ struct ActionTracking {
     double startedAt = 0.0;  // on the map's clock
     // The condition of the binding that last drove the action: compared, never called.
     const ActionCondition* driver = nullptr;
+    // Whether the last update told (or would have told) `ACP_PROGRESSED`, for a view's phases.
+    bool progressed = false;
     // Made with the first phase subscriber.
     std::unique_ptr<Signal<void(ActionPhase, const ActionState&)>> phases;
 };
@@ -41,11 +43,15 @@ struct TrackedBinding {
 
 /// A tracked action of a snapshot, with its bindings.
 struct TrackedAction {
-    // Held, not only named: an entry without bindings is not among those the snapshot keeps.
-    SharedPtr<ActionMap::ActionMapEntry> entry;
+    // Held by the snapshot, among its entries with bindings or those without.
+    ActionMap::ActionMapEntry* entry;
+    unsigned int number;  // the entry's, kept here so that a walk over these reads no entry
     std::uint32_t first;  // its bindings in the snapshot's `trackedBindings`
     std::uint32_t end;
     bool timed;  // whether one of them has a timed interaction
+    // Whether its state rests (neither active nor ended), as the map's last settling left it:
+    // such a state without a timed binding stays as it is until the action holds.
+    bool resting;
 };
 
 /// A phase to tell once the update's other subscribers have been called.
