@@ -71,7 +71,8 @@ std::vector<Place> layout() {
     for (int r = 0; r < 4; ++r) {
         const std::string keys = rows[r];
         for (std::size_t i = 0; i < keys.size(); ++i)
-            places.push_back({"key_" + std::string(1, keys[i]), 20.0 + r * 20 + i * 64.0, 20.0 + r * 64, 60, 60});
+            places.push_back({"key_" + std::string(1, keys[i]), 20.0 + r * 20 + static_cast<double>(i) * 64.0,
+                              20.0 + r * 64, 60, 60});
     }
     const struct {
         const char* name;
@@ -140,10 +141,13 @@ int draw(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     // The actions bound to each control, by its name.
     std::map<std::string, std::set<std::string>> bound;
-    for (const ActionMap::ActionBindings& action : map.listBindings())
-        for (const ActionMap::BindingInfo& binding : action.bindings)
-            for (const Control& control : binding.description.controls)
+    for (const ActionMap::ActionBindings& action : map.listBindings()) {
+        for (const ActionMap::BindingInfo& binding : action.bindings) {
+            for (const Control& control : binding.description.controls) {
                 bound[controlName(control)].insert(action.id.getName());
+            }
+        }
+    }
     std::ofstream svg(outName, std::ios::binary);
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1300\" height=\"640\" font-family=\"sans-serif\" "
            "font-size=\"10\">\n<rect width=\"1300\" height=\"640\" fill=\"white\"/>\n";
