@@ -7,6 +7,9 @@
 //
 // Run as `vesk_input_online_game BINDINGS TRACE0 TRACE1`: the process binds a free port, starts
 // the second process (itself, with `--peer PORT`), plays player 0, and compares the three runs.
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +37,7 @@ constexpr std::uint32_t kFrames = 240;
 constexpr std::uint32_t kDelay = 2;
 constexpr std::size_t kRepeated = 8;  // frames each packet repeats
 constexpr int kTimeLimitSeconds = 30;
+constexpr int kSkipped = 77;  // the test's skip code
 
 // The game's actions; both machines build the schema from this one list.
 struct Actions {
@@ -331,7 +335,29 @@ int runPeer(const std::string& bindings, const char* trace, enet_uint16 port) {
     return 0;
 }
 
+// Whether a datagram sent to the loopback address arrives: in a sandbox whose network namespace
+// has its loopback interface down, nothing does, and the pair could only wait out its time limit.
+bool loopbackDelivers() {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    auto* named = reinterpret_cast<sockaddr*>(&address);
+    bool delivered = bind(fd, named, length) == 0 && getsockname(fd, named, &length) == 0 &&
+                     sendto(fd, "?", 1, 0, named, length) == 1;
+    pollfd waiting{fd, POLLIN, 0};
+    delivered = delivered && poll(&waiting, 1, 2000) == 1;
+    close(fd);
+    return delivered;
+}
+
 int runPair(const std::string& bindings, const char* trace0, const char* trace1) {
+    if (!loopbackDelivers()) {
+        std::fprintf(stderr, "skipped: the loopback address delivers nothing here (is the interface lo up?)\n");
+        return kSkipped;
+    }
     ENetAddress address;
     enet_address_set_host(&address, "127.0.0.1");
     address.port = 0;  // any free port: tests run side by side
