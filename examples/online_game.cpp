@@ -47,7 +47,8 @@ struct Actions {
     ActionId dash{ACTIONID_USER.id() + 4, "dash"};
 
     ActionFrameSchema schema() const {
-        return ActionFrameSchema({{move, AFK_2D}, {jump, AFK_BUTTON}, {charge, AFK_BUTTON, true}, {dash, AFK_BUTTON, true}});
+        return ActionFrameSchema(
+            {{move, AFK_2D}, {jump, AFK_BUTTON}, {charge, AFK_BUTTON, true}, {dash, AFK_BUTTON, true}});
     }
 };
 
@@ -220,7 +221,9 @@ bool play(Machine& m, const std::string& bindings, const char* trace, unsigned s
     enet_uint32 wait = 1;
     while (!(doneSent && peerDone)) {
         if (std::chrono::steady_clock::now() > deadline) {
-            std::fprintf(stderr, "player %d: out of time at frame %u (frames confirmed: mine %u, the other's %u; the other has mine to %u)\n",
+            std::fprintf(stderr,
+                         "player %d: out of time at frame %u (frames confirmed: mine %u, the other's %u; the other has "
+                         "mine to %u)\n",
                          m.me, next, buffer.getConfirmedFrame(m.me), buffer.getConfirmedFrame(other), acked);
             return false;
         }
@@ -279,7 +282,8 @@ bool play(Machine& m, const std::string& bindings, const char* trace, unsigned s
             queue.push(std::move(packet), tick);
             const std::uint32_t have = buffer.getConfirmedFrame(other);
             const std::uint8_t ack[4] = {static_cast<std::uint8_t>(have), static_cast<std::uint8_t>(have >> 8U),
-                                         static_cast<std::uint8_t>(have >> 16U), static_cast<std::uint8_t>(have >> 24U)};
+                                         static_cast<std::uint8_t>(have >> 16U),
+                                         static_cast<std::uint8_t>(have >> 24U)};
             send(m.peer, kAckChannel, ack, sizeof ack, 0);
             queue.flush(tick, [&m](const std::vector<std::uint8_t>& bytes) {
                 send(m.peer, kFrameChannel, bytes.data(), bytes.size(), 0);
@@ -302,7 +306,8 @@ bool play(Machine& m, const std::string& bindings, const char* trace, unsigned s
         while (enet_host_service(m.host, &event, 1) > 0)
             if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     }
-    std::fprintf(stderr, "player %d: %u rollbacks, %u frames simulated again, %u of %u packets dropped, %u remote jumps\n",
+    std::fprintf(stderr,
+                 "player %d: %u rollbacks, %u frames simulated again, %u of %u packets dropped, %u remote jumps\n",
                  m.me, m.rollbacks, m.framesAgain, queue.dropped(), queue.sent(), m.remoteJumps);
     return true;
 }
