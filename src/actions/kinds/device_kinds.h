@@ -66,6 +66,8 @@ struct DeviceKind {
     BindingLineOutcome unknownName;
     /// What a player's file writes for an action left with no binding of this kind.
     std::string_view noneName;
+    /// What a line that needs a device of the kind says it needs ("a keyboard").
+    std::string_view noun;
 
     /// Its controls and how lines treat them.
     const ControlTraits* controls;
@@ -102,6 +104,8 @@ struct DeviceKind {
     /// timed by `clock` (null allowed); null for a kind without such controls.
     SharedPtr<ActionCondition> (*newClockedCondition)(const Control& control, float deadZone, InputDevice* device,
                                                       const FrameClock* clock) = nullptr;
+    /// What a line on such a control says when no clock was given.
+    std::string_view noClockProblem = {};
 
     /// A new condition on a control written with arguments, "name(argument,...)" as a form is
     /// (`touch_tap(0.5,0,0.5,0.5)`), on `device` (null allowed, as for `newCondition`) and timed

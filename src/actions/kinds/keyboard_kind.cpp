@@ -69,6 +69,7 @@ const DeviceKind kKeyboardKind = {
     "key_",
     BLO_UNKNOWN_KEY,
     "key_none",
+    "a keyboard",
     kKeyControls,
     std::size(kKeyControls),
     nullptr,

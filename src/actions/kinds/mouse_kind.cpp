@@ -86,6 +86,7 @@ const DeviceKind kMouseKind = {
     "mouse_",
     BLO_UNKNOWN_CONTROL,
     "mouse_none",
+    "a mouse",
     kMouseControls,
     std::size(kMouseControls),
     kNamedMouseControls,

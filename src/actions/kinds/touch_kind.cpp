@@ -174,6 +174,7 @@ const DeviceKind kTouchKind = {
     "touch_",
     BLO_UNKNOWN_CONTROL,
     "touch_none",
+    "a touch screen",
     kTouchControls,
     std::size(kTouchControls),
     kNamedTouchControls,
@@ -190,6 +191,7 @@ const DeviceKind kTouchKind = {
     kTouchGroups,
     std::size(kTouchGroups),
     newTimedTouchCondition,
+    "a touch gesture needs the frame clock, and none was given",
     newRegionCondition,
     "touch gestures take no mode but continuous",
 };
