@@ -117,6 +117,10 @@ struct DeviceKind {
     /// What a line says of a mode other than continuous on a control of the kind that takes none
     /// ("mouse movement takes no mode but continuous").
     std::string_view continuousOnlyProblem = {};
+    /// Whether a layer above takes what the kind's bindings see by where a finger first touched
+    /// (the regions its own bindings watch) rather than control by control: the touch screen's
+    /// fingers, which a menu takes only inside its buttons.
+    bool takenByRegion = false;
 };
 
 extern const DeviceKind kKeyboardKind;

@@ -194,6 +194,7 @@ const DeviceKind kTouchKind = {
     "a touch gesture needs the frame clock, and none was given",
     newRegionCondition,
     "touch gestures take no mode but continuous",
+    true,
 };
 
 }  // namespace detail
