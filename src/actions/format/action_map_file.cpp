@@ -1,4 +1,3 @@
-// src/actions/format/action_map_file.cpp
 // ActionMap::loadFromFile and saveToFile: key bindings from a file.
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/action_map.h>

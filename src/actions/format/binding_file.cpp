@@ -1,4 +1,3 @@
-// src/actions/format/binding_file.cpp
 // Loading binding files onto every kind of device, and the calls that explain their lines.
 #include <vesk/input/binding_file.h>
 

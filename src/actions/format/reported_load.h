@@ -1,4 +1,3 @@
-// src/actions/format/reported_load.h
 // Loading with a report: opening a file as reporting loaders do, and reading its lines into a report; internal.
 #pragma once
 
