@@ -1,4 +1,3 @@
-// bench/file_bench.cpp
 // Loading a 100,000-line binding file against reading and splitting the same file.
 #include <benchmark/benchmark.h>
 

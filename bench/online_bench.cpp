@@ -1,4 +1,3 @@
-// bench/online_bench.cpp
 // Online play: encoding and decoding a 32-action frame in both forms, the bytes a frame takes
 // beside the devices' raw state and one float per action, and reading the states of an 8-frame
 // rollback of 4 players from the input buffer against reading as many from a plain array.

@@ -1,4 +1,3 @@
-// bench/options_bench.cpp
 // A map loaded through a player's file whose options are all at their defaults, put to work on
 // it, against the same bindings loaded alone: the options must cost nothing until one is set.
 #include <benchmark/benchmark.h>

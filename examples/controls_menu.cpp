@@ -1,4 +1,3 @@
-// examples/controls_menu.cpp
 // A controls menu in code: list the bindings as the player's pad names them, capture a key for
 // an action, warn of a conflict, set the player's options on an options page, save the player's
 // file, and load it again at the next start over the defaults.

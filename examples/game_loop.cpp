@@ -1,4 +1,3 @@
-// examples/game_loop.cpp
 // A game loop: moving with W, A, S, D, holding E to open a menu that takes Escape and the arrows over gameplay.
 // Run as `vesk_input_game_loop [BINDINGS TRACE]`; without them it plays its own binding file and trace.
 #include <cstdio>

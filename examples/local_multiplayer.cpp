@@ -1,4 +1,3 @@
-// examples/local_multiplayer.cpp
 // A game for several players on one machine: pads and the keyboard join by a press, a pad's
 // cable is pulled and put back mid-game, a player leaves.
 #include <cstdio>

@@ -1,4 +1,3 @@
-// examples/online_game.cpp
 // An online game of two players over UDP on the loopback address, with ENet: each process plays
 // one player from a replay trace, sends its action frames, receives the other's, predicts what has
 // not come and rolls back when a prediction was wrong. Each process's own send queue drops and

@@ -1,4 +1,3 @@
-// tests/deprecated_names_test.cpp
 // Code written against the old names still builds, with deprecation warnings, and means the same.
 // Built with -Wno-error=deprecated-declarations; the test beside it checks that the warnings come.
 #include <vesk/input/control_capture.h>

@@ -1,4 +1,3 @@
-// tests/reliability/hostile_files_test.cpp
 // Files no player should write, and some they will: each loads, throws nothing, and binds exactly
 // what its valid lines say. CTest's timeout stands guard against a hang.
 #include <dirent.h>

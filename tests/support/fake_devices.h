@@ -1,4 +1,3 @@
-// tests/support/fake_devices.h
 // Scriptable fake devices and conditions shared by every test: plain state, counters, hooks.
 #pragma once
 

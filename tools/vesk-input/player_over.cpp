@@ -1,4 +1,3 @@
-// tools/vesk-input/player_over.cpp
 // The bindings that a player's file over the defaults leaves, per action, and the controls bound twice.
 #include "player_over.h"
 

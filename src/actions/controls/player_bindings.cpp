@@ -1,4 +1,3 @@
-// src/actions/controls/player_bindings.cpp
 // The player's file: read over the defaults by device kind, written as what differs from them.
 #include <vesk/input/player_bindings.h>
 
