@@ -1,4 +1,3 @@
-// src/devices/device_features.cpp
 // The device features' out-of-line parts, so that each type is one across modules, and the pad
 // type names.
 #include <vesk/input/device_features.h>

@@ -1,4 +1,3 @@
-# tests/consumer/check.cmake
 # Builds and runs a consumer of vesk_input as a game would: cmake -DMODE=... -P check.cmake.
 #   MODE=find_package  the project beside this file against the installed package (PREFIX),
 #                      asking for ASK_VERSION when set, or with ASK_FROM=FILE for the version

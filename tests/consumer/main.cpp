@@ -1,4 +1,3 @@
-// tests/consumer/main.cpp
 // Binds a key through the library as a game gets it and checks that the action fires and that the
 // library loaded is the one the headers describe.
 #include <cstdio>

@@ -1,4 +1,3 @@
-// tests/devices/device_features_test.cpp
 // Device features found from the device, the core's standard-gamepad answer, and pad type names.
 #include <gtest/gtest.h>
 

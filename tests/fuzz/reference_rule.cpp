@@ -1,4 +1,3 @@
-// tests/fuzz/reference_rule.cpp
 // The fuzz oracle's own reading of binding files, from the README alone.
 #include "reference_rule.h"
 

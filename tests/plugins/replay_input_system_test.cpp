@@ -1,4 +1,3 @@
-// tests/plugins/replay_input_system_test.cpp
 // The replay plug-in: traces read and written, and the input system that plays them.
 #include <limits>
 #include <sstream>

@@ -1,4 +1,3 @@
-// tests/sdl/sdl_gamepad_test.cpp
 // SDL's virtual joystick driven as a standard gamepad: it opens with the standard indices, its
 // sticks and triggers are scaled as gamepad.h says, bound actions fire from it, and plugging it
 // in and out takes effect at the next update.

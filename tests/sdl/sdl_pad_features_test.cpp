@@ -1,4 +1,3 @@
-// tests/sdl/sdl_pad_features_test.cpp
 // SDL's virtual pads made as a PlayStation, a Switch Pro or a raw joystick: what the system tells
 // of each through the device features, and that the game's requests reach the pad.
 #include <SDL.h>

@@ -1,4 +1,3 @@
-// tools/vesk-input/replay.cpp
 // vesk-input replay: plays a device trace through an action map and the event generators.
 #include <cstdint>
 #include <iomanip>

@@ -1,4 +1,3 @@
-// tools/vesk-input/session.cpp
 // The shared frame loop of replay, live and record.
 #include "session.h"
 

@@ -56,8 +56,10 @@ public:
 class VESK_INPUT_API ActionConditionFactory {
 public:
     ActionConditionFactory() = default;
-    ActionConditionFactory(const ActionConditionFactory&) = default;   ///< Copies nothing: the class is empty.
-    ActionConditionFactory& operator=(const ActionConditionFactory&);  ///< Copies nothing: the class is empty.
+    /// @cond
+    ActionConditionFactory(const ActionConditionFactory&) = default;
+    ActionConditionFactory& operator=(const ActionConditionFactory&);
+    /// @endcond
 };
 
 namespace detail {

@@ -1,4 +1,3 @@
-// plugins/replay/src/replay_input_system.cpp
 // The replay input system, its devices, and the module's registration as "replay".
 #include <vesk/input/replay.h>
 

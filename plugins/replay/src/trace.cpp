@@ -1,4 +1,3 @@
-// plugins/replay/src/trace.cpp
 // Reading and writing device traces.
 #include <vesk/input/replay.h>
 

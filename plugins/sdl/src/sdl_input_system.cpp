@@ -1,4 +1,3 @@
-// plugins/sdl/src/sdl_input_system.cpp
 // The module's registration of the SDL input system as "sdl".
 #include <vesk/input/sdl.h>
 

@@ -1,4 +1,3 @@
-// plugins/sdl/src/sdl_joystick.cpp
 // A joystick of the SDL input system, its state copied from SDL at each update.
 #include "sdl_joystick.h"
 

@@ -1,4 +1,3 @@
-// plugins/sdl/src/sdl_joystick.h
 // A joystick of the SDL input system, its state copied from SDL at each update.
 #pragma once
 

@@ -1,4 +1,3 @@
-// plugins/sdl/src/sdl_system.cpp
 // The SDL input system: SDL's subsystems, the window, and the events that feed the devices.
 #include <SDL.h>
 

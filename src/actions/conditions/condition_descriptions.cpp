@@ -1,4 +1,3 @@
-// src/actions/conditions/condition_descriptions.cpp
 // What the library's own conditions tell of themselves: their controls, modes and binding text.
 #include <array>
 #include <charconv>

@@ -1,4 +1,3 @@
-// src/actions/conditions/motion_conditions.cpp
 // Gyro aiming and tilt: conditions on a pad's motion sensors, found through its PadMotion.
 #include <vesk/input/motion_conditions.h>
 

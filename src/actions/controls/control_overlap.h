@@ -1,4 +1,3 @@
-// src/actions/controls/control_overlap.h
 // Controls as the stretches of device state they watch, so that overlapping controls can be found.
 #pragma once
 

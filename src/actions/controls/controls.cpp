@@ -1,4 +1,3 @@
-// src/actions/controls/controls.cpp
 // Controls as values: their device kind and binding-file names, through the table of kinds.
 #include <vesk/input/controls.h>
 

@@ -1,4 +1,3 @@
-// src/actions/format/binding_line.h
 // The rule for one line of a binding file, read in bounded memory, and the line reader; internal.
 #pragma once
 

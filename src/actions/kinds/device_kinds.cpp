@@ -1,4 +1,3 @@
-// src/actions/kinds/device_kinds.cpp
 // Finding the row of a kind of device, by type, control or name prefix; the devices of a system by kind.
 #include "actions/kinds/device_kinds.h"
 

@@ -1,4 +1,3 @@
-// src/actions/kinds/gamepad_kind.cpp
 // Gamepads as a kind of device: the standard and numbered control names, joystick and motion
 // conditions, and the buttons, axes and hats as a capture asks them.
 #include <charconv>

@@ -1,4 +1,3 @@
-// src/actions/map/binding_devices.cpp
 // The devices behind a binding's controls, found by walking the library's own conditions.
 #include "actions/map/binding_devices.h"
 

@@ -1,4 +1,3 @@
-// tests/actions/conditions/condition_descriptions_test.cpp
 // What the library's conditions tell of themselves: controls, modes, dead zones and the binding
 // text, without asking their devices or changing what they remember.
 #include <limits>

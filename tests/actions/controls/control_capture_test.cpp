@@ -1,4 +1,3 @@
-// tests/actions/controls/control_capture_test.cpp
 // The capture of the next control that goes down: what ends it, what it ignores, odd devices.
 #include <vesk/input/control_capture.h>
 

@@ -1,4 +1,3 @@
-// tests/actions/controls/control_names_test.cpp
 // Control names and labels in both directions, and the public key names.
 #include <set>
 #include <string>

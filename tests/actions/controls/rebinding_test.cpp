@@ -1,4 +1,3 @@
-// tests/actions/controls/rebinding_test.cpp
 // Conditions made for a captured control, and the labels of described bindings.
 #include <vesk/input/rebinding.h>
 

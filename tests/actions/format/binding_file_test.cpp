@@ -1,4 +1,3 @@
-// tests/actions/format/binding_file_test.cpp
 // Loading binding files onto every kind of device, one line's conditions, and the round trip
 // from a condition's description through a file back to the same binding.
 #include <sstream>

@@ -1,4 +1,3 @@
-// tests/actions/format/binding_line_test.cpp
 // The rule for one line of a binding file, as a table of lines and what each does.
 #include <sstream>
 #include <string>

@@ -1,4 +1,3 @@
-// tests/actions/format/motion_bindings_test.cpp
 // Gyro and tilt in binding files: what their lines bind or why not, names, labels and overlaps,
 // and aim bound from a file and played from a trace through the replay back end.
 #include <algorithm>

@@ -1,4 +1,3 @@
-// tests/actions/kinds/device_kinds_test.cpp
 // The table of device kinds holds together: each control kind, name and device type has one row.
 #include "actions/kinds/device_kinds.h"
 

@@ -1,4 +1,3 @@
-// tests/actions/map/action_map_layers_test.cpp
 // Layered maps: priorities, consumed controls, pass-through bindings, enabling and edge state.
 #include <gtest/gtest.h>
 

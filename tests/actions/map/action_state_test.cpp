@@ -1,4 +1,3 @@
-// tests/actions/map/action_state_test.cpp
 // Action states and phases frame by frame: started, progressed, performed, ended and cancelled for
 // plain bindings, timed interactions, a lost device, a layer above and unbinding; values, times,
 // progress and the device that drove an action; the first query, queries from subscribers, copies.

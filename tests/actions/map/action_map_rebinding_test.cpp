@@ -1,4 +1,3 @@
-// tests/actions/controls/action_map_rebinding_test.cpp
 // What a controls menu asks of a map: the bindings listed and described, one binding replaced,
 // an action's bindings on one kind of device replaced, the actions a control is bound to.
 #include <gtest/gtest.h>
