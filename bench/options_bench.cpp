@@ -11,6 +11,7 @@
 #include "turns.h"
 
 #include <vesk/input/binding_file.h>
+#include <vesk/input/loading.h>
 #include <vesk/input/player_bindings.h>
 
 namespace {
@@ -37,9 +38,9 @@ struct Maps {
         devices.gamepads = {pad.get()};
         const std::string text = defaultsText(actions);
         std::istringstream plainIn(text), defaultsIn(text), playerFile("");
-        loadBindings(plain, plainIn, devices);
-        loadBindings(optioned, defaultsIn, devices);
-        player.load(optioned, playerFile, devices);
+        addBindings(plain, plainIn, devices);
+        addBindings(optioned, defaultsIn, devices);
+        player.apply(optioned, playerFile, devices);
         player.applyOptions(optioned);
         plain.start();
         optioned.start();

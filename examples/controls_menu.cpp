@@ -88,8 +88,8 @@ void listOptions(const PlayerBindings& player, const ActionId& action) {
 
 // One start of the game: the defaults, then the player's file over them.
 void start(ActionMap& map, PlayerBindings& player, const std::string& playerFile, const BindingDevices& devices) {
-    loadBindings(map, VESK_EXAMPLE_DEFAULTS, devices);
-    const bool loaded = player.load(map, playerFile, devices) == PFR_LOADED;
+    addBindings(map, VESK_EXAMPLE_DEFAULTS, devices);
+    const bool loaded = player.apply(map, playerFile, devices).isOk();
     player.applyOptions(map);
     std::printf("%s\n", loaded ? "the player's file over the defaults:" : "no player's file yet, the defaults:");
     list(map, player, devices);

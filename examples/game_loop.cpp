@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     const BindingDevices devices = bindingDevicesOf(*system, &clock);
     KeyboardDevice* keyboard = devices.keyboard;
     ActionMap gameplay;
-    if (keyboard == nullptr || !loadBindings(gameplay, bindingFile, devices)) {
+    if (keyboard == nullptr || !addBindings(gameplay, bindingFile, devices)) {
         std::fprintf(stderr, "cannot read %s\n", bindingFile.c_str());
         return 1;
     }

@@ -99,7 +99,7 @@ public:
     LocalPlayer(const std::string& bindings, const char* trace) : m_system(example::replayedInput(trace)) {
         if (!m_system) return;
         const BindingDevices devices = bindingDevicesOf(*m_system, &m_clock);
-        m_ok = loadBindings(m_map, bindings, devices);
+        m_ok = addBindings(m_map, bindings, devices).isOk();
         m_map.setClock(&m_clock);
         m_map.start();
     }

@@ -2,11 +2,15 @@
 // Built with -Wno-error=deprecated-declarations; the test beside it checks that the warnings come.
 #include <vesk/input/control_capture.h>
 #include <vesk/input/key_labels.h>
+#include <vesk/input/loading.h>
+#include <vesk/input/player_bindings.h>
 #include <vesk/input/rebinding.h>
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "fake_devices.h"
 
@@ -44,6 +48,60 @@ TEST(DeprecatedNames, TheLoadCallbackTypeStillNamesTheCallbackOfLoadFromFile) {
     std::istringstream in("");
     EXPECT_TRUE(loadBindings(map, in, BindingDevices{}, callback));
     EXPECT_EQ(calls, 0);
+}
+
+// Each 0.2 loader answers as the verb it forwards to, on a file that binds and one that is not there.
+TEST(DeprecatedNames, TheOldLoadersAnswerAsTheVerbs) {
+    const ActionId jump(30001, "jump");
+    testing::FakeKeyboard keyboard;
+    const BindingDevices devices{&keyboard, nullptr, {}, nullptr};
+    const std::string text = "jump=key_space\njump=key_nope\n";
+    const std::string missing = "/nonexistent/vesk-bindings.txt";
+    LoadReport report;
+    {
+        ActionMap map;
+        std::istringstream in(text);
+        EXPECT_TRUE(loadBindings(map, in, devices));
+        EXPECT_EQ(map.listBindings().size(), 1u);
+        EXPECT_FALSE(loadBindings(map, missing, devices));
+    }
+    {
+        ActionMap map;
+        std::istringstream in(text);
+        EXPECT_TRUE(loadBindings(map, in, devices, report));
+        EXPECT_EQ(report.linesBound, 1u);
+        EXPECT_EQ(report.linesUnbound, 1u);
+        EXPECT_FALSE(loadBindings(map, missing, devices, report));
+        EXPECT_EQ(report.status, BFS_MISSING);
+    }
+    {
+        ActionMap map;
+        std::istringstream in(text), again(text);
+        EXPECT_TRUE(reloadBindings(map, in, devices, report));
+        EXPECT_TRUE(reloadBindings(map, again, devices, report));
+        ASSERT_EQ(map.listBindings().size(), 1u);
+        EXPECT_EQ(map.listBindings().front().bindings.size(), 1u);  // replaced, not added
+        EXPECT_FALSE(reloadBindings(map, missing, devices, report));
+        EXPECT_EQ(report.status, BFS_MISSING);
+    }
+    {
+        ActionMap map;
+        PlayerBindings player;
+        std::istringstream in(text);
+        EXPECT_TRUE(player.load(map, in, devices));
+        EXPECT_EQ(player.load(map, missing, devices), PFR_MISSING);
+        EXPECT_EQ(player.load(map, missing, devices, report), PFR_MISSING);
+        EXPECT_EQ(player.load(map, "/dev/zero", devices, report), PFR_UNREADABLE);
+        EXPECT_EQ(report.status, BFS_DEVICE);
+        std::istringstream mine("jump=key_j\n");
+        EXPECT_TRUE(player.load(map, mine, devices, report));
+        EXPECT_EQ(report.linesBound, 1u);
+    }
+    std::istringstream in(text);
+    std::vector<BindingLineOutcome> outcomes;
+    EXPECT_TRUE(explainBindingFile(
+        in, [&](const BindingLineExplanation& line, std::size_t) { outcomes.push_back(line.outcome); }));
+    EXPECT_EQ(outcomes, (std::vector<BindingLineOutcome>{BLO_BINDS, BLO_UNKNOWN_KEY}));
 }
 
 }  // namespace

@@ -400,8 +400,8 @@ inline std::string explanationText(const BindingLineExplanation& line) {
 /// The explanation text of every line of `in`, in order.
 inline std::vector<std::string> explanationTexts(std::istream& in) {
     std::vector<std::string> lines;
-    explainBindingFile(
-        in, [&](const BindingLineExplanation& line, std::size_t) { lines.push_back(explanationText(line)); });
+    explainBindings(in,
+                    [&](const BindingLineExplanation& line, std::size_t) { lines.push_back(explanationText(line)); });
     return lines;
 }
 
