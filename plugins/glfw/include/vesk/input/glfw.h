@@ -28,6 +28,14 @@ namespace glfw {
 /// @since 0.3
 inline constexpr const char* kInputSystemName = "glfw";
 
+/// Makes sure that the "glfw" creator is in `IInputSystem::getRegistry()`, and says whether it
+/// is (false only when something else took the name first). A shared module registers it when it
+/// is loaded, and calling this changes nothing; a game linking the static archive (a build with
+/// `BUILD_SHARED_LIBS=OFF`) calls it once, in `main` before it asks the registry, since the linker
+/// takes an archive's registration only with a function that the game calls.
+/// @since 0.3
+VESK_INPUT_API bool registerInputSystem();
+
 /// The events of its window that a system keeps between two updates before cursor movements and
 /// wheel steps fold and text is dropped (see `GlfwInputSystem`).
 /// @since 0.3

@@ -28,6 +28,14 @@ namespace sdl {
 /// The name under which this module registers its creator in `IInputSystem::getRegistry()`.
 inline constexpr const char* kInputSystemName = "sdl";
 
+/// Makes sure that the "sdl" creator is in `IInputSystem::getRegistry()`, and says whether it
+/// is (false only when something else took the name first). A shared module registers it when it
+/// is loaded, and calling this changes nothing; a game linking the static archive (a build with
+/// `BUILD_SHARED_LIBS=OFF`) calls it once, in `main` before it asks the registry, since the linker
+/// takes an archive's registration only with a function that the game calls.
+/// @since 0.3
+VESK_INPUT_API bool registerInputSystem();
+
 /// An input system on SDL2. It works either with the game's own SDL window (`setWindow` before
 /// `initialise`; the usual case) or with a window of its own (for tools and tests).
 ///
