@@ -1,4 +1,3 @@
-// tests/fuzz/reference_rule.h
 // The fuzz oracle's own reading of binding files, written from the README's description of the
 // format and sharing no code with the loader: what it binds is checked against what this says.
 #pragma once

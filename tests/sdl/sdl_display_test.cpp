@@ -1,4 +1,3 @@
-// tests/sdl/sdl_display_test.cpp
 // Without a usable display the SDL input system fails to initialise, with SDL's reason, unless
 // the user names a headless driver.
 #include <cstdlib>

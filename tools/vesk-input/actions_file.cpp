@@ -1,4 +1,3 @@
-// tools/vesk-input/actions_file.cpp
 // The game's own action names, given on the command line or in a file, registered before a command runs.
 #include <algorithm>
 #include <filesystem>

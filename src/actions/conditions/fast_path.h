@@ -1,4 +1,3 @@
-// src/actions/conditions/fast_path.h
 // The one fast path: which conditions the library decides without a call through the interface,
 // and that decision, shared by the map's walk, the composites' parts and what wrappers wrap.
 #pragma once

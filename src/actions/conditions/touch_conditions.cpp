@@ -1,4 +1,3 @@
-// src/actions/conditions/touch_conditions.cpp
 // Gestures and on-screen controls on touch screens, and how they describe themselves.
 #include <vesk/input/touch_conditions.h>
 

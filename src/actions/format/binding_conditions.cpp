@@ -1,4 +1,3 @@
-// src/actions/format/binding_conditions.cpp
 // The conditions that binding lines make on devices, and how those conditions describe themselves.
 #include "actions/format/binding_conditions.h"
 

@@ -1,4 +1,3 @@
-// src/actions/format/binding_conditions.h
 // The conditions that binding lines make on devices, and how those conditions describe themselves; internal.
 #pragma once
 

@@ -1,4 +1,3 @@
-// src/actions/format/binding_file.cpp
 // Loading binding files onto every kind of device, and the calls that explain their lines.
 #include <vesk/input/binding_file.h>
 
@@ -176,6 +175,42 @@ bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& r
     return read;
 }
 
+bool explainReported(std::istream& in, LoadReport& report,
+                     const boost::function<void(const BindingLineExplanation&, std::size_t)>& observe) {
+    report = LoadReport();
+    std::size_t number = 0;
+    const bool read = explainLines(in, Explain::Fully, [&](const BindingLineExplanation& explained) {
+        ++number;
+        if (observe) observe(explained, number);
+        // On one device of each kind a line that binds makes one binding, whatever its form.
+        const std::size_t bindings = explained.outcome == BLO_BINDS ? 1 : 0;
+        BindingLineExplanation line = explained;
+        countLine(report, std::move(line), number, bindings, false);
+    });
+    if (!read) report.status = BFS_READ_ERROR;
+    return read;
+}
+
+bool addReported(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report,
+                 const boost::function<void(const ConditionConnection&)>& made) {
+    return readReported(in, devices, report,
+                        [&](const BindingLineExplanation& line, std::vector<ConditionPtr>& conditions) {
+                            for (const ConditionPtr& condition : conditions) {
+                                const ConditionConnection connection = map.reg(line.action, condition);
+                                if (made) made(connection);
+                            }
+                            return false;
+                        });
+}
+
+bool addUnreported(ActionMap& map, const BindingSource& source, const BindingDevices& devices,
+                   const boost::function<void(const ConditionConnection&)>& made) {
+    if (!source.isPath()) return bindLines(map, *source.getStream(), devices, made);
+    std::ifstream in;
+    if (openGuarded(source.getName(), in) != BFS_READ) return false;
+    return bindLines(map, in, devices, made);
+}
+
 void unbindReport(LoadReport& report) {
     report.linesUnbound += report.linesBound;
     report.linesBound = 0;
@@ -196,21 +231,12 @@ BindingLineExplanation explainBindingLine(std::string_view line, const BindingDe
 
 bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report,
                   const boost::function<void(const ConditionConnection&)>& callback) {
-    return detail::readReported(in, devices, report,
-                                [&](const BindingLineExplanation& line, std::vector<ConditionPtr>& conditions) {
-                                    for (const ConditionPtr& condition : conditions) {
-                                        const ConditionConnection connection = map.reg(line.action, condition);
-                                        if (callback) callback(connection);
-                                    }
-                                    return false;
-                                });
+    return (report = addBindings(map, in, devices, callback).report).status == BFS_READ;
 }
 
 bool loadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices, LoadReport& report,
                   const boost::function<void(const ConditionConnection&)>& callback) {
-    std::ifstream in;
-    if (!detail::openReported(fileName, in, report)) return false;
-    return loadBindings(map, in, devices, report, callback);
+    return (report = addBindings(map, fileName, devices, callback).report).status == BFS_READ;
 }
 
 LineConditions conditionsFromLine(std::string_view line, const BindingDevices& devices) {
@@ -222,21 +248,17 @@ LineConditions conditionsFromLine(std::string_view line, const BindingDevices& d
 
 bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices,
                   const boost::function<void(const ConditionConnection&)>& callback) {
-    return bindLines(map, in, devices, callback);
+    return detail::addUnreported(map, in, devices, callback);
 }
 
 bool loadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices,
                   const boost::function<void(const ConditionConnection&)>& callback) {
-    std::ifstream in;
-    if (detail::openGuarded(fileName, in) != BFS_READ) return false;
-    return bindLines(map, in, devices, callback);
+    return detail::addUnreported(map, fileName, devices, callback);
 }
 
 bool explainBindingFile(std::istream& in,
                         const boost::function<void(const BindingLineExplanation&, std::size_t)>& onLine) {
-    std::size_t lineNumber = 0;
-    return detail::explainLines(in, detail::Explain::Fully,
-                                [&](const BindingLineExplanation& line) { onLine(line, ++lineNumber); });
+    return explainBindings(in, onLine).isOk();
 }
 
 bool forEachFileLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine) {

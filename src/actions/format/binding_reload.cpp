@@ -48,8 +48,8 @@ bool sameButton(const ActionCondition& a, const ActionCondition& b) {
 bool sameAxis(const ActionCondition& a, const ActionCondition& b) {
     const auto& x = static_cast<const JoystickAxisActionCondition&>(a);
     const auto& y = static_cast<const JoystickAxisActionCondition&>(b);
-    return x.getJoystick() == y.getJoystick() && x.getAxis() == y.getAxis() &&
-           x.getDirection() == y.getDirection() && x.getDeadZone() == y.getDeadZone() && x.getMode() == y.getMode();
+    return x.getJoystick() == y.getJoystick() && x.getAxis() == y.getAxis() && x.getDirection() == y.getDirection() &&
+           x.getDeadZone() == y.getDeadZone() && x.getMode() == y.getMode();
 }
 
 bool sameMouseButton(const ActionCondition& a, const ActionCondition& b) {
@@ -211,7 +211,9 @@ void apply(ActionMap& map, const SharedPtr<Entry>& entry, const ActionId& id, co
 
 }  // namespace
 
-bool reloadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {
+namespace detail {
+
+bool replaceReported(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {
     NewActions actions;
     const bool read = detail::readReported(
         in, devices, report, [&](const BindingLineExplanation& line, std::vector<ConditionPtr>& conditions) {
@@ -240,10 +242,14 @@ bool reloadBindings(ActionMap& map, std::istream& in, const BindingDevices& devi
     return true;
 }
 
+}  // namespace detail
+
+bool reloadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {
+    return (report = replaceBindings(map, in, devices).report).status == BFS_READ;
+}
+
 bool reloadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices, LoadReport& report) {
-    std::ifstream in;
-    if (!detail::openReported(fileName, in, report)) return false;
-    return reloadBindings(map, in, devices, report);
+    return (report = replaceBindings(map, fileName, devices).report).status == BFS_READ;
 }
 
 }  // namespace input

@@ -1,4 +1,3 @@
-// src/actions/kinds/device_kinds.h
 // What each kind of device means to the action layer, one row per kind; internal.
 #pragma once
 

@@ -1,4 +1,3 @@
-// src/actions/kinds/mouse_kind.cpp
 // The mouse as a kind of device: its control names and labels, its conditions, its buttons as a capture asks them.
 #include <boost/make_shared.hpp>
 

@@ -1,4 +1,3 @@
-// src/actions/kinds/touch_kind.cpp
 // Touch screens as a kind of device: gesture and on-screen control names, their conditions with
 // and without a region, and touches as a capture asks them.
 #include <string>

@@ -1,4 +1,3 @@
-// src/actions/map/action_map_internal.h
 // The private part of ActionMap: its entries, the copies it shares them with, its snapshot.
 #pragma once
 

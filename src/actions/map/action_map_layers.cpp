@@ -1,4 +1,3 @@
-// src/actions/map/action_map_layers.cpp
 // Action maps layered by priority: which bindings the layers above keep from firing, and the
 // layered update.
 #include <vesk/input/action_map_layers.h>

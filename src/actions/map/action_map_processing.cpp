@@ -1,4 +1,3 @@
-// src/actions/map/action_map_processing.cpp
 // Action map processing: start, stop, the per-frame update and the action subscriptions.
 #include <vesk/input/action_map.h>
 

@@ -1,4 +1,3 @@
-// src/actions/map/action_map_snapshot.cpp
 // Building a map's snapshot: the flat binding list, with the fast kind of each condition decided once.
 #include "actions/map/action_map_snapshot.h"
 

@@ -1,4 +1,3 @@
-// src/actions/map/action_map_snapshot.h
 // The immutable flat list of a map's bindings, and the one walk over it that update, start and stop share.
 #pragma once
 

@@ -1,4 +1,3 @@
-// src/actions/map/action_tracking.cpp
 // Action states and phases: what the timed interactions of a binding have under way, and how each
 // update moves a tracked action's state on.
 #include "actions/map/action_tracking.h"

@@ -1,4 +1,3 @@
-// src/actions/map/action_tracking.h
 // The states of the actions someone asked about: where they are kept, what a snapshot knows of
 // their bindings, and the step that settles them after each update's evaluation.
 #pragma once

@@ -1,4 +1,3 @@
-// src/actions/map/binding_devices.h
 // Which device each control of a binding is on, and whether a control is held on its device now.
 #pragma once
 

@@ -1,4 +1,3 @@
-// tests/actions/format/binding_reload_test.cpp
 // Reloading a binding file over a running map: only what differs changes, subscribers and the
 // game's own bindings stay, nothing doubles, and a file that cannot be read changes nothing.
 #include <algorithm>

@@ -27,6 +27,14 @@ namespace replay {
 /// The name under which this module registers its creator in `IInputSystem::getRegistry()`.
 inline constexpr const char* kInputSystemName = "replay";
 
+/// Makes sure that the "replay" creator is in `IInputSystem::getRegistry()`, and says whether it
+/// is (false only when something else took the name first). A shared module registers it when it
+/// is loaded, and calling this changes nothing; a game linking the static archive (a build with
+/// `BUILD_SHARED_LIBS=OFF`) calls it once, in `main` before it asks the registry, since the linker
+/// takes an archive's registration only with a function that the game calls.
+/// @since 0.3
+VESK_INPUT_API bool registerInputSystem();
+
 /// The time step of a frame, in seconds, where a trace gives none: 60 frames a second.
 inline constexpr double kDefaultFrameStep = 1.0 / 60.0;
 
@@ -297,7 +305,8 @@ VESK_INPUT_API std::string formatPadRequest(const PadRequest& request);
 /// it afresh: what was held when it left is let go, and what is held when it returns is no press.
 /// What arrived, left and came back at each update is listed by `getDeviceChanges`.
 ///
-/// Make one through the registry, as a game makes any input system, or directly:
+/// Make one through the registry, as a game makes any input system (a static game calls
+/// `registerInputSystem()` first), or directly:
 ///
 ///     auto system = IInputSystem::getRegistry().get(replay::kInputSystemName)->create();
 ///     static_cast<replay::ReplayInputSystem&>(*system).setTrace(std::move(trace));
