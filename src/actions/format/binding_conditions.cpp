@@ -50,10 +50,10 @@ void describePlainBinding(const Control& control, KeyboardActionMode mode, bool 
     switch (control.kind) {
         case CTL_KEY:
         case CTL_MOUSE_BUTTON:
-        case CTL_GAMEPAD_BUTTON:
+        case CTL_PAD_BUTTON:
             describeControl(out, {control.kind, control.index, 0}, mode);
             return;
-        case CTL_GAMEPAD_AXIS:
+        case CTL_PAD_AXIS:
             describeControl(out, control, mode, true, usableDeadZone(zone));
             return;
         default:

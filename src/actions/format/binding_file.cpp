@@ -184,8 +184,13 @@ bool explainReported(std::istream& in, LoadReport& report,
         if (observe) observe(explained, number);
         // On one device of each kind a line that binds makes one binding, whatever its form.
         const std::size_t bindings = explained.outcome == BLO_BINDS ? 1 : 0;
-        BindingLineExplanation line = explained;
-        countLine(report, std::move(line), number, bindings, false);
+        const bool kept = explained.outcome != BLO_BLANK && explained.outcome != BLO_COMMENT &&
+                          report.lines.size() < LoadReport::kMaxLines;
+        if (kept) {
+            report.lines.emplace_back();
+            report.lines.back().explanation = explained;
+        }
+        countLine(report, explained, kept, number, bindings, false);
     });
     if (!read) report.status = BFS_READ_ERROR;
     return read;

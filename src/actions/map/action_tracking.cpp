@@ -158,11 +158,11 @@ DeviceControl plainControl(const ActionCondition& condition) {
         }
         case FastKind::JoystickButton: {
             const auto& button = static_cast<const JoystickButtonActionCondition&>(condition);
-            return {{CTL_GAMEPAD_BUTTON, static_cast<int>(button.getButton()), 0}, button.getJoystick(), 0.0f};
+            return {{CTL_PAD_BUTTON, static_cast<int>(button.getButton()), 0}, button.getJoystick(), 0.0f};
         }
         case FastKind::JoystickAxis: {
             const auto& axis = static_cast<const JoystickAxisActionCondition&>(condition);
-            return {{CTL_GAMEPAD_AXIS, static_cast<int>(axis.getAxis()), axis.getDirection()}, axis.getJoystick(),
+            return {{CTL_PAD_AXIS, static_cast<int>(axis.getAxis()), axis.getDirection()}, axis.getJoystick(),
                     axis.getDeadZone()};
         }
         default:
