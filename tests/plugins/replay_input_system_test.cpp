@@ -328,7 +328,7 @@ TEST(ReplayInputSystem, ItsGamepadIsAStandardPadWithAPlayerIndex) {
     ReplayInputSystem system;
     ASSERT_TRUE(system.initialise());
     InputDevice* pad = system.getDevice(IDT_JOYSTICK, 0);
-    EXPECT_TRUE(isStandardGamepad(pad));
+    EXPECT_TRUE(isStandardPad(pad));
     const PadInfo* info = findDeviceFeature<PadInfo>(pad);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getPadDetails().type, PT_STANDARD);
@@ -339,7 +339,7 @@ TEST(ReplayInputSystem, ItsGamepadIsAStandardPadWithAPlayerIndex) {
     EXPECT_TRUE(player->setPlayerIndex(3));
     EXPECT_FALSE(player->setPlayerIndex(-5));
     EXPECT_EQ(player->getPlayerIndex(), 3);
-    EXPECT_FALSE(isStandardGamepad(system.getDevice(IDT_KEYBOARD, 0)));
+    EXPECT_FALSE(isStandardPad(system.getDevice(IDT_KEYBOARD, 0)));
 }
 
 // What a game asks of the pad's outputs is kept frame by frame, as a test would check it.

@@ -82,7 +82,7 @@ TEST_F(SdlGamepad, OpensWithTheStandardIndicesAndScales) {
     const struct {
         SDL_GameControllerAxis sdlAxis;
         Sint16 raw;
-        GamepadAxis axis;
+        PadAxis axis;
         float value;
     } axes[] = {
         {SDL_CONTROLLER_AXIS_LEFTY, 32767, GPA_LEFT_Y, 1.0f},      // down is positive
@@ -178,16 +178,16 @@ TEST_F(SdlGamepad, MappingsComeFromAFileBeforeOrAfterInitialise) {
     const std::string missing = ::testing::TempDir() + "vesk_no_such_mappings.txt";
     std::remove(missing.c_str());
 
-    EXPECT_TRUE(window.system->addGamepadMappings(file)) << window.system->getError();
-    EXPECT_FALSE(window.system->addGamepadMappings(missing));
+    EXPECT_TRUE(window.system->addPadMappings(file)) << window.system->getError();
+    EXPECT_FALSE(window.system->addPadMappings(missing));
     EXPECT_NE(window.system->getError().find(missing), std::string::npos) << window.system->getError();
 
     window.system->shutdown();  // SDL forgets every mapping added when its game-controller layer quits
     ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     sdl::SdlInputSystem later;
     later.setOwnWindow("vesk-input gamepad, later", 200, 0, 64, 64);
-    EXPECT_TRUE(later.addGamepadMappings(file));
-    EXPECT_FALSE(later.addGamepadMappings(missing)) << "refused at once, not at initialise";
+    EXPECT_TRUE(later.addPadMappings(file));
+    EXPECT_FALSE(later.addPadMappings(missing)) << "refused at once, not at initialise";
     ASSERT_TRUE(later.initialise()) << later.getError();
     EXPECT_NE(SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("03000000aaaa0000bbbb000000000000")),
               nullptr);

@@ -218,13 +218,13 @@ void parsePadPart(const std::string& part, const Field& field, TracePad& pad, st
     const std::string where = field.name + "=";
     if (part == "buttons") {
         for (const std::string& name : splitList(field.value))
-            pad.buttons.push_back(parsePadControl(name, CTL_GAMEPAD_BUTTON, "button").index);
+            pad.buttons.push_back(parsePadControl(name, CTL_PAD_BUTTON, "button").index);
         sortUnique(pad.buttons);
     } else if (part == "axes") {
         for (const std::string& item : splitList(field.value)) {
             const std::size_t colon = item.rfind(':');
             if (colon == std::string::npos) throw where + " takes name:value pairs, not " + quote(item);
-            const Control axis = parsePadControl(item.substr(0, colon), CTL_GAMEPAD_AXIS, "axis");
+            const Control axis = parsePadControl(item.substr(0, colon), CTL_PAD_AXIS, "axis");
             const float value = parseFloat(item.substr(colon + 1));
             if (value < -1.0f || value > 1.0f) throw quote(item) + ": an axis runs from -1 to 1";
             if (value != 0.0f) pad.axes.emplace_back(static_cast<unsigned int>(axis.index), value);
@@ -233,7 +233,7 @@ void parsePadPart(const std::string& part, const Field& field, TracePad& pad, st
         requireUnique(pad.axes, where.c_str());
     } else if (part == "hats") {
         for (const std::string& name : splitList(field.value)) {
-            const Control hat = parsePadControl(name, CTL_GAMEPAD_HAT, "hat");
+            const Control hat = parsePadControl(name, CTL_PAD_HAT, "hat");
             pad.hats.emplace_back(hat.index, static_cast<unsigned short>(hat.direction));
         }
         sortUnique(pad.hats);
@@ -491,7 +491,7 @@ void addPadControls(std::vector<std::string>& fields, const std::string& prefix,
     std::vector<std::string> names;
     // Controls without a name (indices past 255, hats in no direction) cannot be written.
     for (unsigned int button : pad.buttons)
-        names.push_back(controlName({CTL_GAMEPAD_BUTTON, static_cast<int>(button), 0}));
+        names.push_back(controlName({CTL_PAD_BUTTON, static_cast<int>(button), 0}));
     addList(fields, (prefix + "buttons=").c_str(), names);
     for (const auto& [axis, value] : pad.axes) {
         const std::string name = padAxisName(axis);
@@ -499,7 +499,7 @@ void addPadControls(std::vector<std::string>& fields, const std::string& prefix,
     }
     addList(fields, (prefix + "axes=").c_str(), names);
     for (const auto& [hat, direction] : pad.hats)
-        names.push_back(controlName({CTL_GAMEPAD_HAT, static_cast<int>(hat), direction}));
+        names.push_back(controlName({CTL_PAD_HAT, static_cast<int>(hat), direction}));
     addList(fields, (prefix + "hats=").c_str(), names);
 }
 
@@ -544,8 +544,8 @@ bool startsWithPadZero(const std::vector<TraceFrame>& frames) {
 // A trigger's fixed name is that of its positive half: nothing pulls it below 0.
 std::string padAxisName(unsigned int axis) {
     const int index = static_cast<int>(axis);
-    const std::string whole = controlName({CTL_GAMEPAD_AXIS, index, AXD_ANY});
-    const std::string positive = controlName({CTL_GAMEPAD_AXIS, index, AXD_POSITIVE});
+    const std::string whole = controlName({CTL_PAD_AXIS, index, AXD_ANY});
+    const std::string positive = controlName({CTL_PAD_AXIS, index, AXD_POSITIVE});
     const auto numbered = [](const std::string& name) { return name.rfind("pad_axis_", 0) == 0; };
     return numbered(whole) && !positive.empty() && !numbered(positive) ? positive : whole;
 }

@@ -303,7 +303,7 @@ void SdlInputSystem::setOwnWindow(const std::string& title, int x, int y, int wi
 
 void SdlInputSystem::setKeepTaps(bool keep) { m_state->keepTaps = keep; }
 
-bool SdlInputSystem::addGamepadMappings(const std::string& fileName) {
+bool SdlInputSystem::addPadMappings(const std::string& fileName) {
     State& s = *m_state;
     if (s.initialised) {
         if (!s.addMappings(fileName)) return false;

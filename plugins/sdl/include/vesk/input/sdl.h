@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <vesk/input/device_changes.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
@@ -44,9 +45,9 @@ VESK_INPUT_API bool registerInputSystem();
 /// window's size as its position range unless one is set; one character device with the text that
 /// SDL's text input delivers (UTF-8); and one joystick device per joystick plugged in. Every
 /// device that SDL's game-controller layer recognises (its built-in database, plus the mappings
-/// of `addGamepadMappings`) opens as a standard gamepad: the `GamepadButton` and `GamepadAxis`
+/// of `addPadMappings`) opens as a standard gamepad: the `PadButton` and `PadAxis`
 /// indices of vesk/input/gamepad.h, sticks from -1 to 1 with y positive downwards, triggers from
-/// 0 to 1, no hats (the d-pad is four buttons); `isStandardGamepad` tells it from the other
+/// 0 to 1, no hats (the d-pad is four buttons); `isStandardPad` tells it from the other
 /// devices, which stay raw joysticks (SDL's numbering, axes from -1 to 1, hats as `HAT_*`
 /// values). Face buttons are reported by position on every pad: unless the game sets SDL's
 /// `SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS` itself, the system sets it to "0" from `initialise`
@@ -140,14 +141,19 @@ public:
     /// joystick that it makes a gamepad is replaced at the next update: the raw device reports
     /// itself disconnected and a gamepad device is added. False, with the reason in `getError()`,
     /// when the file cannot be read.
-    bool addGamepadMappings(const std::string& fileName);
+    /// @since 0.3
+    bool addPadMappings(const std::string& fileName);
+    /// The 0.2 name of `addPadMappings`. @deprecated since 0.3: `addPadMappings`.
+    [[deprecated("use addPadMappings")]] bool addGamepadMappings(const std::string& fileName) {
+        return addPadMappings(fileName);
+    }
     /// Puts SDL's mouse in relative mode (true) or takes it out (false): at once when
     /// initialised, otherwise at `initialise`. Shutdown puts back the mode found at `initialise`.
     /// A game may as well call `SDL_SetRelativeMouseMode` itself; the mouse follows either way.
     void setRelativeMouseMode(bool relative);
 
     /// Initialises SDL's video, events, joystick and game-controller subsystems, adds the
-    /// mappings of `addGamepadMappings`, opens its own window if it has none of the game's,
+    /// mappings of `addPadMappings`, opens its own window if it has none of the game's,
     /// starts text input unless it is on already, and opens the joysticks.
     /// False, with SDL's error in `getError()`, when SDL cannot start. Without a usable display
     /// that is a failure: SDL's headless drivers (offscreen, dummy) are used only when the user
@@ -172,7 +178,7 @@ public:
     /// text input never change. @since 0.2
     const std::vector<DeviceChange>& getDeviceChanges() const override;
 
-    /// Why the last failed `initialise` or `addGamepadMappings` failed (SDL's error, or the file
+    /// Why the last failed `initialise` or `addPadMappings` failed (SDL's error, or the file
     /// that could not be read); empty before any failure.
     std::string getError() const;
 
@@ -185,10 +191,13 @@ private:
 VESK_INPUT_API KeyCode keyCodeFromScancode(int scancode);
 /// The SDL scancode for a key code; 0 (SDL_SCANCODE_UNKNOWN) for codes without a key.
 VESK_INPUT_API int scancodeFromKeyCode(KeyCode key);
-/// True for a joystick of an SDL input system that opened as a standard gamepad; false for raw
-/// joysticks, for devices of other kinds or back ends, and for null. The core's
-/// `vesk::input::isStandardGamepad` answers the same for SDL's devices, and for every back end.
-VESK_INPUT_API bool isStandardGamepad(const InputDevice* device);
+/// True for a joystick that opened as a standard pad; false for raw joysticks, for devices of
+/// other kinds, and for null.
+/// @deprecated since 0.3: `vesk::input::isStandardPad`, which it now is for every back end's
+/// devices (it answered false for another back end's pads).
+[[deprecated("use vesk::input::isStandardPad")]] inline bool isStandardGamepad(const InputDevice* device) {
+    return input::isStandardPad(device);
+}
 /// A `JoystickDevice::HAT_*` value for an SDL hat position.
 VESK_INPUT_API unsigned short hatFromSdl(unsigned char sdlHat);
 
