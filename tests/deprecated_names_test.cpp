@@ -1,6 +1,9 @@
 // Code written against the old names still builds, with deprecation warnings, and means the same.
 // Built with -Wno-error=deprecated-declarations; the test beside it checks that the warnings come.
 #include <vesk/input/control_capture.h>
+#include <vesk/input/controls.h>
+#include <vesk/input/device_features.h>
+#include <vesk/input/gamepad.h>
 #include <vesk/input/key_labels.h>
 #include <vesk/input/loading.h>
 #include <vesk/input/player_bindings.h>
@@ -48,6 +51,33 @@ TEST(DeprecatedNames, TheLoadCallbackTypeStillNamesTheCallbackOfLoadFromFile) {
     std::istringstream in("");
     EXPECT_TRUE(loadBindings(map, in, BindingDevices{}, callback));
     EXPECT_EQ(calls, 0);
+}
+
+// The 0.2 words for the standard pad name the same things as "pad" does.
+TEST(DeprecatedNames, TheOldGamepadNamesAreThePadOnes) {
+    const GamepadButton button = GPB_Y;
+    const GamepadAxis axis = GPA_RIGHT_X;
+    EXPECT_EQ(controlName({CTL_GAMEPAD_BUTTON, button, 0}), controlName({CTL_PAD_BUTTON, GPB_Y, 0}));
+    EXPECT_EQ(controlName({CTL_GAMEPAD_AXIS, axis, AXD_POSITIVE}), "pad_right_stick_right");
+    EXPECT_EQ(controlName({CTL_GAMEPAD_STICK, GPA_LEFT_X, GPA_LEFT_Y}), "pad_left_stick");
+    const ControlKind kinds[][2] = {{CTL_GAMEPAD_BUTTON, CTL_PAD_BUTTON}, {CTL_GAMEPAD_AXIS, CTL_PAD_AXIS},
+                                    {CTL_GAMEPAD_STICK, CTL_PAD_STICK},   {CTL_GAMEPAD_HAT, CTL_PAD_HAT},
+                                    {CTL_GAMEPAD_GYRO, CTL_PAD_GYRO},     {CTL_GAMEPAD_TILT, CTL_PAD_TILT}};
+    for (const auto& kind : kinds) EXPECT_EQ(kind[0], kind[1]);
+
+    testing::FakePad pad;
+    testing::FakeJoystick raw;
+    EXPECT_TRUE(isStandardGamepad(&pad));
+    EXPECT_FALSE(isStandardGamepad(&raw));
+    EXPECT_FALSE(isStandardGamepad(nullptr));
+
+    testing::FakeKeyboard keyboard;
+    ControlCapture capture(&keyboard, nullptr, {&raw, &pad});
+    capture.start();
+    pad.press(GPB_A);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
+    EXPECT_EQ(capture.gamepad(), 1);
+    EXPECT_EQ(capture.gamepad(), capture.getPad());
 }
 
 // Each 0.2 loader answers as the verb it forwards to, on a file that binds and one that is not there.

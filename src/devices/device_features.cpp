@@ -57,7 +57,7 @@ PadType padTypeOf(const InputDevice* device) {
     return info != nullptr ? info->getPadDetails().type : PT_NOT_STANDARD;
 }
 
-bool isStandardGamepad(const InputDevice* device) { return padTypeOf(device) != PT_NOT_STANDARD; }
+bool isStandardPad(const InputDevice* device) { return padTypeOf(device) != PT_NOT_STANDARD; }
 
 }  // namespace input
 }  // namespace vesk

@@ -55,7 +55,7 @@ TEST(DeviceFeatures, StandardGamepadsAreThoseWhosePadInfoSaysSo) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(isStandardGamepad(row.device), row.standard);
+        EXPECT_EQ(isStandardPad(row.device), row.standard);
     }
 }
 

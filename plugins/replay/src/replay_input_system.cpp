@@ -324,6 +324,9 @@ const InputSystemRegistration registration(kInputSystemName, vesk::SharedPtr<Cre
 
 }  // namespace
 
+// Calling it links this file, and with it the registration above, out of an archive.
+bool registerInputSystem() { return registration.registered(); }
+
 struct ReplayInputSystem::Devices {
     Devices(std::vector<PadRequest>& log, const std::size_t& played, std::vector<DeviceChange>& changes)
         : m_log(log), m_played(played), m_changes(changes) {}

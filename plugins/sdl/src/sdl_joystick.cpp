@@ -272,11 +272,6 @@ void SdlJoystick::close() {
     m_hats.clear();
 }
 
-// The core answers from the pad's details; this one keeps to the devices of SDL input systems.
-bool isStandardGamepad(const InputDevice* device) {
-    return dynamic_cast<const SdlJoystick*>(device) != nullptr && input::isStandardGamepad(device);
-}
-
 }  // namespace sdl
 }  // namespace input
 }  // namespace vesk

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "actions/conditions/analog.h"
+#include "actions/conditions/description_text.h"
 #include "actions/format/binding_line.h"
 
 namespace vesk {
@@ -39,6 +41,20 @@ void describePlainBinding(const Control& control, KeyboardActionMode mode, bool 
     out.mode = traits != nullptr && traits->continuousOnly ? -1 : mode;
     out.deadZone = zone;
     out.text.clear();
+    // The plain kinds describe themselves by the control, the mode and, for an axis, the dead
+    // zone they keep: described here as they would be, without making one for each line.
+    switch (control.kind) {
+        case CTL_KEY:
+        case CTL_MOUSE_BUTTON:
+        case CTL_PAD_BUTTON:
+            describeControl(out, {control.kind, control.index, 0}, mode);
+            return;
+        case CTL_PAD_AXIS:
+            describeControl(out, control, mode, true, usableDeadZone(zone));
+            return;
+        default:
+            break;
+    }
     // A condition on no device asks nothing and describes itself all the same; the text is its own.
     const SharedPtr<ActionCondition> condition = newControlCondition(control, mode, zone, DeviceChoice{});
     if (condition) condition->describe(out);

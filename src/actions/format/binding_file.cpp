@@ -79,12 +79,14 @@ void explainOnDevices(BindingLineExplanation& line, const BindingDevices& device
     line.problem = std::move(problem);
 }
 
-// Takes the line's explanation into the report, whose lines then move it as they grow.
-void countLine(LoadReport& report, BindingLineExplanation&& line, std::size_t number, std::size_t bindings,
-               bool clears) {
+// Counts the line in the report. A line kept in the report's lines was explained in place, as
+// the last of them; a blank line or a comment is taken out again.
+void countLine(LoadReport& report, const BindingLineExplanation& line, bool kept, std::size_t number,
+               std::size_t bindings, bool clears) {
     ++report.linesRead;
     if (line.outcome == BLO_BLANK || line.outcome == BLO_COMMENT) {
         ++report.linesSkipped;
+        if (kept) report.lines.pop_back();
         return;
     }
     report.bindings += bindings;
@@ -94,16 +96,14 @@ void countLine(LoadReport& report, BindingLineExplanation&& line, std::size_t nu
         ++report.linesUnbound;
         ++report.outcomes[line.outcome];
     }
-    if (report.lines.size() == LoadReport::kMaxLines) {
+    if (!kept) {
         ++report.linesOmitted;
         return;
     }
-    LoadReportLine entry;
+    LoadReportLine& entry = report.lines.back();
     entry.number = number;
-    entry.explanation = std::move(line);
     entry.bindings = bindings;
     entry.clears = clears;
-    report.lines.push_back(std::move(entry));
 }
 
 bool bindLines(ActionMap& map, std::istream& in, const BindingDevices& devices,
@@ -133,15 +133,29 @@ bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& r
                   const boost::function<void(const BindingLineExplanation&, std::size_t)>& observe) {
     report = LoadReport();
     std::size_t number = 0;
-    const bool read = explainLines(in, Explain::Fully, [&](const BindingLineExplanation& explained) {
+    LineScanner scanner(actionFieldLimit());
+    // The lines past the report's limit are explained here; those within it where the report
+    // keeps them, so that no explanation is copied or moved into it.
+    BindingLineExplanation omitted;
+    // Kept from line to line for what it holds.
+    std::vector<ConditionPtr> conditions;
+    const auto explained = [&](const LineFields& fields) {
         ++number;
-        BindingLineExplanation line = explained;
+        const bool kept = report.lines.size() < LoadReport::kMaxLines;
+        if (kept) report.lines.emplace_back();
+        BindingLineExplanation& line = kept ? report.lines.back().explanation : omitted;
+        explainFields(fields, Explain::Fully, line);
+        scanner.reset();
         explainOnDevices(line, devices);
         if (observe) observe(line, number);
-        std::vector<ConditionPtr> conditions = makeConditions(line, devices);
+        conditions.clear();
+        forEachCondition(line, devices, [&](ConditionPtr condition) { conditions.push_back(std::move(condition)); });
         const bool clears = line.outcome != BLO_BLANK && line.outcome != BLO_COMMENT && use(line, conditions);
-        countLine(report, std::move(line), number, conditions.size(), clears);
-    });
+        countLine(report, line, kept, number, conditions.size(), clears);
+    };
+    const bool read = forEachLinePiece(
+        in, [&](std::string_view piece) { scanner.feed(piece); }, [&] { explained(scanner.finish()); },
+        [&](std::string_view whole) { explained(scanner.scanWhole(whole)); });
     if (!read) report.status = BFS_READ_ERROR;
     return read;
 }
@@ -155,8 +169,13 @@ bool explainReported(std::istream& in, LoadReport& report,
         if (observe) observe(explained, number);
         // On one device of each kind a line that binds makes one binding, whatever its form.
         const std::size_t bindings = explained.outcome == BLO_BINDS ? 1 : 0;
-        BindingLineExplanation line = explained;
-        countLine(report, std::move(line), number, bindings, false);
+        const bool kept = explained.outcome != BLO_BLANK && explained.outcome != BLO_COMMENT &&
+                          report.lines.size() < LoadReport::kMaxLines;
+        if (kept) {
+            report.lines.emplace_back();
+            report.lines.back().explanation = explained;
+        }
+        countLine(report, explained, kept, number, bindings, false);
     });
     if (!read) report.status = BFS_READ_ERROR;
     return read;

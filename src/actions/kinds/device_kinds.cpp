@@ -28,13 +28,13 @@ constexpr const DeviceKind* kKindOfControl[] = {
     &kKeyboardKind,  // CTL_KEY
     &kMouseKind,     // CTL_MOUSE_BUTTON
     &kMouseKind,     // CTL_MOUSE_MOVE
-    &kGamepadKind,   // CTL_GAMEPAD_BUTTON
-    &kGamepadKind,   // CTL_GAMEPAD_AXIS
-    &kGamepadKind,   // CTL_GAMEPAD_STICK
-    &kGamepadKind,   // CTL_GAMEPAD_HAT
+    &kGamepadKind,   // CTL_PAD_BUTTON
+    &kGamepadKind,   // CTL_PAD_AXIS
+    &kGamepadKind,   // CTL_PAD_STICK
+    &kGamepadKind,   // CTL_PAD_HAT
     &kMouseKind,     // CTL_MOUSE_LOOK
-    &kGamepadKind,   // CTL_GAMEPAD_GYRO
-    &kGamepadKind,   // CTL_GAMEPAD_TILT
+    &kGamepadKind,   // CTL_PAD_GYRO
+    &kGamepadKind,   // CTL_PAD_TILT
     &kTouchKind,     // CTL_TOUCH_GESTURE
     &kTouchKind,     // CTL_TOUCH_MOTION
     &kTouchKind,     // CTL_TOUCH_STICK

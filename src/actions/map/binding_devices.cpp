@@ -118,20 +118,20 @@ bool isHeld(const DeviceControl& control) {
             return static_cast<const KeyboardDevice*>(control.device)->isKeyDown(static_cast<KeyCode>(c.index));
         case CTL_MOUSE_BUTTON:
             return static_cast<const MouseDevice*>(control.device)->isButtonDown(static_cast<MouseButton>(c.index));
-        case CTL_GAMEPAD_BUTTON:
+        case CTL_PAD_BUTTON:
             return static_cast<const JoystickDevice*>(control.device)->isButtonDown(index);
-        case CTL_GAMEPAD_AXIS: {
+        case CTL_PAD_AXIS: {
             const auto* pad = static_cast<const JoystickDevice*>(control.device);
             return index < pad->getNumAxes() && beyond(pad->getAxis(index), c.direction, control.deadZone);
         }
-        case CTL_GAMEPAD_STICK: {
+        case CTL_PAD_STICK: {
             const auto* pad = static_cast<const JoystickDevice*>(control.device);
             const auto y = static_cast<unsigned int>(c.direction);
             const unsigned int count = pad->getNumAxes();
             return (index < count && beyond(pad->getAxis(index), AXD_ANY, control.deadZone)) ||
                    (y < count && beyond(pad->getAxis(y), AXD_ANY, control.deadZone));
         }
-        case CTL_GAMEPAD_HAT: {
+        case CTL_PAD_HAT: {
             const auto* pad = static_cast<const JoystickDevice*>(control.device);
             constexpr unsigned kDirectionBits = 15u;
             const unsigned pointing = index < pad->getNumHats() ? pad->getHat(index) & kDirectionBits : 0u;

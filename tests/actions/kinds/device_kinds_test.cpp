@@ -102,16 +102,16 @@ TEST(DeviceKinds, ALineOnGamepadsIsMadeOncePerPadAndOnTheOtherKindsOnce) {
     EXPECT_EQ(keyOnly[0][mice], nullptr);
     EXPECT_EQ(keyOnly[0][pads], nullptr);
 
-    const auto mixed = choices({{CTL_KEY, KC_W, 0}, {CTL_GAMEPAD_BUTTON, 0, 0}});
+    const auto mixed = choices({{CTL_KEY, KC_W, 0}, {CTL_PAD_BUTTON, 0, 0}});
     ASSERT_EQ(mixed.size(), 2u);
     EXPECT_EQ(mixed[0][pads], &pad0);
     EXPECT_EQ(mixed[1][pads], &pad1);
     EXPECT_EQ(mixed[1][keys], &keyboard);
 
-    EXPECT_EQ(choices({{CTL_GAMEPAD_HAT, 0, 1}}).size(), 2u);
+    EXPECT_EQ(choices({{CTL_PAD_HAT, 0, 1}}).size(), 2u);
     const BindingDevices noPads{&keyboard, nullptr, {nullptr}, nullptr};
     std::size_t calls = 0;
-    forEachChoice({{CTL_GAMEPAD_HAT, 0, 1}}, noPads, [&](const DeviceChoice&) { ++calls; });
+    forEachChoice({{CTL_PAD_HAT, 0, 1}}, noPads, [&](const DeviceChoice&) { ++calls; });
     EXPECT_EQ(calls, 0u);
 }
 

@@ -416,7 +416,7 @@ TEST_F(LineLayers, ALayerTakesControlsOnlyOnTheDevicesItsBindingsWatch) {
     // A condition of the game's own kind names its controls but not its device: it takes them on
     // every device.
     auto* own = new FakeCondition(false);
-    own->describeAs({Control{CTL_GAMEPAD_BUTTON, GPB_A, 0}});
+    own->describeAs({Control{CTL_PAD_BUTTON, GPB_A, 0}});
     menu.reg(ACTIONID_DOWN, own);
     rest(pad1);
     rest(pad2);
