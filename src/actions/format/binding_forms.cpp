@@ -1,4 +1,3 @@
-// src/actions/format/binding_forms.cpp
 // Composites and interactions written in a binding file as "form(argument,...)".
 #include "actions/format/binding_forms.h"
 
@@ -569,7 +568,7 @@ private:
     Built gyroAim(const Items& items, int depth) {
         if (items.empty()) return Built();
         const Control control = meet(items[0]);
-        if (control.kind != CTL_GAMEPAD_GYRO || control.index != GYA_AIM)
+        if (control.kind != CTL_PAD_GYRO || control.index != GYA_AIM)
             return fail("gyro_aim turns pad_gyro into aim, not " + quoted(items[0]));
         GyroAimSettings settings;
         bool deadZoneGiven = false;
@@ -641,7 +640,7 @@ private:
     Built flickStick(const Items& items) {
         if (items.empty() || items.size() > 3) return Built();
         const Control control = meet(items[0]);
-        if (control.kind != CTL_GAMEPAD_STICK) return fail("flick_stick turns a stick, not " + quoted(items[0]));
+        if (control.kind != CTL_PAD_STICK) return fail("flick_stick turns a stick, not " + quoted(items[0]));
         double seconds = FlickStickActionCondition::kDefaultFlickSeconds;
         float deadZone = FlickStickActionCondition::kDefaultDeadZone;
         if (items.size() > 1 && (!parseDecimal(items[1], seconds) || seconds > kMaxFlickSeconds)) return Built();

@@ -1,4 +1,3 @@
-// src/actions/format/binding_line.cpp
 // The rule for one line of a binding file: what it binds, or why it binds nothing.
 #include "actions/format/binding_line.h"
 

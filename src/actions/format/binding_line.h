@@ -1,4 +1,3 @@
-// src/actions/format/binding_line.h
 // The rule for one line of a binding file, read in bounded memory, and the line reader; internal.
 #pragma once
 
@@ -113,7 +112,7 @@ bool parseSignedNumber(std::string_view text, float& value);
 bool parseDeadZone(const CutText& field, float& deadZone);
 
 /// The pieces of every line of `in`, as `onPiece(piece)` calls (none for an empty line) and one
-/// `onLineEnd()` per line, split as `explainBindingFile` documents. Memory stays bounded. False
+/// `onLineEnd()` per line, split as `explainBindings` documents. Memory stays bounded. False
 /// when a read error ended the input early. When `onWholeLine` is given, a line that ends within
 /// the read it began in is one `onWholeLine(line)` call instead.
 bool forEachLinePiece(std::istream& in, const boost::function<void(std::string_view)>& onPiece,

@@ -1,4 +1,3 @@
-// src/actions/map/action_map.cpp
 // Action map bindings: entries, reg and unbinding, connections, copies, clear and destruction.
 #include <vesk/input/action_map.h>
 

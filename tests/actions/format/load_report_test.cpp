@@ -1,4 +1,3 @@
-// tests/actions/format/load_report_test.cpp
 // The load report: each line's verdict agrees with explainBindingLine on the same devices, the
 // totals, and files that are not to be read.
 #include <sstream>
