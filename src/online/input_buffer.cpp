@@ -330,6 +330,8 @@ std::uint32_t InputBuffer::getConfirmedFrame(int player) const {
     return m_impl->players[static_cast<std::size_t>(player)].confirmed;
 }
 
+std::uint32_t InputBuffer::getOldestFrame() const { return m_impl->base; }
+
 const ActionState& InputBuffer::getState(int player, std::uint32_t frame, std::size_t action) const {
     const Impl& impl = *m_impl;
     if (player < 0 || player >= m_options.players || !impl.inWindow(frame) || action >= impl.valued.size())

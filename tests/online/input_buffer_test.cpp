@@ -223,6 +223,7 @@ TEST(InputBufferDelay, PlaysLocalFramesLaterAndStartsReleased) {
 TEST(InputBufferWindow, RefusesWhatItCannotHoldAndSaysWhy) {
     InputBuffer buffer(schema(), options(2));
     ASSERT_EQ(buffer.getOptions().window, 32u);
+    EXPECT_EQ(buffer.getOldestFrame(), 0xFFFFFFFFu);
     ASSERT_TRUE(buffer.addFrame(0, 0, playerFrame(0, 0)));
     struct Case {
         int player;
@@ -244,8 +245,13 @@ TEST(InputBufferWindow, RefusesWhatItCannotHoldAndSaysWhy) {
     EXPECT_EQ(buffer.setLiveFrame(31).kind, RK_OUT_OF_RANGE);
     EXPECT_EQ(buffer.getLiveFrame(), 30u);
     EXPECT_EQ(buffer.setLiveFrame(30).kind, RK_OUT_OF_RANGE);  // not after the live one
+    EXPECT_EQ(buffer.getOldestFrame(), 0xFFFFFFFFu);
     ASSERT_TRUE(buffer.addFrame(1, 0, playerFrame(1, 0)));
     EXPECT_TRUE(buffer.setLiveFrame(31));
+    // Frame 0 is the newest both players have confirmed: the window takes up to frame 31.
+    ASSERT_EQ(buffer.getOldestFrame(), 0u);
+    EXPECT_EQ(buffer.addFrame(1, 32, playerFrame(1, 32)).kind, RK_OUT_OF_RANGE);
+    EXPECT_TRUE(buffer.addFrame(1, 31, playerFrame(1, 31)));
     // With an input delay, the live frame stops where the local frames it adds still fit.
     InputBuffer delayed(schema(), options(2, 3));
     for (std::uint32_t n = 0; n <= 30; ++n) {

@@ -58,7 +58,10 @@ struct InputBufferOptions {
 ///    loads its world from before the first wrong frame and simulates again up to the live frame,
 ///    reading `getState` of each frame, which moves nothing and fires nothing.
 /// 3. `setLiveFrame` for the next frame, then the live frame: `getFrame` of each player into their
-///    `RemotePlayer`, whose subscribers fire once, and the simulation reads `getState` again.
+///    `RemotePlayer`, whose subscribers fire once, and the simulation reads `getState` again. (A
+///    remote player shown the live frame fires on time for what was predicted, and misses a press
+///    that had not come; one shown each frame once as `getConfirmedFrame` passes it fires a few
+///    frames late for exactly what the sender's map did.)
 ///
 /// The states of a frame are the ones the sender's map had for it (`RemotePlayer` tells the same):
 /// each player's states move on frame by frame from the first frame as received or predicted,
@@ -99,7 +102,10 @@ public:
     /// Appends to `out` a packet of `player`'s frames received in a row from `first` (or the oldest
     /// still in the window, when `first` is older) up to their newest, at most
     /// `ActionFrameSchema::kMaxPacketFrames`: what a machine sends once the other has said which of
-    /// its frames it has. Nothing when there are none from `first` on.
+    /// its frames it has. Nothing when there are none from `first` on. The window lets a local
+    /// player's frame go once every player's frames have passed it, whether the other machines have
+    /// it or not: where packets are lost, a game keeps its local frames until the others say they
+    /// have them, and sends them from its own copy (`ActionFrameSchema::writePacket`).
     void writePacketFrom(int player, std::uint32_t first, ActionFrameForm form, std::vector<std::uint8_t>& out) const;
 
     /// Makes `frame` the live frame: predicts every player's frames up to it, and tells silent
@@ -127,6 +133,12 @@ public:
     bool isConfirmed(int player, std::uint32_t frame) const;
     /// The newest frame of `player` received with every one before it (or given up).
     std::uint32_t getConfirmedFrame(int player) const;
+    /// The oldest frame the window keeps, the furthest a rollback goes back: frames from it to
+    /// `getOldestFrame() + getOptions().window - 1` are taken, newer ones refused. `setLiveFrame`
+    /// moves it on to the newest frame that every player who is not silent has confirmed, or to
+    /// the frame before the live one when that is older; `firstFrame - 1` before play. What a
+    /// machine tells the others, so that they send it no frame it must refuse. @since 0.3
+    std::uint32_t getOldestFrame() const;
     /// The state of the schema's action at `action` (its index) for `player` at `frame`: what a
     /// `RemotePlayer` fed the same frames from the first on says. A reference to the buffer's own,
     /// good until the next call that adds, receives or moves the live frame; a default state (not
