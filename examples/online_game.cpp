@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +35,6 @@ using namespace vesk::input;
 
 constexpr std::uint32_t kFrames = 240;
 constexpr std::uint32_t kDelay = 2;
-constexpr std::size_t kRepeated = 8;  // frames each packet repeats
 constexpr int kTimeLimitSeconds = 30;
 constexpr int kSkipped = 77;  // the test's skip code
 
@@ -104,6 +104,7 @@ public:
         m_map.start();
     }
     bool ok() const { return m_ok; }
+    ActionMap& map() { return m_map; }
     // The next frame of the trace, as the frame that travels.
     ActionFrame capture(const ActionFrameSchema& schema) {
         auto* replay = dynamic_cast<replay::ReplayInputSystem*>(m_system.get());
@@ -122,22 +123,34 @@ private:
 
 using Checksums = std::vector<std::uint32_t>;
 
-// Both traces in one process, every frame in time: what the two machines must agree with.
-Checksums simulateAlone(const std::string& bindings, const char* trace0, const char* trace1) {
+// What the two machines must agree with: both traces in one process, every frame in time.
+struct Alone {
+    Checksums sums;
+    unsigned jumps[2] = {0, 0};  // each player's, as their own map fired them, in the frames played
+};
+
+Alone simulateAlone(const std::string& bindings, const char* trace0, const char* trace1) {
     const Actions actions;
     const ActionFrameSchema schema = actions.schema();
     LocalPlayer players[2] = {LocalPlayer(bindings, trace0), LocalPlayer(bindings, trace1)};
     if (!players[0].ok() || !players[1].ok()) return {};
+    unsigned fired[2] = {0, 0};
+    for (int p = 0; p < 2; ++p) players[p].map().subscribeToActionIdV(actions.jump, [&fired, p] { ++fired[p]; });
     InputBuffer buffer(schema, bufferOptions());
     World world;
-    Checksums sums;
+    Alone alone;
     for (std::uint32_t frame = 0; frame < kFrames; ++frame) {
         if (!buffer.setLiveFrame(frame)) return {};
-        for (int p = 0; p < 2; ++p) buffer.addLocalFrame(p, frame, players[p].capture(schema));
+        for (int p = 0; p < 2; ++p) {
+            buffer.addLocalFrame(p, frame, players[p].capture(schema));
+            // A frame captured now is played `kDelay` frames later: the last ones never are.
+            if (frame + kDelay < kFrames) alone.jumps[p] += fired[p];
+            fired[p] = 0;
+        }
         world.simulate(buffer, frame);
-        sums.push_back(world.checksum());
+        alone.sums.push_back(world.checksum());
     }
-    return sums;
+    return alone;
 }
 
 // Packets on their way out: each dropped or held back some ticks, as the seed says.
@@ -180,7 +193,8 @@ private:
 
 constexpr enet_uint8 kFrameChannel = 0;
 constexpr enet_uint8 kDoneChannel = 1;
-constexpr enet_uint8 kAckChannel = 2;  // the newest of the other's frames a machine has, in a row
+// The newest of the other's frames a machine has, in a row, and the newest its window takes.
+constexpr enet_uint8 kAckChannel = 2;
 
 // One machine of the pair: plays `me` from `trace` over `host`, connected to `peer`.
 struct Machine {
@@ -198,6 +212,17 @@ void send(ENetPeer* peer, enet_uint8 channel, const void* data, std::size_t size
     if (packet != nullptr && enet_peer_send(peer, channel, packet) < 0) enet_packet_destroy(packet);
 }
 
+void putWord(std::uint8_t* at, std::uint32_t word) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(word >> (8 * i));
+}
+
+std::uint32_t getWord(const std::uint8_t* at) {
+    return at[0] | at[1] << 8U | at[2] << 16U | static_cast<std::uint32_t>(at[3]) << 24U;
+}
+
+// Whether frame `a` comes after frame `b`, numbers wrapping.
+bool after(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+
 bool play(Machine& m, const std::string& bindings, const char* trace, unsigned seed, Checksums& sums) {
     const Actions actions;
     const ActionFrameSchema schema = actions.schema();
@@ -205,9 +230,18 @@ bool play(Machine& m, const std::string& bindings, const char* trace, unsigned s
     if (!local.ok()) return false;
     InputBuffer buffer(schema, bufferOptions());
     const int other = 1 - m.me;
-    // The other player, read as a local map would be: its subscribers fire once per live frame.
+    // The other player, read as a local map would be. It is shown each of the other's frames once,
+    // as it is confirmed, up to the live frame: its subscribers fire for what the other's map did,
+    // a few frames late. (Shown the live frame, predictions included, they would fire on time but
+    // miss a press that has not come yet, as most of a one-frame jump's do.)
     RemotePlayer remote(schema, other);
     remote.getMap().subscribeToActionIdV(actions.jump, [&m] { ++m.remoteJumps; });
+    std::uint32_t shown = buffer.getLiveFrame();
+    const auto showConfirmed = [&] {
+        const std::uint32_t confirmed = buffer.getConfirmedFrame(other);
+        const std::uint32_t upTo = after(confirmed, buffer.getLiveFrame()) ? buffer.getLiveFrame() : confirmed;
+        while (after(upTo, shown)) remote.update(buffer.getFrame(other, ++shown));
+    };
     LossyQueue queue(seed);
     std::vector<World> saved(kFrames + 1);  // saved[f + 1]: the world after frame f
     sums.assign(kFrames, 0);
@@ -215,6 +249,13 @@ bool play(Machine& m, const std::string& bindings, const char* trace, unsigned s
     std::uint64_t tick = 0;
     bool doneSent = false;
     std::uint32_t acked = kDelay - 1;  // the first frames are everyone's released ones
+    // The newest of my frames the other's window takes: both buffers start alike.
+    std::uint32_t takes = buffer.getOldestFrame() + buffer.getOptions().window - 1;
+    // My frames that the other has not said it has, from `firstUnacked` on. The machine keeps them
+    // itself: the buffer's window lets a frame go once every player's frames have passed it,
+    // whether the other machine has it or not.
+    std::vector<ActionFrame> unacked;
+    std::uint32_t firstUnacked = acked + 1;
     bool peerDone = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
     enet_uint32 wait = 1;
@@ -222,8 +263,9 @@ bool play(Machine& m, const std::string& bindings, const char* trace, unsigned s
         if (std::chrono::steady_clock::now() > deadline) {
             std::fprintf(stderr,
                          "player %d: out of time at frame %u (frames confirmed: mine %u, the other's %u; the other has "
-                         "mine to %u)\n",
-                         m.me, next, buffer.getConfirmedFrame(m.me), buffer.getConfirmedFrame(other), acked);
+                         "mine to %u and takes them to %u; my window from %u)\n",
+                         m.me, next, buffer.getConfirmedFrame(m.me), buffer.getConfirmedFrame(other), acked, takes,
+                         buffer.getOldestFrame());
             return false;
         }
         ENetEvent event;
@@ -236,10 +278,16 @@ bool play(Machine& m, const std::string& bindings, const char* trace, unsigned s
             if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
             if (event.channelID == kDoneChannel) {
                 peerDone = true;
-            } else if (event.channelID == kAckChannel && event.packet->dataLength == 4) {
-                const std::uint8_t* b = event.packet->data;
-                const std::uint32_t ack = b[0] | b[1] << 8U | b[2] << 16U | static_cast<std::uint32_t>(b[3]) << 24U;
-                if (static_cast<std::int32_t>(ack - acked) > 0) acked = ack;
+            } else if (event.channelID == kAckChannel && event.packet->dataLength == 8) {
+                const std::uint32_t have = getWord(event.packet->data);
+                const std::uint32_t window = getWord(event.packet->data + 4);
+                if (after(have, acked)) acked = have;
+                if (after(acked + 1, firstUnacked)) {
+                    const std::size_t gone = std::min<std::size_t>(unacked.size(), acked + 1 - firstUnacked);
+                    unacked.erase(unacked.begin(), unacked.begin() + static_cast<std::ptrdiff_t>(gone));
+                    firstUnacked += static_cast<std::uint32_t>(gone);
+                }
+                if (after(window, takes)) takes = window;
             } else {
                 const Result received = buffer.receivePacket(event.packet->data, event.packet->dataLength);
                 if (!received) std::fprintf(stderr, "player %d: %s\n", m.me, received.message.c_str());
@@ -258,13 +306,14 @@ bool play(Machine& m, const std::string& bindings, const char* trace, unsigned s
                 ++m.framesAgain;
             }
         }
+        showConfirmed();
         bool stalled = true;
         // Play starts once the other machine is there, so that it misses none of the first frames.
         if (m.connected && next < kFrames && buffer.setLiveFrame(next)) {
             stalled = false;
-            const Result added = buffer.addLocalFrame(m.me, next, local.capture(schema));
+            unacked.push_back(local.capture(schema));
+            const Result added = buffer.addLocalFrame(m.me, next, unacked.back());
             if (!added) std::fprintf(stderr, "player %d: %s\n", m.me, added.message.c_str());
-            remote.update(buffer.getFrame(other, next));
             World world = saved[next];
             world.simulate(buffer, next);
             saved[next + 1] = world;
@@ -272,23 +321,24 @@ bool play(Machine& m, const std::string& bindings, const char* trace, unsigned s
             ++next;
         }
         if (m.connected) {
-            // Every frame the other has not said it has, and at least the last few.
-            std::vector<std::uint8_t> packet;
-            const std::uint32_t newest = buffer.getConfirmedFrame(m.me);
-            const std::uint32_t repeated = newest - static_cast<std::uint32_t>(kRepeated - 1);
-            buffer.writePacketFrom(m.me, static_cast<std::int32_t>(acked + 1 - repeated) < 0 ? acked + 1 : repeated,
-                                   AFF_DELTA, packet);
-            queue.push(std::move(packet), tick);
-            const std::uint32_t have = buffer.getConfirmedFrame(other);
-            const std::uint8_t ack[4] = {static_cast<std::uint8_t>(have), static_cast<std::uint8_t>(have >> 8U),
-                                         static_cast<std::uint8_t>(have >> 16U),
-                                         static_cast<std::uint8_t>(have >> 24U)};
+            // Every frame the other has not said it has, up to the newest its window takes: a packet
+            // lost costs nothing once another comes, and a machine that runs ahead sends nothing the
+            // other must refuse.
+            const std::size_t taken = after(firstUnacked, takes) ? 0 : std::size_t{takes - firstUnacked} + 1;
+            const std::size_t count = std::min(unacked.size(), taken);
+            if (count > 0) {
+                std::vector<std::uint8_t> packet;
+                schema.writePacket(m.me, firstUnacked, unacked.data(), count, AFF_DELTA, packet);
+                queue.push(std::move(packet), tick);
+            }
+            std::uint8_t ack[8];
+            putWord(ack, buffer.getConfirmedFrame(other));
+            putWord(ack + 4, buffer.getOldestFrame() + buffer.getOptions().window - 1);
             send(m.peer, kAckChannel, ack, sizeof ack, 0);
             queue.flush(tick, [&m](const std::vector<std::uint8_t>& bytes) {
                 send(m.peer, kFrameChannel, bytes.data(), bytes.size(), 0);
             });
-            const bool settled =
-                next == kFrames && static_cast<std::int32_t>(buffer.getConfirmedFrame(other) - (kFrames - 1)) >= 0;
+            const bool settled = next == kFrames && !after(kFrames - 1, buffer.getConfirmedFrame(other));
             if (settled && !doneSent) {
                 send(m.peer, kDoneChannel, "d", 1, ENET_PACKET_FLAG_RELIABLE);
                 doneSent = true;
@@ -299,6 +349,7 @@ bool play(Machine& m, const std::string& bindings, const char* trace, unsigned s
         // Waiting on the other machine, or done: sleep in the next service until a packet comes.
         wait = stalled ? 1 : 0;
     }
+    showConfirmed();
     // Let the last packets go before the connection closes.
     for (int i = 0; i < 20; ++i) {
         ENetEvent event;
@@ -311,15 +362,18 @@ bool play(Machine& m, const std::string& bindings, const char* trace, unsigned s
     return true;
 }
 
-void printSums(std::FILE* out, const Checksums& sums) {
+// What the second process tells the first: its checksums, and the jumps its remote player saw.
+void printRun(std::FILE* out, const Checksums& sums, unsigned remoteJumps) {
     for (std::size_t f = 0; f < sums.size(); ++f) std::fprintf(out, "%zu %08x\n", f, sums[f]);
+    std::fprintf(out, "jumps %u\n", remoteJumps);
 }
 
-Checksums readSums(std::FILE* in) {
+Checksums readRun(std::FILE* in, unsigned& remoteJumps) {
     Checksums sums;
     std::size_t frame = 0;
     unsigned sum = 0;
     while (std::fscanf(in, "%zu %x", &frame, &sum) == 2) sums.push_back(sum);
+    if (std::fscanf(in, " jumps %u", &remoteJumps) != 1) remoteJumps = ~0U;
     return sums;
 }
 
@@ -335,7 +389,7 @@ int runPeer(const std::string& bindings, const char* trace, enet_uint16 port) {
     const bool ok = m.peer != nullptr && play(m, bindings, trace, 2, sums);
     enet_host_destroy(host);
     if (!ok) return 1;
-    printSums(stdout, sums);
+    printRun(stdout, sums, m.remoteJumps);
     return 0;
 }
 
@@ -388,11 +442,13 @@ int runPair(const std::string& bindings, const char* trace0, const char* trace1)
     const bool played = child > 0 && play(m, bindings, trace0, 1, mine);
     enet_host_destroy(host);
     std::FILE* fromPeer = fdopen(pipeEnds[0], "r");
-    const Checksums theirs = fromPeer != nullptr ? readSums(fromPeer) : Checksums();
+    unsigned theirJumps = ~0U;
+    const Checksums theirs = fromPeer != nullptr ? readRun(fromPeer, theirJumps) : Checksums();
     if (fromPeer != nullptr) std::fclose(fromPeer);
     int status = 1;
     if (child > 0) waitpid(child, &status, 0);
-    const Checksums alone = simulateAlone(bindings, trace0, trace1);
+    const Alone aloneRun = simulateAlone(bindings, trace0, trace1);
+    const Checksums& alone = aloneRun.sums;
     if (!played || status != 0 || alone.size() != kFrames) {
         std::fprintf(stderr, "a player did not finish\n");
         return 1;
@@ -403,8 +459,16 @@ int runPair(const std::string& bindings, const char* trace0, const char* trace1)
                      f < theirs.size() ? theirs[f] : 0, alone[f]);
         return 1;
     }
-    std::printf("%u frames, the same checksum on every frame in both processes and alone; the last %08x\n", kFrames,
-                alone.back());
+    // Each machine's remote player fired for the other's jumps as the other's own map did.
+    if (m.remoteJumps != aloneRun.jumps[1] || theirJumps != aloneRun.jumps[0]) {
+        std::fprintf(stderr, "remote jumps: %u here and %u there, where the players jumped %u and %u times\n",
+                     m.remoteJumps, theirJumps, aloneRun.jumps[1], aloneRun.jumps[0]);
+        return 1;
+    }
+    std::printf(
+        "%u frames, the same checksum on every frame in both processes and alone; the last %08x; "
+        "each remote player saw the other's %u and %u jumps\n",
+        kFrames, alone.back(), aloneRun.jumps[0], aloneRun.jumps[1]);
     return 0;
 }
 
