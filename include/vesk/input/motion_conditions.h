@@ -322,16 +322,16 @@ private:
 
     unsigned int resync(bool sampleState) override;
     // The evaluation: whether it holds, with its value; the ratchet, a tracker of the condition's
-    // own and a pad away are dealt with apart, by `goOn`.
+    // own and a pad away or changed are dealt with apart, by `goOn`.
     bool turn(vesk::math::Vector3& value);
-    bool goOn(bool linked);
+    bool goOn();
 
     PadMotion* m_motion;       // found from the pad when its counts are read; null for none
     MotionTracker* m_tracker;  // the pad's; null when it offers none
     bool m_ownTracker;         // m_own stands for the pad's
     const FrameClock* m_clock;
     GyroAimSettings m_settings;
-    bool m_accelerated;  // the sensitivity moves with the speed
+    unsigned char m_steps;  // which of the dead zone, acceleration and smoothing the settings ask for
     SharedPtr<ActionCondition> m_ratchet;
     vesk::math::Vector3 m_smoothed;
     double m_lastTime;  // NaN until a time is taken

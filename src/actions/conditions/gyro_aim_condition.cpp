@@ -80,10 +80,10 @@ GyroAimSettings cleanSettings(const GyroAimSettings& settings) {
     return s.lowSensitivity + (s.highSensitivity - s.lowSensitivity) * t;
 }
 
-// Soft tiered smoothing of `aim` at `speed` over a step of `seconds` (more than 0), with `smoothed` the
-// average carried from frame to frame; `aim` itself when no smoothing is asked for.
-[[gnu::always_inline]] inline Vector3 smoothAim(const GyroAimSettings& s, const Vector3& aim, float speed, float seconds, Vector3& smoothed) {
-    if (!(s.smoothingHigh > 0.0f)) return aim;
+// Soft tiered smoothing of `aim` at `speed` over a step of `seconds` (more than 0), with
+// `smoothed` the average carried from frame to frame; for settings that ask for smoothing.
+[[gnu::always_inline]] inline Vector3 smoothAim(const GyroAimSettings& s, const Vector3& aim, float speed,
+                                                float seconds, Vector3& smoothed) {
     // The share that passes untouched grows from none at the low rate to all at the high one.
     float direct = 1.0f;
     if (!(speed >= s.smoothingHigh)) {
@@ -97,6 +97,20 @@ GyroAimSettings cleanSettings(const GyroAimSettings& settings) {
     smoothed.x += (aim.x * rest - smoothed.x) * pull;
     smoothed.y += (aim.y * rest - smoothed.y) * pull;
     return {aim.x * direct + smoothed.x, aim.y * direct + smoothed.y, 0.0f};
+}
+
+// The steps of the turn that cleaned settings ask for, as bits, tested at each evaluation
+// without reading the settings.
+constexpr unsigned char kDeadZoneStep = 1;
+constexpr unsigned char kAccelerationStep = 2;
+constexpr unsigned char kSmoothingStep = 4;
+
+unsigned char stepsOf(const GyroAimSettings& s) {
+    unsigned char steps = 0;
+    if (s.deadZone > 0.0f) steps |= kDeadZoneStep;
+    if (s.lowSensitivity != s.highSensitivity) steps |= kAccelerationStep;
+    if (s.smoothingHigh > 0.0f) steps |= kSmoothingStep;
+    return steps;
 }
 
 // The binding-file text of gyro aim with those settings and, when not null, the ratchet's text;
@@ -145,7 +159,7 @@ GyroAimActionCondition::GyroAimActionCondition(JoystickDevice* pad, const FrameC
       m_ownTracker(false),
       m_clock(clock),
       m_settings(cleanSettings(settings)),
-      m_accelerated(m_settings.lowSensitivity != m_settings.highSensitivity),
+      m_steps(stepsOf(m_settings)),
       m_ratchet(std::move(ratchet)),
       m_lastTime(detail::kNoTimeTaken),
       m_own() {}
@@ -154,7 +168,7 @@ GyroAimActionCondition::~GyroAimActionCondition() = default;
 
 void GyroAimActionCondition::setSettings(const GyroAimSettings& settings) {
     m_settings = cleanSettings(settings);
-    m_accelerated = m_settings.lowSensitivity != m_settings.highSensitivity;
+    m_steps = stepsOf(m_settings);
     m_smoothed = Vector3::kZero;
 }
 
@@ -173,16 +187,16 @@ namespace {
 
 }  // namespace
 
-// Past the step and the pad's link, when the binding has a ratchet, the pad offers no tracker or
-// is away: whether the evaluation goes on. The ratchet is evaluated at every look, so that its
+// Past the step, when the binding has a ratchet, the pad offers no tracker or is not linked as
+// last seen: whether the evaluation goes on. The ratchet is evaluated at every look, so that its
 // own edge state follows its control.
-[[gnu::noinline]] bool GyroAimActionCondition::goOn(bool linked) {
+[[gnu::noinline]] bool GyroAimActionCondition::goOn() {
     bool off = false;
     if (m_ratchet) {
         Vector3 ignored;
         off = detail::evaluatePart(m_ratchet.get(), ignored) == (m_settings.ratchetMode == GRM_OFF_WHILE_HELD);
     }
-    if (!linked) {
+    if (!reachable(0)) {
         m_smoothed = Vector3::kZero;
         return false;
     }
@@ -195,18 +209,20 @@ namespace {
 // Inlined into both ways in: the interface and the fast path.
 [[gnu::always_inline]] inline bool GyroAimActionCondition::turn(Vector3& value) {
     const auto seconds = static_cast<float>(detail::takeStep(m_clock, m_lastTime, kMaxStep));
-    const bool linked = reachable(0);
-    // The pad's tracker, as its counts found it; none while the pad is away or offers none.
-    const MotionTracker* tracker = m_tracker;
-    if (__builtin_expect(m_ratchet != nullptr || tracker == nullptr || !linked, 0)) {
-        if (!goOn(linked)) return false;
-        if (tracker == nullptr) tracker = &m_own;
+    // The plain binding on a pad linked as last seen, as most are at most looks, in one test:
+    // `reachable`'s quiet test, whose answer is then true and changes nothing; the rest apart.
+    const bool linkedAsSeen = *m_changes == m_changesSeen && m_count != 0;
+    const MotionTracker* tracker = m_tracker;  // the pad's, as its counts found it; null for none
+    if (__builtin_expect(!linkedAsSeen || m_ratchet != nullptr || tracker == nullptr, 0)) {
+        if (!goOn()) return false;
+        tracker = m_ownTracker ? &m_own : m_tracker;
     }
     if (!(seconds > 0.0f)) return false;
     const GyroAimSettings& s = m_settings;
     Vector3 aim = aimRate(tracker->getCalibratedRate(), tracker->getGravity(), s.space, s.relax);
     float speed = std::sqrt(aim.x * aim.x + aim.y * aim.y);
-    if (s.deadZone > 0.0f) {
+    const unsigned char steps = m_steps;
+    if ((steps & kDeadZoneStep) != 0) {
         if (!(speed > s.deadZone)) {
             aim = Vector3::kZero;
         } else {
@@ -214,8 +230,8 @@ namespace {
         }
         speed = std::max(0.0f, speed - s.deadZone);
     }
-    const float sensitivity = m_accelerated ? sensitivityAt(s, speed) : s.lowSensitivity;
-    aim = smoothAim(s, aim, speed, seconds, m_smoothed);
+    const float sensitivity = (steps & kAccelerationStep) != 0 ? sensitivityAt(s, speed) : s.lowSensitivity;
+    if ((steps & kSmoothingStep) != 0) aim = smoothAim(s, aim, speed, seconds, m_smoothed);
     // Gyro aim's value has no z.
     const float x = aim.x * (sensitivity * seconds);
     const float y = aim.y * (sensitivity * seconds);
