@@ -1,4 +1,5 @@
-// The fuzz oracle's own reading of binding files, from the README alone.
+// The fuzz oracle's own reading of binding files, from the binding files guide (docs/bindings.md)
+// alone.
 #include "reference_rule.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
     return fields;
 }
 
-// The README lists the names; the oracle takes the list, not the lookup.
+// The binding files guide lists the names; the oracle takes the list, not the lookup.
 const std::map<std::string, Control>& fixedNames() {
     static const std::map<std::string, Control> names = [] {
         std::map<std::string, Control> table;
@@ -98,8 +99,8 @@ bool mode(const std::string& word, int& value) {
     return true;
 }
 
-// A number below 1 as the README writes it: digits with one point at most, then an exponent if
-// any, no sign.
+// A number below 1 as the binding files guide writes it: digits with one point at most, then an
+// exponent if any, no sign.
 bool deadZone(const std::string& text, float& value) {
     std::size_t at = 0;
     int points = 0, digits = 0;

@@ -11,6 +11,10 @@
 #include <vesk/input/input.h>
 #include <vesk/input/load_report.h>
 #include <vesk/input/replay.h>
+#include <vesk/input/result.h>
+
+#include "fake_devices.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -200,6 +204,41 @@ TEST(ReplayTrace, ReportsTheFirstMalformedLine) {
     EXPECT_EQ(trace.frames.size(), 1u);
     EXPECT_FALSE(trace.load("/nonexistent.trace", error));
     EXPECT_EQ(error, "cannot open the file");
+}
+
+// The reader answers with one result: a malformed line, a failed read, and a path that is not a
+// trace file (a directory, /dev/zero that never ends), each refused without a frame kept.
+TEST(ReplayTrace, ReadSaysWhyInOneShapeAndRefusesWhatNeverEnds) {
+    vesk::input::testing::TempDir dir;
+    const std::string bad = dir.write("idle\nkeys=key_nope\n");
+    const struct {
+        std::string path;
+        ResultKind kind;
+        std::string message;
+    } rows[] = {
+        {dir.path() + "/none.trace", RK_MISSING, dir.path() + "/none.trace: no such file"},
+        {dir.path(), RK_DIRECTORY, dir.path() + ": a directory, not read"},
+        {"/dev/zero", RK_DEVICE, "/dev/zero: a device, which may never end, is not read"},
+        {bad, RK_BAD_INPUT, bad + ": line 2: unknown key \"key_nope\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        Trace trace;
+        trace.frames.resize(3);
+        const Result read = trace.read(row.path);
+        EXPECT_EQ(read.kind, row.kind);
+        EXPECT_EQ(read.message, row.message);
+        EXPECT_EQ(trace.frames.size(), row.kind == RK_BAD_INPUT ? 1u : 0u) << "only the frames before a bad line";
+        std::string error;
+        EXPECT_FALSE(trace.load(row.path, error)) << "the 0.2 call refuses them too";
+    }
+    Trace trace;
+    vesk::input::testing::BrokenBuffer broken("idle\n");
+    std::istream in(&broken);
+    EXPECT_EQ(trace.read(in).kind, RK_READ_ERROR);
+    std::istringstream good("idle\nkeys=key_w\n");
+    EXPECT_TRUE(trace.read(good));
+    EXPECT_EQ(trace.frameCount(), 2u);
 }
 
 TEST(ReplayInputSystem, IsOfferedByTheRegistry) {

@@ -3,7 +3,10 @@
 // in and out takes effect at the next update.
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iomanip>
@@ -192,6 +195,31 @@ TEST_F(SdlGamepad, MappingsComeFromAFileBeforeOrAfterInitialise) {
     EXPECT_NE(SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("03000000aaaa0000bbbb000000000000")),
               nullptr);
     later.shutdown();
+}
+
+// A mappings file is opened through the library's guard, before and after initialise: SDL would
+// read /dev/zero for ever and wait on a pipe without a writer.
+TEST_F(SdlGamepad, AMappingsFileThatMayNeverEndIsRefusedUnread) {
+    const std::string dir = ::testing::TempDir() + "vesk_mappings_dir";
+    const std::string pipe = ::testing::TempDir() + "vesk_mappings_pipe";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directories(dir);
+    const struct {
+        std::string path;
+        ResultKind kind;
+    } rows[] = {{dir, RK_DIRECTORY}, {"/dev/zero", RK_DEVICE}, {pipe, RK_DEVICE}};
+    sdl::SdlInputSystem later;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_FALSE(window.system->addPadMappings(row.path)) << "initialised";
+        EXPECT_EQ(window.system->getLastResult().kind, row.kind);
+        EXPECT_EQ(window.system->getError().rfind(row.path + ": ", 0), 0u) << window.system->getError();
+        EXPECT_FALSE(later.addPadMappings(row.path)) << "before initialise";
+        EXPECT_EQ(later.getLastResult().kind, row.kind);
+    }
+    std::remove(pipe.c_str());
+    std::filesystem::remove(dir);
 }
 
 }  // namespace

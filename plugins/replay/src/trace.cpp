@@ -18,7 +18,9 @@
 
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
+#include <vesk/input/result.h>
 
+#include "guarded_file.h"
 #include "trace_pads.h"
 
 namespace vesk {
@@ -260,7 +262,8 @@ std::vector<TraceFinger> parseFingers(const Field& field) {
         std::vector<std::string> parts;
         std::istringstream in(item);
         for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
-        if (parts.size() != 3 && parts.size() != 4) throw where + " takes id:x:y or id:x:y:pressure, not " + quote(item);
+        if (parts.size() != 3 && parts.size() != 4)
+            throw where + " takes id:x:y or id:x:y:pressure, not " + quote(item);
         TraceFinger finger;
         const auto [end, error] = std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), finger.id);
         if (parts[0].empty() || error != std::errc() || end != parts[0].data() + parts[0].size())
@@ -396,7 +399,8 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
         } else {
             throw "unknown field " + quote(field.name) +
                 " (keys, mouse, buttons, mouse_counts, text, frames, pad_buttons, pad_axes, pad_hats, step, "
-                "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, touch, touch_taps, and pad1_buttons and the like "
+                "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, touch, touch_taps, and pad1_buttons and the "
+                "like "
                 "for pads 1 to 31)";
         }
     }
@@ -467,8 +471,7 @@ void addList(std::vector<std::string>& fields, const char* field, std::vector<st
 // A frame's events happen once, in the first frame of its run: they keep it from folding into the
 // frame before.
 bool hasEvents(const TraceFrame& frame) {
-    return !frame.text.empty() || !frame.padsLeaving.empty() || !frame.padsArriving.empty() ||
-           !frame.touchTaps.empty();
+    return !frame.text.empty() || !frame.padsLeaving.empty() || !frame.padsArriving.empty() || !frame.touchTaps.empty();
 }
 
 void addFingers(std::vector<std::string>& fields, const char* name, const std::vector<TraceFinger>& fingers) {
@@ -490,8 +493,7 @@ bool sameMotion(bool given, const vesk::math::Vector3& a, bool otherGiven, const
 void addPadControls(std::vector<std::string>& fields, const std::string& prefix, const TracePad& pad) {
     std::vector<std::string> names;
     // Controls without a name (indices past 255, hats in no direction) cannot be written.
-    for (unsigned int button : pad.buttons)
-        names.push_back(controlName({CTL_PAD_BUTTON, static_cast<int>(button), 0}));
+    for (unsigned int button : pad.buttons) names.push_back(controlName({CTL_PAD_BUTTON, static_cast<int>(button), 0}));
     addList(fields, (prefix + "buttons=").c_str(), names);
     for (const auto& [axis, value] : pad.axes) {
         const std::string name = padAxisName(axis);
@@ -609,7 +611,7 @@ bool TraceFrame::sameState(const TraceFrame& other) const {
            pads == other.pads && touches == other.touches;
 }
 
-bool Trace::parse(std::istream& in, std::string& error) {
+Result Trace::read(std::istream& in) {
     frames.clear();
     warnings.clear();
     // Lines are split as in binding files, so that an editor's byte-order mark or old Mac line
@@ -625,22 +627,39 @@ bool Trace::parse(std::istream& in, std::string& error) {
                 throw "line " + std::to_string(number) + ": " + reason;
             }
         });
-        if (!read) {
-            error = "read error";
-            return false;
-        }
+        if (!read) return Result::failure(RK_READ_ERROR, "read error");
     } catch (const std::string& reason) {
-        error = reason;
-        return false;
+        return Result::failure(RK_BAD_INPUT, reason);
     }
-    return true;
+    return {};
+}
+
+Result Trace::read(const std::string& fileName) {
+    std::ifstream in;
+    if (Result opened = detail::openGuardedFile(fileName, in); !opened) {
+        frames.clear();
+        warnings.clear();
+        opened.message = fileName + ": " + opened.message;
+        return opened;
+    }
+    Result answer = read(in);
+    if (!answer) answer.message = fileName + ": " + answer.message;
+    return answer;
+}
+
+bool Trace::parse(std::istream& in, std::string& error) {
+    Result answer = read(in);
+    if (!answer) error = std::move(answer.message);
+    return answer.isOk();
 }
 
 bool Trace::load(const std::string& fileName, std::string& error) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in.is_open()) {
+    std::ifstream in;
+    // What the 0.2 call always said of a file it could not open; a directory or a device now says why.
+    if (const Result opened = detail::openGuardedFile(fileName, in); !opened) {
         frames.clear();
-        error = "cannot open the file";
+        warnings.clear();
+        error = opened.kind == RK_DIRECTORY || opened.kind == RK_DEVICE ? opened.message : "cannot open the file";
         return false;
     }
     return parse(in, error);

@@ -28,10 +28,6 @@ bool needsClock(const Control& control) {
     return traits != nullptr && traits->clocked;
 }
 
-bool anyNeedsClock(const std::vector<Control>& controls) {
-    return std::any_of(controls.begin(), controls.end(), [](const Control& control) { return needsClock(control); });
-}
-
 float defaultDeadZoneOf(ControlKind kind) {
     const ControlTraits* traits = traitsOf(kind);
     return traits != nullptr && traits->ownDeadZone >= 0.0f ? traits->ownDeadZone : kDefaultDeadZone;

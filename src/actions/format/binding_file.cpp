@@ -46,37 +46,22 @@ bool anyDevice(const detail::DeviceKind& kind, const BindingDevices& devices) {
     return false;
 }
 
-std::string deviceNoun(InputDeviceType type) {
-    switch (type) {
-        case IDT_KEYBOARD:
-            return "a keyboard";
-        case IDT_MOUSE:
-            return "a mouse";
-        case IDT_JOYSTICK:
-            return "a gamepad";
-        case IDT_TOUCH:
-            return "a touch screen";
-        case IDT_CHARACTER:
-            break;
-    }
-    return "a device";
-}
-
 // What a line that binds lacks on `devices`, if anything: a device of one of its controls' kinds
-// (checked first, in the order of its controls), or the clock of gyro motion or of a timed
-// interaction.
+// (checked first, in the order of its controls), or the clock of a control that is timed (its
+// kind says what it lacks) or of a timed interaction.
 BindingLineOutcome lacking(const BindingLineExplanation& line, const BindingDevices& devices, std::string& problem) {
     for (const Control& control : line.binding.controls) {
         const detail::DeviceKind* kind = detail::kindOfControl(control.kind);
         if (kind == nullptr || anyDevice(*kind, devices)) continue;
-        problem = "needs " + deviceNoun(kind->type) + ", and none was given";
+        problem = "needs " + std::string(kind->noun) + ", and none was given";
         return BLO_NO_DEVICE;
     }
-    if (devices.clock == nullptr && detail::anyNeedsClock(line.binding.controls)) {
-        problem = line.binding.controls.front().kind == CTL_TOUCH_GESTURE
-                      ? "a touch gesture needs the frame clock, and none was given"
-                      : "gyro motion needs the frame clock, and none was given";
-        return BLO_NO_CLOCK;
+    if (devices.clock == nullptr) {
+        const auto timed = std::find_if(line.binding.controls.begin(), line.binding.controls.end(), detail::needsClock);
+        if (timed != line.binding.controls.end()) {
+            problem = std::string(detail::kindOfControl(timed->kind)->noClockProblem);
+            return BLO_NO_CLOCK;
+        }
     }
     if (devices.clock == nullptr && detail::formNeedsClock(line)) {
         problem = "a timed interaction needs the frame clock, and none was given";

@@ -191,7 +191,8 @@ void apply(ActionMap& map, const SharedPtr<Entry>& entry, const ActionId& id, co
             const ActionCondition& c = *condition;
             looks.emplace_back(c);
             // The library's plain kinds always describe themselves; other kinds are asked.
-            if (detail::fastKindOf(&c) != detail::FastKind::Virtual || looks.back().described()) {
+            const detail::FastKind kind = detail::fastKindOf(&c);
+            if ((kind != detail::FastKind::Virtual && kind != detail::FastKind::Touch) || looks.back().described()) {
                 described.push_back(&condition);
             } else {
                 looks.pop_back();

@@ -19,6 +19,7 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
+#include <vesk/input/result.h>
 
 namespace vesk {
 namespace input {
@@ -237,6 +238,17 @@ public:
     bool parse(std::istream& in, std::string& error);
     /// `parse` on a file; false with `error` when the file cannot be read either.
     bool load(const std::string& fileName, std::string& error);
+    /// Reads a trace from `in` as `parse` does, answering in the library's one shape: `RK_OK`,
+    /// `RK_BAD_INPUT` for a malformed line (the message as `parse` gives it, `frames` holding the
+    /// frames before that line) or `RK_READ_ERROR`.
+    /// @since 0.3
+    Result read(std::istream& in);
+    /// Reads the trace at `fileName` as `read` reads a stream. A directory or a device (such as
+    /// /dev/zero, which never ends) is refused unread, as binding files are, and a pipe is read:
+    /// `RK_MISSING`, `RK_DIRECTORY`, `RK_DEVICE` or `RK_CANNOT_OPEN`, the message naming the file
+    /// ("moves.trace: a directory, not read"), `frames` then empty.
+    /// @since 0.3
+    Result read(const std::string& fileName);
     /// Writes the trace as `parse` reads it, with runs of equal frames folded into `frames=N`
     /// (lines of at most 1000000 frames). Numbers are written so that they read back exactly;
     /// motion readings as they play (cleaned and clamped as `PadMotion` says, so that a frame

@@ -18,6 +18,7 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
+#include <vesk/input/result.h>
 
 struct SDL_Window;
 
@@ -140,7 +141,8 @@ public:
     /// with SDL's error, if SDL cannot read it then). Afterwards SDL reads it at once, and a raw
     /// joystick that it makes a gamepad is replaced at the next update: the raw device reports
     /// itself disconnected and a gamepad device is added. False, with the reason in `getError()`,
-    /// when the file cannot be read.
+    /// when the file cannot be read; a directory, a device or a pipe (which SDL would read for
+    /// ever, or wait on) is refused unread.
     /// @since 0.3
     bool addPadMappings(const std::string& fileName);
     /// The 0.2 name of `addPadMappings`. @deprecated since 0.3: `addPadMappings`.
@@ -181,6 +183,13 @@ public:
     /// Why the last failed `initialise` or `addPadMappings` failed (SDL's error, or the file
     /// that could not be read); empty before any failure.
     std::string getError() const;
+    /// The same failure in the library's one shape: `RK_UNAVAILABLE` when SDL could not start
+    /// (no usable display, a subsystem, the window), the guard's `RK_MISSING`, `RK_DIRECTORY`,
+    /// `RK_DEVICE` (a device or a pipe, which SDL would read for ever or wait on) or
+    /// `RK_CANNOT_OPEN` for a mappings file refused unread, `RK_BAD_INPUT` for one SDL refused;
+    /// `RK_OK` before any failure. Its message is `getError()`.
+    /// @since 0.3
+    Result getLastResult() const;
 
 private:
     struct State;
