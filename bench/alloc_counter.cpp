@@ -1,4 +1,3 @@
-// bench/alloc_counter.cpp
 // The replaced global allocation functions: malloc underneath, with a count of calls and bytes.
 #include "alloc_counter.h"
 

@@ -1,4 +1,3 @@
-// bench/alloc_counter.h
 // Counts heap allocations through a replaced global operator new.
 #pragma once
 

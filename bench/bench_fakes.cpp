@@ -1,4 +1,3 @@
-// bench/bench_fakes.cpp
 // The benchmark fakes, out of line on purpose.
 #include "bench_fakes.h"
 

@@ -1,4 +1,3 @@
-// bench/bench_fakes.h
 // Devices and helpers for the benchmarks. The fakes are defined in their own translation unit and
 // reached only through the device interfaces, so that every call stays a real virtual call.
 #pragma once

@@ -1,4 +1,3 @@
-// bench/far_queries.cpp
 // The generators' floors, as a shared module.
 #include "far_queries.h"
 

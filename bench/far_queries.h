@@ -1,4 +1,3 @@
-// bench/far_queries.h
 // The generators' floors, compiled into a shared module of their own: the generators run inside
 // the library and call devices defined elsewhere, so their floors make the same calls from a module.
 #pragma once

@@ -1,4 +1,3 @@
-// bench/file_bench.cpp
 // Loading a 100,000-line binding file against reading and splitting the same file.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +16,7 @@
 #include <vesk/input/controls.h>
 #include <vesk/input/interactions.h>
 #include <vesk/input/load_report.h>
+#include <vesk/input/loading.h>
 
 #include "bench_fakes.h"
 
@@ -203,12 +203,11 @@ void LoadBindings_Report(benchmark::State& state) {
     std::size_t lines = 0;
     for (auto _ : state) {
         ActionMap map;
-        LoadReport report;
-        loadBindings(map, reloadFile(state.range(0), false), d.devices, report);
+        LoadResult loaded = addBindings(map, reloadFile(state.range(0), false), d.devices);
         state.PauseTiming();
-        lines += report.lines.size();
+        lines += loaded.report.lines.size();
         map.clear();
-        report = LoadReport();
+        loaded = LoadResult();
         state.ResumeTiming();
     }
     state.counters["lines"] = benchmark::Counter(static_cast<double>(lines) / static_cast<double>(state.iterations()));
@@ -219,15 +218,14 @@ void LoadBindings_Report(benchmark::State& state) {
 void Reload_OneChanged(benchmark::State& state) {
     const ReloadDevices d;
     ActionMap map;
-    LoadReport report;
-    reloadBindings(map, reloadFile(state.range(0), false), d.devices, report);
+    LoadResult loaded = replaceBindings(map, reloadFile(state.range(0), false), d.devices);
     map.start();
     bool changed = false;
     for (auto _ : state) {
         changed = !changed;
-        reloadBindings(map, reloadFile(state.range(0), changed), d.devices, report);
+        loaded = replaceBindings(map, reloadFile(state.range(0), changed), d.devices);
         state.PauseTiming();
-        report = LoadReport();
+        loaded = LoadResult();
         state.ResumeTiming();
     }
 }

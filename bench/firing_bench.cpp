@@ -1,4 +1,3 @@
-// bench/firing_bench.cpp
 // Firing: the cost per fired action of an update against the two signals called directly.
 #include <benchmark/benchmark.h>
 

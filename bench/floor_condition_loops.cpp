@@ -1,4 +1,3 @@
-// bench/floor_condition_loops.cpp
 // The loops of floor a2 and of its explaining case, apart from the conditions they call.
 #include "floors.h"
 

@@ -1,4 +1,3 @@
-// bench/floor_conditions.cpp
 // The conditions of floor a2 and of its explaining case; their loops are in another unit.
 #include "floors.h"
 

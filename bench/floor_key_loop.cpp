@@ -1,4 +1,3 @@
-// bench/floor_key_loop.cpp
 // Floor a: the key queries and compares that no set of key bindings can avoid.
 #include "floors.h"
 

@@ -1,4 +1,3 @@
-// bench/floors.h
 // The floors that the action map's update is held to, written in the benchmark itself. Each part
 // lives in a translation unit of its own, so that the compiler cannot inline or devirtualise
 // across them: every device and condition call in a floor stays a real indirect call.

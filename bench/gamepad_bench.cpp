@@ -1,4 +1,3 @@
-// bench/gamepad_bench.cpp
 // Updates over N gamepad button and axis conditions, held to the same update over N key
 // conditions and, for axes, to minimal axis conditions of the benchmark's own.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,3 @@
-// bench/generator_bench.cpp
 // The keyboard and mouse generators' updates, nothing changing, against their device calls made
 // from a shared module, as the generators make them from the library.
 #include <benchmark/benchmark.h>

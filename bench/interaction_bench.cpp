@@ -1,4 +1,3 @@
-// bench/interaction_bench.cpp
 // Interactions and composites against the conditions they wrap: what wrapping adds per frame.
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,3 @@
-// bench/layers_bench.cpp
 // A layered update over K maps against the sum of the same maps' own updates.
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,3 @@
-// bench/main.cpp
 // Runs every case beside its floor, then prints the targets table, the scale table and the memory
 // figures, and writes the scale plot when asked to.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,3 @@
-// bench/memory_figures.cpp
 // The memory figures, measured through the replaced allocation functions.
 #include "memory_figures.h"
 

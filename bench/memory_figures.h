@@ -1,4 +1,3 @@
-// bench/memory_figures.h
 // What an action costs in heap memory: live bytes as the allocator rounds them, averaged.
 #pragma once
 

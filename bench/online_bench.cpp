@@ -1,4 +1,3 @@
-// bench/online_bench.cpp
 // Online play: encoding and decoding a 32-action frame in both forms, the bytes a frame takes
 // beside the devices' raw state and one float per action, and reading the states of an 8-frame
 // rollback of 4 players from the input buffer against reading as many from a plain array.
@@ -23,7 +22,11 @@ const ActionFrameSchema& schema32() {
     static const ActionFrameSchema schema = [] {
         std::vector<ActionFrameAction> actions;
         for (unsigned i = 0; i < 32; ++i) {
-            const ActionFrameKind kind = i < 22 ? AFK_BUTTON : i < 26 ? AFK_AXIS : i < 28 ? AFK_2D : i < 30 ? AFK_3D : AFK_BUTTON;
+            const ActionFrameKind kind = i < 22   ? AFK_BUTTON
+                                         : i < 26 ? AFK_AXIS
+                                         : i < 28 ? AFK_2D
+                                         : i < 30 ? AFK_3D
+                                                  : AFK_BUTTON;
             actions.push_back({ActionId(31000 + i, "online_bench_" + std::to_string(i)), kind, i >= 30});
         }
         return ActionFrameSchema(actions);
@@ -76,13 +79,15 @@ void Online_EncodeDelta(benchmark::State& state) {
     const ActionFrame frame = busyFrame(1);
     std::vector<std::uint8_t> out;
     out.reserve(256);
+    schema32().encodeDelta(frame, &before, out);
+    // Set before the meter counts: the counter's entry is an allocation of its own.
+    state.counters["bytes"] = static_cast<double>(out.size());
     bench::AllocationMeter meter(state);
     for (auto _ : state) {
         out.clear();
         schema32().encodeDelta(frame, &before, out);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["bytes"] = static_cast<double>(out.size());
 }
 
 void Online_DecodeDelta(benchmark::State& state) {
@@ -123,7 +128,7 @@ void Online_TraceBytes(benchmark::State& state) {
             system.initialise();
             FrameClock clock;
             ActionMap map;
-            loadBindings(map, VESK_BENCH_ONLINE_BINDINGS, bindingDevicesOf(system, &clock));
+            addBindings(map, VESK_BENCH_ONLINE_BINDINGS, bindingDevicesOf(system, &clock));
             map.setClock(&clock);
             map.start();
             ActionFrame previous = schema.makeFrame();
@@ -187,7 +192,8 @@ void Online_RollbackStates(benchmark::State& state) {
         buffer.setLiveFrame(f);
     }
     for (int p = 1; p < kPlayers; ++p)
-        for (std::uint32_t f = 0; f < kRollbackFrames; ++f) buffer.addFrame(p, f, busyFrame(f + static_cast<std::uint32_t>(p)));
+        for (std::uint32_t f = 0; f < kRollbackFrames; ++f)
+            buffer.addFrame(p, f, busyFrame(f + static_cast<std::uint32_t>(p)));
     std::uint32_t wrong = 1;
     if (!buffer.takeRollback(wrong) || wrong != 0 || buffer.getStates(kPlayers - 1, 0) == nullptr) {
         state.SkipWithError("the buffer holds no 8-frame rollback");

@@ -1,4 +1,3 @@
-// bench/options_bench.cpp
 // A map loaded through a player's file whose options are all at their defaults, put to work on
 // it, against the same bindings loaded alone: the options must cost nothing until one is set.
 #include <benchmark/benchmark.h>
@@ -12,6 +11,7 @@
 #include "turns.h"
 
 #include <vesk/input/binding_file.h>
+#include <vesk/input/loading.h>
 #include <vesk/input/player_bindings.h>
 
 namespace {
@@ -38,9 +38,9 @@ struct Maps {
         devices.gamepads = {pad.get()};
         const std::string text = defaultsText(actions);
         std::istringstream plainIn(text), defaultsIn(text), playerFile("");
-        loadBindings(plain, plainIn, devices);
-        loadBindings(optioned, defaultsIn, devices);
-        player.load(optioned, playerFile, devices);
+        addBindings(plain, plainIn, devices);
+        addBindings(optioned, defaultsIn, devices);
+        player.apply(optioned, playerFile, devices);
         player.applyOptions(optioned);
         plain.start();
         optioned.start();

@@ -1,4 +1,3 @@
-// bench/players_bench.cpp
 // A frame of a local game of four seats, with players joining and owning the devices, against
 // the same maps updated without players.
 #include <benchmark/benchmark.h>

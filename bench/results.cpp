@@ -1,4 +1,3 @@
-// bench/results.cpp
 // Collecting the medians.
 #include "results.h"
 

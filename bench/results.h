@@ -1,4 +1,3 @@
-// bench/results.h
 // The medians of a run, collected while Google Benchmark's console report is printed.
 #pragma once
 

@@ -1,4 +1,3 @@
-// bench/scale_plot.cpp
 // The scale plot: three polylines on a log-N axis, as plain SVG.
 #include "scale_plot.h"
 

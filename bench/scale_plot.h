@@ -1,4 +1,3 @@
-// bench/scale_plot.h
 // An SVG plot of ns per binding against the number of bindings, written from a run's medians.
 #pragma once
 

@@ -1,4 +1,3 @@
-// bench/state_bench.cpp
 // Action states: what an update pays per action whose phases are subscribed, against the same map
 // with no state asked for, and what one state query costs.
 #include <benchmark/benchmark.h>

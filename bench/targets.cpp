@@ -1,4 +1,3 @@
-// bench/targets.cpp
 // The targets table and the scale table.
 #include "targets.h"
 

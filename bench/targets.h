@@ -1,4 +1,3 @@
-// bench/targets.h
 // The table of targets that every run prints: each case's figure beside its target, met or missed.
 #pragma once
 

@@ -1,4 +1,3 @@
-// bench/touch_bench.cpp
 // Updates over N touch bindings with no finger down, held to the same update over N key bindings.
 #include <benchmark/benchmark.h>
 

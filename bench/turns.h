@@ -1,4 +1,3 @@
-// bench/turns.h
 // Timing two pieces of work in the same frame, taking turns at going first, so that the drift of
 // the machine falls on both and neither always finds the caches warmed by the other.
 #pragma once

@@ -1,4 +1,3 @@
-// bench/update_bench.cpp
 // ActionMap::update with nothing held, against the floors of the benchmark's own, N = 16 to 65536.
 #include <benchmark/benchmark.h>
 

@@ -33,6 +33,17 @@ install(EXPORT vesk_inputTargets
   COMPONENT development)
 export(EXPORT vesk_inputTargets NAMESPACE vesk:: FILE ${PROJECT_BINARY_DIR}/vesk_inputTargets.cmake)
 
+# Archives name SDL2 and GLFW among what the plug-ins link; a module carries them itself.
+set(VESK_INPUT_PACKAGE_NEEDS_SDL2 OFF)
+set(VESK_INPUT_PACKAGE_NEEDS_GLFW OFF)
+if(VESK_INPUT_LIBRARY_TYPE STREQUAL "STATIC")
+  if(TARGET vesk_input_sdl)
+    set(VESK_INPUT_PACKAGE_NEEDS_SDL2 ON)
+  endif()
+  if(TARGET vesk_input_glfw)
+    set(VESK_INPUT_PACKAGE_NEEDS_GLFW ON)
+  endif()
+endif()
 configure_package_config_file(cmake/vesk_inputConfig.cmake.in
   ${PROJECT_BINARY_DIR}/vesk_inputConfig.cmake
   INSTALL_DESTINATION ${VESK_INPUT_CMAKE_DIR})
@@ -64,6 +75,15 @@ endif()
 if(TARGET vesk_input_glfw)
   list(APPEND vesk_pc_files vesk_input_glfw)
 endif()
+# A module stays linked against --as-needed; an archive is taken when the game calls its
+# registration, and pkg-config --static adds what it links (SDL2's or GLFW's own libraries).
+foreach(plugin replay sdl glfw)
+  if(VESK_INPUT_LIBRARY_TYPE STREQUAL "STATIC")
+    set(VESK_INPUT_PC_LIBS_${plugin} "-lvesk_input_${plugin}")
+  else()
+    set(VESK_INPUT_PC_LIBS_${plugin} "-Wl,--push-state,--no-as-needed -lvesk_input_${plugin} -Wl,--pop-state")
+  endif()
+endforeach()
 foreach(pc ${vesk_pc_files})
   configure_file(cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)

@@ -1,4 +1,3 @@
-// examples/basic_bindings.cpp
 // Binds keys to actions, in code and from a binding file, then plays a scripted keyboard.
 #include <cstdio>
 #include <string>

@@ -1,4 +1,3 @@
-// examples/controls_menu.cpp
 // A controls menu in code: list the bindings as the player's pad names them, capture a key for
 // an action, warn of a conflict, set the player's options on an options page, save the player's
 // file, and load it again at the next start over the defaults.
@@ -89,8 +88,8 @@ void listOptions(const PlayerBindings& player, const ActionId& action) {
 
 // One start of the game: the defaults, then the player's file over them.
 void start(ActionMap& map, PlayerBindings& player, const std::string& playerFile, const BindingDevices& devices) {
-    loadBindings(map, VESK_EXAMPLE_DEFAULTS, devices);
-    const bool loaded = player.load(map, playerFile, devices) == PFR_LOADED;
+    addBindings(map, VESK_EXAMPLE_DEFAULTS, devices);
+    const bool loaded = player.apply(map, playerFile, devices).isOk();
     player.applyOptions(map);
     std::printf("%s\n", loaded ? "the player's file over the defaults:" : "no player's file yet, the defaults:");
     list(map, player, devices);

@@ -1,4 +1,3 @@
-// examples/game_loop.cpp
 // A game loop: moving with W, A, S, D, holding E to open a menu that takes Escape and the arrows over gameplay.
 // Run as `vesk_input_game_loop [BINDINGS TRACE]`; without them it plays its own binding file and trace.
 #include <cstdio>
@@ -119,7 +118,7 @@ int main(int argc, char** argv) {
     const BindingDevices devices = bindingDevicesOf(*system, &clock);
     KeyboardDevice* keyboard = devices.keyboard;
     ActionMap gameplay;
-    if (keyboard == nullptr || !loadBindings(gameplay, bindingFile, devices)) {
+    if (keyboard == nullptr || !addBindings(gameplay, bindingFile, devices)) {
         std::fprintf(stderr, "cannot read %s\n", bindingFile.c_str());
         return 1;
     }

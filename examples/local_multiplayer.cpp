@@ -1,4 +1,3 @@
-// examples/local_multiplayer.cpp
 // A game for several players on one machine: pads and the keyboard join by a press, a pad's
 // cable is pulled and put back mid-game, a player leaves.
 #include <cstdio>
@@ -32,7 +31,7 @@ class Seat {
 public:
     Seat(std::size_t place, const Players& players, const Actions& actions, Happenings& happened) : m_place(place) {
         // The same file for everyone: `pad_a` is this player's pad, `key_space` their keyboard.
-        loadBindings(m_map, VESK_EXAMPLE_BINDINGS, players.getBindingDevices(place));
+        addBindings(m_map, VESK_EXAMPLE_BINDINGS, players.getBindingDevices(place));
         const std::string name = playerName(place);
         m_map.subscribeToActionIdV(actions.jump, [&happened, name] { happened.push_back(name + " jumps"); });
         m_map.subscribeToActionIdV(actions.fire, [&happened, name] { happened.push_back(name + " fires"); });

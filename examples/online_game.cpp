@@ -1,4 +1,3 @@
-// examples/online_game.cpp
 // An online game of two players over UDP on the loopback address, with ENet: each process plays
 // one player from a replay trace, sends its action frames, receives the other's, predicts what has
 // not come and rolls back when a prediction was wrong. Each process's own send queue drops and
@@ -100,7 +99,7 @@ public:
     LocalPlayer(const std::string& bindings, const char* trace) : m_system(example::replayedInput(trace)) {
         if (!m_system) return;
         const BindingDevices devices = bindingDevicesOf(*m_system, &m_clock);
-        m_ok = loadBindings(m_map, bindings, devices);
+        m_ok = addBindings(m_map, bindings, devices).isOk();
         m_map.setClock(&m_clock);
         m_map.start();
     }

@@ -1,4 +1,3 @@
-// examples/replayed_input.h
 // The examples' input system: the "replay" one playing a trace, made as a game makes any input system.
 #pragma once
 

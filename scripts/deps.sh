@@ -1,4 +1,3 @@
-# scripts/deps.sh
 # Sourced by the other scripts: installs the Debian packages they use when any are missing.
 
 # vesk_require_packages PACKAGE...: installs what is missing, as root or through sudo.

@@ -1,4 +1,3 @@
-// src/version.cpp
 // The version of the library, compiled in from the generated header.
 #include <vesk/input/version.h>
 

@@ -1,13 +1,19 @@
-// tests/deprecated_names_test.cpp
 // Code written against the old names still builds, with deprecation warnings, and means the same.
 // Built with -Wno-error=deprecated-declarations; the test beside it checks that the warnings come.
 #include <vesk/input/control_capture.h>
+#include <vesk/input/controls.h>
+#include <vesk/input/device_features.h>
+#include <vesk/input/gamepad.h>
 #include <vesk/input/key_labels.h>
+#include <vesk/input/loading.h>
+#include <vesk/input/player_bindings.h>
 #include <vesk/input/rebinding.h>
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "fake_devices.h"
 
@@ -45,6 +51,87 @@ TEST(DeprecatedNames, TheLoadCallbackTypeStillNamesTheCallbackOfLoadFromFile) {
     std::istringstream in("");
     EXPECT_TRUE(loadBindings(map, in, BindingDevices{}, callback));
     EXPECT_EQ(calls, 0);
+}
+
+// The 0.2 words for the standard pad name the same things as "pad" does.
+TEST(DeprecatedNames, TheOldGamepadNamesAreThePadOnes) {
+    const GamepadButton button = GPB_Y;
+    const GamepadAxis axis = GPA_RIGHT_X;
+    EXPECT_EQ(controlName({CTL_GAMEPAD_BUTTON, button, 0}), controlName({CTL_PAD_BUTTON, GPB_Y, 0}));
+    EXPECT_EQ(controlName({CTL_GAMEPAD_AXIS, axis, AXD_POSITIVE}), "pad_right_stick_right");
+    EXPECT_EQ(controlName({CTL_GAMEPAD_STICK, GPA_LEFT_X, GPA_LEFT_Y}), "pad_left_stick");
+    const ControlKind kinds[][2] = {{CTL_GAMEPAD_BUTTON, CTL_PAD_BUTTON}, {CTL_GAMEPAD_AXIS, CTL_PAD_AXIS},
+                                    {CTL_GAMEPAD_STICK, CTL_PAD_STICK},   {CTL_GAMEPAD_HAT, CTL_PAD_HAT},
+                                    {CTL_GAMEPAD_GYRO, CTL_PAD_GYRO},     {CTL_GAMEPAD_TILT, CTL_PAD_TILT}};
+    for (const auto& kind : kinds) EXPECT_EQ(kind[0], kind[1]);
+
+    testing::FakePad pad;
+    testing::FakeJoystick raw;
+    EXPECT_TRUE(isStandardGamepad(&pad));
+    EXPECT_FALSE(isStandardGamepad(&raw));
+    EXPECT_FALSE(isStandardGamepad(nullptr));
+
+    testing::FakeKeyboard keyboard;
+    ControlCapture capture(&keyboard, nullptr, {&raw, &pad});
+    capture.start();
+    pad.press(GPB_A);
+    EXPECT_EQ(capture.update(), CPS_CAPTURED);
+    EXPECT_EQ(capture.gamepad(), 1);
+    EXPECT_EQ(capture.gamepad(), capture.getPad());
+}
+
+// Each 0.2 loader answers as the verb it forwards to, on a file that binds and one that is not there.
+TEST(DeprecatedNames, TheOldLoadersAnswerAsTheVerbs) {
+    const ActionId jump(30001, "jump");
+    testing::FakeKeyboard keyboard;
+    const BindingDevices devices{&keyboard, nullptr, {}, nullptr};
+    const std::string text = "jump=key_space\njump=key_nope\n";
+    const std::string missing = "/nonexistent/vesk-bindings.txt";
+    LoadReport report;
+    {
+        ActionMap map;
+        std::istringstream in(text);
+        EXPECT_TRUE(loadBindings(map, in, devices));
+        EXPECT_EQ(map.listBindings().size(), 1u);
+        EXPECT_FALSE(loadBindings(map, missing, devices));
+    }
+    {
+        ActionMap map;
+        std::istringstream in(text);
+        EXPECT_TRUE(loadBindings(map, in, devices, report));
+        EXPECT_EQ(report.linesBound, 1u);
+        EXPECT_EQ(report.linesUnbound, 1u);
+        EXPECT_FALSE(loadBindings(map, missing, devices, report));
+        EXPECT_EQ(report.status, BFS_MISSING);
+    }
+    {
+        ActionMap map;
+        std::istringstream in(text), again(text);
+        EXPECT_TRUE(reloadBindings(map, in, devices, report));
+        EXPECT_TRUE(reloadBindings(map, again, devices, report));
+        ASSERT_EQ(map.listBindings().size(), 1u);
+        EXPECT_EQ(map.listBindings().front().bindings.size(), 1u);  // replaced, not added
+        EXPECT_FALSE(reloadBindings(map, missing, devices, report));
+        EXPECT_EQ(report.status, BFS_MISSING);
+    }
+    {
+        ActionMap map;
+        PlayerBindings player;
+        std::istringstream in(text);
+        EXPECT_TRUE(player.load(map, in, devices));
+        EXPECT_EQ(player.load(map, missing, devices), PFR_MISSING);
+        EXPECT_EQ(player.load(map, missing, devices, report), PFR_MISSING);
+        EXPECT_EQ(player.load(map, "/dev/zero", devices, report), PFR_UNREADABLE);
+        EXPECT_EQ(report.status, BFS_DEVICE);
+        std::istringstream mine("jump=key_j\n");
+        EXPECT_TRUE(player.load(map, mine, devices, report));
+        EXPECT_EQ(report.linesBound, 1u);
+    }
+    std::istringstream in(text);
+    std::vector<BindingLineOutcome> outcomes;
+    EXPECT_TRUE(explainBindingFile(
+        in, [&](const BindingLineExplanation& line, std::size_t) { outcomes.push_back(line.outcome); }));
+    EXPECT_EQ(outcomes, (std::vector<BindingLineOutcome>{BLO_BINDS, BLO_UNKNOWN_KEY}));
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-// tests/version_test.cpp
 // The library's version as it reports itself, and which builds it accepts as compatible.
 #include <string>
 

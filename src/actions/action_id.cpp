@@ -1,4 +1,3 @@
-// src/actions/action_id.cpp
 // Action identifiers, their registry tables and the predefined identifiers.
 #include <vesk/input/action_id.h>
 

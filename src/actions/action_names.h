@@ -1,4 +1,3 @@
-// src/actions/action_names.h
 // What the loaders ask of the identifier registry beyond its public calls.
 #pragma once
 

@@ -1,4 +1,3 @@
-// src/devices/character_event_generator.cpp
 // Typed-text events from a polled character device.
 #include <vesk/input/event_generators.h>
 

@@ -1,4 +1,3 @@
-// src/devices/device_changes.cpp
 // The device-change interfaces' out-of-line parts, so that their types are one across modules.
 #include <vesk/input/device_changes.h>
 

@@ -1,4 +1,3 @@
-// src/devices/device_event_generator.cpp
 // The generator interface's out-of-line parts.
 #include <vesk/input/event_generators.h>
 

@@ -1,4 +1,3 @@
-// src/devices/device_features.cpp
 // The device features' out-of-line parts, so that each type is one across modules, and the pad
 // type names.
 #include <vesk/input/device_features.h>
@@ -58,7 +57,7 @@ PadType padTypeOf(const InputDevice* device) {
     return info != nullptr ? info->getPadDetails().type : PT_NOT_STANDARD;
 }
 
-bool isStandardGamepad(const InputDevice* device) { return padTypeOf(device) != PT_NOT_STANDARD; }
+bool isStandardPad(const InputDevice* device) { return padTypeOf(device) != PT_NOT_STANDARD; }
 
 }  // namespace input
 }  // namespace vesk

@@ -1,4 +1,3 @@
-// src/devices/input_devices.cpp
 // The device interfaces' out-of-line parts and the joystick hat constants.
 #include <vesk/input/input_devices.h>
 

@@ -1,4 +1,3 @@
-// src/devices/input_system.cpp
 // The input-system interface's out-of-line parts and the one registry of the process.
 #include <vesk/input/input_system.h>
 

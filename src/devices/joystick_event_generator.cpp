@@ -1,4 +1,3 @@
-// src/devices/joystick_event_generator.cpp
 // Button, axis and hat events from a polled joystick.
 #include <vesk/input/event_generators.h>
 

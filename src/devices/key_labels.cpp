@@ -1,4 +1,3 @@
-// src/devices/key_labels.cpp
 // The key-label interface's out-of-line parts, so that its type is one across modules.
 #include <vesk/input/labels.h>
 

@@ -1,4 +1,3 @@
-// src/devices/keyboard_event_generator.cpp
 // Key-down and key-up events from a polled keyboard.
 #include <vesk/input/event_generators.h>
 

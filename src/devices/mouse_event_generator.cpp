@@ -1,4 +1,3 @@
-// src/devices/mouse_event_generator.cpp
 // Movement and button events from a polled mouse.
 #include <vesk/input/event_generators.h>
 

@@ -1,4 +1,3 @@
-// src/devices/touch_devices.cpp
 // The touch device's out-of-line parts, the screen's aspect, and the finger set back ends keep.
 #include <vesk/input/touch_devices.h>
 

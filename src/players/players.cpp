@@ -1,4 +1,3 @@
-// src/players/players.cpp
 // The players of a local game: their devices, joining by a press, and their binding devices.
 #include <vesk/input/players.h>
 

@@ -1,4 +1,3 @@
-// tests/actions/action_id_test.cpp
 // Action identifiers and the process-wide registry. Each test uses numbers and names of its own,
 // since registrations last for the whole process.
 #include <gtest/gtest.h>

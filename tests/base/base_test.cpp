@@ -1,4 +1,3 @@
-// tests/base/base_test.cpp
 // The base library: vector arithmetic, string helpers and the registry templates.
 #include <cmath>
 #include <limits>

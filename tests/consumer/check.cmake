@@ -1,4 +1,3 @@
-# tests/consumer/check.cmake
 # Builds and runs a consumer of vesk_input as a game would: cmake -DMODE=... -P check.cmake.
 #   MODE=find_package  the project beside this file against the installed package (PREFIX),
 #                      asking for ASK_VERSION when set, or with ASK_FROM=FILE for the version
@@ -8,6 +7,10 @@
 #   MODE=pkg-config    main.cpp compiled by hand with pkg-config's flags, as C++20, --as-needed
 #   MODE=subdirectory  subdirectory/, which embeds SOURCE_DIR with OPTIONS; its install must hold only
 #                      its own, and SDL=ON expects the sdl plug-in
+#   MODE=static        SOURCE_DIR built with BUILD_SHARED_LIBS=OFF and installed: archives and no
+#                      shared object; then the project beside this file (find_package) and main.cpp
+#                      by hand (pkg-config --static) link them and find "sdl", "replay" and, with
+#                      GLFW=ON, "glfw" in the registry
 #   MODE=configure     SOURCE_DIR configured alone with OPTIONS (blank-separated); with ERROR set, the
 #                      configure must fail with a message that matches it; with CACHE set, the
 #                      configured cache must hold that line
@@ -95,6 +98,45 @@ elseif(MODE STREQUAL "subdirectory")
     message(FATAL_ERROR "the game's install holds more than its own program: ${installed}")
   endif()
   run(${WORK}/build/consumer)
+elseif(MODE STREQUAL "static")
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK}/library ${common} -DBUILD_SHARED_LIBS=OFF -DVESK_INPUT_BUILD_SDL=ON
+      -DVESK_INPUT_BUILD_GLFW=${GLFW} -DVESK_INPUT_BUILD_TESTS=OFF -DVESK_INPUT_BUILD_EXAMPLES=OFF
+      -DVESK_INPUT_BUILD_TOOLS=OFF)
+  run(${CMAKE_COMMAND} --build ${WORK}/library)
+  run(${CMAKE_COMMAND} --install ${WORK}/library --prefix ${WORK}/prefix)
+  set(archives libvesk_input.a libvesk_input_replay.a libvesk_input_sdl.a)
+  set(packages vesk_input_sdl vesk_input_replay)
+  set(defines -DWITH_SDL -DWITH_REPLAY -DVESK_CONSUMER_STATIC)
+  if(GLFW)
+    list(APPEND archives libvesk_input_glfw.a)
+    list(APPEND packages vesk_input_glfw)
+    list(APPEND defines -DWITH_GLFW)
+  endif()
+  foreach(archive ${archives})
+    if(NOT EXISTS ${WORK}/prefix/lib/${archive})
+      message(FATAL_ERROR "the static package installs no lib/${archive}")
+    endif()
+  endforeach()
+  file(GLOB shared ${WORK}/prefix/lib/*.so*)
+  if(shared)
+    message(FATAL_ERROR "the static package installs shared objects: ${shared}")
+  endif()
+  run(${CMAKE_COMMAND} -S ${here} -B ${WORK}/build ${common} -DCMAKE_PREFIX_PATH=${WORK}/prefix -DWITH_SDL=ON
+      -DWITH_GLFW=${GLFW} -DSTATIC=ON -DVESK_INPUT_WERROR=ON)
+  run(${CMAKE_COMMAND} --build ${WORK}/build)
+  run(${WORK}/build/consumer)
+  find_program(PKG_CONFIG pkg-config REQUIRED)
+  set(ENV{PKG_CONFIG_PATH} ${WORK}/prefix/lib/pkgconfig)
+  execute_process(COMMAND ${PKG_CONFIG} --static --cflags --libs ${packages}
+                  OUTPUT_VARIABLE flags RESULT_VARIABLE result OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "pkg-config knows no static ${packages} in ${WORK}/prefix/lib/pkgconfig")
+  endif()
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  separate_arguments(extra UNIX_COMMAND "${CXX_FLAGS}")
+  run(${CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror ${extra} ${defines} -Wl,--as-needed
+      -o ${WORK}/consumer_pc ${here}/main.cpp ${flags})
+  run(${WORK}/consumer_pc)
 elseif(MODE STREQUAL "configure")
   separate_arguments(options UNIX_COMMAND "${OPTIONS}")
   execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK}/build ${common} ${options}

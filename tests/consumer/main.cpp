@@ -1,4 +1,3 @@
-// tests/consumer/main.cpp
 // Binds a key through the library as a game gets it and checks that the action fires and that the
 // library loaded is the one the headers describe.
 #include <cstdio>
@@ -10,6 +9,9 @@
 #endif
 #ifdef WITH_GLFW
 #include <vesk/input/glfw.h>
+#endif
+#ifdef WITH_REPLAY
+#include <vesk/input/replay.h>
 #endif
 
 namespace {
@@ -41,6 +43,18 @@ int main() {
     keyboard.down = true;
     map.update();
     map.update();
+#ifdef VESK_CONSUMER_STATIC
+    // From archives the linker takes a plug-in's registration only when the game calls it.
+    const bool registered = replay::registerInputSystem() && sdl::registerInputSystem()
+#ifdef WITH_GLFW
+                            && glfw::registerInputSystem() && IInputSystem::getRegistry().get(glfw::kInputSystemName)
+#endif
+                            && IInputSystem::getRegistry().get(replay::kInputSystemName);
+    if (!registered) {
+        std::printf("consumer: FAILED (a static plug-in is not in the registry)\n");
+        return 1;
+    }
+#endif
 #ifdef WITH_SDL
     // Linking the sdl component offers its input system by name; no display is needed to find it.
     if (!IInputSystem::getRegistry().get(sdl::kInputSystemName)) {

@@ -1,4 +1,3 @@
-// tests/devices/device_features_test.cpp
 // Device features found from the device, the core's standard-gamepad answer, and pad type names.
 #include <gtest/gtest.h>
 
@@ -56,7 +55,7 @@ TEST(DeviceFeatures, StandardGamepadsAreThoseWhosePadInfoSaysSo) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(isStandardGamepad(row.device), row.standard);
+        EXPECT_EQ(isStandardPad(row.device), row.standard);
     }
 }
 

@@ -1,4 +1,3 @@
-// tests/devices/generator_device_kind_test.cpp
 // Every generator keeps a device of its own kind and refuses the others, then acts as without one.
 #include <functional>
 #include <memory>

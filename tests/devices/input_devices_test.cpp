@@ -1,4 +1,3 @@
-// tests/devices/input_devices_test.cpp
 // The device interfaces' own parts: each kind's type, and hat positions read as direction bits.
 #include <gtest/gtest.h>
 

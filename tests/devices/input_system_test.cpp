@@ -1,4 +1,3 @@
-// tests/devices/input_system_test.cpp
 // The input-system registry: one per process, usable during static construction, and found by
 // plug-in modules loaded at run time.
 #include <dlfcn.h>

@@ -1,4 +1,3 @@
-// tests/devices/joystick_event_generator_test.cpp
 // The joystick generator: buttons, axes and hats, device changes, detaching and exceptions.
 #include <sstream>
 #include <stdexcept>

@@ -1,4 +1,3 @@
-// tests/devices/keyboard_event_generator_test.cpp
 // The keyboard and character generators: change detection, order, device changes, exceptions.
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,3 @@
-// tests/devices/mouse_event_generator_test.cpp
 // The mouse generator: movement, buttons, device changes and exceptions.
 #include <cmath>
 #include <sstream>

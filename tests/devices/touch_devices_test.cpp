@@ -1,4 +1,3 @@
-// tests/devices/touch_devices_test.cpp
 // The finger set that back ends keep: ids, updates, quick touches, and what it does with events
 // that the system gets wrong (reused ids, lifts of no touch, floods, NaN, positions off the screen).
 #include <cmath>

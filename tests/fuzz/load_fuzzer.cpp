@@ -1,4 +1,3 @@
-// tests/fuzz/load_fuzzer.cpp
 // libFuzzer target over the whole loading path: the bytes become a file, the file is loaded into
 // maps, and the oracle checks more than survival: the lines are those a plain reference splitter
 // finds, every binding made is the one that the oracle's own reading of the rule gives for its

@@ -1,5 +1,5 @@
-// tests/fuzz/reference_rule.cpp
-// The fuzz oracle's own reading of binding files, from the README alone.
+// The fuzz oracle's own reading of binding files, from the binding files guide (docs/bindings.md)
+// alone.
 #include "reference_rule.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
     return fields;
 }
 
-// The README lists the names; the oracle takes the list, not the lookup.
+// The binding files guide lists the names; the oracle takes the list, not the lookup.
 const std::map<std::string, Control>& fixedNames() {
     static const std::map<std::string, Control> names = [] {
         std::map<std::string, Control> table;
@@ -65,17 +65,17 @@ bool numberedName(const std::string& name, Control& control) {
     int n = 0, m = 0;
     if (parts.size() < 3 || parts[0] != "pad" || !number(parts[2], n)) return false;
     if (parts[1] == "button" && parts.size() == 3) {
-        control = {CTL_GAMEPAD_BUTTON, n, 0};
+        control = {CTL_PAD_BUTTON, n, 0};
         return true;
     }
     if (parts[1] == "axis") {
-        if (parts.size() == 3) control = {CTL_GAMEPAD_AXIS, n, AXD_ANY};
-        if (parts.size() == 4 && parts[3] == "positive") control = {CTL_GAMEPAD_AXIS, n, AXD_POSITIVE};
-        if (parts.size() == 4 && parts[3] == "negative") control = {CTL_GAMEPAD_AXIS, n, AXD_NEGATIVE};
+        if (parts.size() == 3) control = {CTL_PAD_AXIS, n, AXD_ANY};
+        if (parts.size() == 4 && parts[3] == "positive") control = {CTL_PAD_AXIS, n, AXD_POSITIVE};
+        if (parts.size() == 4 && parts[3] == "negative") control = {CTL_PAD_AXIS, n, AXD_NEGATIVE};
         return control.kind != CTL_NONE;
     }
     if (parts[1] == "stick" && parts.size() == 4 && number(parts[3], m)) {
-        control = {CTL_GAMEPAD_STICK, n, m};
+        control = {CTL_PAD_STICK, n, m};
         return true;
     }
     if (parts[1] == "hat") {
@@ -85,7 +85,7 @@ bool numberedName(const std::string& name, Control& control) {
         const std::string prefix = "pad_hat_" + parts[2] + "_";
         const auto found = directions.find(name.substr(std::min(prefix.size(), name.size())));
         if (found == directions.end()) return false;
-        control = {CTL_GAMEPAD_HAT, n, found->second};
+        control = {CTL_PAD_HAT, n, found->second};
         return true;
     }
     return false;
@@ -99,8 +99,8 @@ bool mode(const std::string& word, int& value) {
     return true;
 }
 
-// A number below 1 as the README writes it: digits with one point at most, then an exponent if
-// any, no sign.
+// A number below 1 as the binding files guide writes it: digits with one point at most, then an
+// exponent if any, no sign.
 bool deadZone(const std::string& text, float& value) {
     std::size_t at = 0;
     int points = 0, digits = 0;
@@ -176,17 +176,17 @@ ReferenceLine referenceRule(const std::string& raw) {
         return result;
     }
     const ControlKind kind = binding.control.kind;
-    const bool motion = kind == CTL_GAMEPAD_GYRO || kind == CTL_GAMEPAD_TILT;
+    const bool motion = kind == CTL_PAD_GYRO || kind == CTL_PAD_TILT;
     const bool movement = kind == CTL_MOUSE_MOVE || kind == CTL_MOUSE_LOOK || motion;
-    const bool analog = movement || kind == CTL_GAMEPAD_AXIS || kind == CTL_GAMEPAD_STICK;
+    const bool analog = movement || kind == CTL_PAD_AXIS || kind == CTL_PAD_STICK;
     if (!modeGiven) binding.mode = analog ? KAM_CONTINUOUS : KAM_PRESSED;
     if (movement) {
         if (binding.mode != KAM_CONTINUOUS) return result;
         binding.mode = -1;
     }
-    if (kind == CTL_GAMEPAD_AXIS || kind == CTL_GAMEPAD_STICK || motion) {
+    if (kind == CTL_PAD_AXIS || kind == CTL_PAD_STICK || motion) {
         // The gyroscope's dead zone is a rate in radians per second, so its own default is smaller.
-        binding.deadZone = kind == CTL_GAMEPAD_GYRO ? 0.05f : 0.2f;
+        binding.deadZone = kind == CTL_PAD_GYRO ? 0.05f : 0.2f;
         if (fields.size() >= 3 && !deadZone(fields[2], binding.deadZone)) return result;
     }
     result.binds = true;

@@ -1,6 +1,6 @@
-// tests/fuzz/reference_rule.h
-// The fuzz oracle's own reading of binding files, written from the README's description of the
-// format and sharing no code with the loader: what it binds is checked against what this says.
+// The fuzz oracle's own reading of binding files, written from the format as the binding files
+// guide (docs/bindings.md) describes it and sharing no code with the loader: what it binds is
+// checked against what this says.
 #pragma once
 
 #include <string>
@@ -30,10 +30,11 @@ struct ReferenceLine {
     ReferenceBinding binding;
 };
 
-/// Lines as the README splits a file: at LF, CRLF or a lone CR, after a UTF-8 mark at the start.
+/// Lines as the binding files guide splits a file: at LF, CRLF or a lone CR, after a UTF-8 mark at
+/// the start.
 std::vector<std::string> referenceLines(std::string_view data);
 
-/// The README's rule for one line, applied from scratch.
+/// The binding files guide's rule for one line, applied from scratch.
 ReferenceLine referenceRule(const std::string& raw);
 
 }  // namespace vesk_fuzz

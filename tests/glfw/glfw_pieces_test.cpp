@@ -214,11 +214,11 @@ TEST(GlfwMappingsFile, RefusesWhatIsNoFileOfMappings) {
 // a standard pad.
 TEST(GlfwGamepad, AGamepadStateReadsInTheStandardLayout) {
     GlfwJoystick pad(0, "Made Pad", "03000000de280000ff11000001000000", true);
-    EXPECT_TRUE(isStandardGamepad(&pad));
+    EXPECT_TRUE(isStandardPad(&pad));
     const struct {
         const char* what;
         int glfwButton;
-        GamepadButton button;
+        PadButton button;
     } buttons[] = {
         {"a", GLFW_GAMEPAD_BUTTON_A, GPB_A},
         {"y", GLFW_GAMEPAD_BUTTON_Y, GPB_Y},
@@ -282,7 +282,7 @@ TEST(GlfwGamepad, AGamepadStateReadsInTheStandardLayout) {
 
 TEST(GlfwGamepad, ARawJoystickKeepsGlfwsNumbering) {
     GlfwJoystick stick(1, "Made Stick", "", false);
-    EXPECT_FALSE(isStandardGamepad(&stick));
+    EXPECT_FALSE(isStandardPad(&stick));
     const float axes[] = {-0.25f, 2.0f};
     const unsigned char buttons[] = {GLFW_RELEASE, GLFW_PRESS, GLFW_PRESS};
     const unsigned char hats[] = {GLFW_HAT_LEFT_UP};

@@ -393,10 +393,10 @@ TEST(GlfwPads, MappingsAreReadAndFilesThatAreNoneRefused) {
     } refused[] = {{dir.path(), RK_DIRECTORY}, {"/dev/zero", RK_DEVICE}, {dir.path() + "/none", RK_MISSING}};
     for (const auto& row : refused) {
         SCOPED_TRACE(row.file);
-        EXPECT_EQ(system.addGamepadMappings(row.file).kind, row.kind);
+        EXPECT_EQ(system.addPadMappings(row.file).kind, row.kind);
         EXPECT_EQ(system.getLastResult().kind, row.kind);
     }
-    EXPECT_TRUE(system.addGamepadMappings(good)) << system.getLastResult().message;
+    EXPECT_TRUE(system.addPadMappings(good)) << system.getLastResult().message;
     ASSERT_TRUE(system.initialise()) << system.getLastResult().message;
     bool anyPresent = false;
     for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid)
@@ -406,8 +406,8 @@ TEST(GlfwPads, MappingsAreReadAndFilesThatAreNoneRefused) {
         EXPECT_TRUE(system.getDeviceChanges().empty());
     }
     // Once initialised, a file goes to GLFW at once; a refused one changes nothing.
-    EXPECT_TRUE(system.addGamepadMappings(good));
-    EXPECT_EQ(system.addGamepadMappings(dir.path()).kind, RK_DIRECTORY);
+    EXPECT_TRUE(system.addPadMappings(good));
+    EXPECT_EQ(system.addPadMappings(dir.path()).kind, RK_DIRECTORY);
     system.update();
     if (!anyPresent) {
         EXPECT_EQ(system.getNumDevices(IDT_JOYSTICK), 0u);

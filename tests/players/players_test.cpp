@@ -1,4 +1,3 @@
-// tests/players/players_test.cpp
 // Players: joining by a press on a free device, the maximum, devices given and taken, a shared
 // keyboard, player indices, bindings made on a player's own devices, and a player leaving mid-update.
 #include <functional>

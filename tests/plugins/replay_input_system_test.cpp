@@ -1,4 +1,3 @@
-// tests/plugins/replay_input_system_test.cpp
 // The replay plug-in: traces read and written, and the input system that plays them.
 #include <limits>
 #include <sstream>
@@ -12,6 +11,10 @@
 #include <vesk/input/input.h>
 #include <vesk/input/load_report.h>
 #include <vesk/input/replay.h>
+#include <vesk/input/result.h>
+
+#include "fake_devices.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -203,6 +206,41 @@ TEST(ReplayTrace, ReportsTheFirstMalformedLine) {
     EXPECT_EQ(error, "cannot open the file");
 }
 
+// The reader answers with one result: a malformed line, a failed read, and a path that is not a
+// trace file (a directory, /dev/zero that never ends), each refused without a frame kept.
+TEST(ReplayTrace, ReadSaysWhyInOneShapeAndRefusesWhatNeverEnds) {
+    vesk::input::testing::TempDir dir;
+    const std::string bad = dir.write("idle\nkeys=key_nope\n");
+    const struct {
+        std::string path;
+        ResultKind kind;
+        std::string message;
+    } rows[] = {
+        {dir.path() + "/none.trace", RK_MISSING, dir.path() + "/none.trace: no such file"},
+        {dir.path(), RK_DIRECTORY, dir.path() + ": a directory, not read"},
+        {"/dev/zero", RK_DEVICE, "/dev/zero: a device, which may never end, is not read"},
+        {bad, RK_BAD_INPUT, bad + ": line 2: unknown key \"key_nope\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        Trace trace;
+        trace.frames.resize(3);
+        const Result read = trace.read(row.path);
+        EXPECT_EQ(read.kind, row.kind);
+        EXPECT_EQ(read.message, row.message);
+        EXPECT_EQ(trace.frames.size(), row.kind == RK_BAD_INPUT ? 1u : 0u) << "only the frames before a bad line";
+        std::string error;
+        EXPECT_FALSE(trace.load(row.path, error)) << "the 0.2 call refuses them too";
+    }
+    Trace trace;
+    vesk::input::testing::BrokenBuffer broken("idle\n");
+    std::istream in(&broken);
+    EXPECT_EQ(trace.read(in).kind, RK_READ_ERROR);
+    std::istringstream good("idle\nkeys=key_w\n");
+    EXPECT_TRUE(trace.read(good));
+    EXPECT_EQ(trace.frameCount(), 2u);
+}
+
 TEST(ReplayInputSystem, IsOfferedByTheRegistry) {
     const auto creator = IInputSystem::getRegistry().get(replay::kInputSystemName);
     ASSERT_TRUE(creator);
@@ -329,7 +367,7 @@ TEST(ReplayInputSystem, ItsGamepadIsAStandardPadWithAPlayerIndex) {
     ReplayInputSystem system;
     ASSERT_TRUE(system.initialise());
     InputDevice* pad = system.getDevice(IDT_JOYSTICK, 0);
-    EXPECT_TRUE(isStandardGamepad(pad));
+    EXPECT_TRUE(isStandardPad(pad));
     const PadInfo* info = findDeviceFeature<PadInfo>(pad);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getPadDetails().type, PT_STANDARD);
@@ -340,7 +378,7 @@ TEST(ReplayInputSystem, ItsGamepadIsAStandardPadWithAPlayerIndex) {
     EXPECT_TRUE(player->setPlayerIndex(3));
     EXPECT_FALSE(player->setPlayerIndex(-5));
     EXPECT_EQ(player->getPlayerIndex(), 3);
-    EXPECT_FALSE(isStandardGamepad(system.getDevice(IDT_KEYBOARD, 0)));
+    EXPECT_FALSE(isStandardPad(system.getDevice(IDT_KEYBOARD, 0)));
 }
 
 // What a game asks of the pad's outputs is kept frame by frame, as a test would check it.

@@ -1,4 +1,3 @@
-// tests/plugins/replay_mouse_look_test.cpp
 // Mouse look in traces: the counts field read, written and folded, recorded, and played to a
 // binding.
 #include <cmath>

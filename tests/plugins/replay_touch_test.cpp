@@ -1,4 +1,3 @@
-// tests/plugins/replay_touch_test.cpp
 // Touches in traces: what touch= and touch_taps= read, write and play, and the lines they refuse.
 #include <sstream>
 #include <string>

@@ -1,4 +1,3 @@
-// tests/plugins/test_input_plugin.cpp
 // A plug-in module as a real one is written: its static construction offers a creator named
 // "test" in the input-system registry, and its static destruction withdraws it unless the name
 // belonged to somebody else.

@@ -1,4 +1,3 @@
-// tests/reliability/allocation_failure_test.cpp
 // Fails the k-th allocation, for every k, through a whole load, through reg and update, and through
 // the generators' updates: std::bad_alloc must reach the caller, nothing may leak (the sanitizer
 // and valgrind runs check that), and what is left must go on working.

@@ -1,4 +1,3 @@
-// tests/reliability/hostile_files_test.cpp
 // Files no player should write, and some they will: each loads, throws nothing, and binds exactly
 // what its valid lines say. CTest's timeout stands guard against a hang.
 #include <dirent.h>
@@ -7,10 +6,10 @@
 #include <cstdint>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 #include <cstdlib>
+#include <functional>
 #include <istream>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -27,8 +26,8 @@
 #include <vesk/input/loading.h>
 #include <vesk/input/player_bindings.h>
 
-#include "fed_pipe.h"
 #include "fake_devices.h"
+#include "fed_pipe.h"
 #include "temp_dir.h"
 
 // Heap bytes in use, and the most in use since the last reset, over every allocation of the test.
@@ -424,8 +423,20 @@ TEST(EveryLoader, AnswersAlikeOnTheSamePaths) {
         {"explainBindings, then addBindings on what it read", true,
          [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
              std::vector<std::string> lines;
-             const LoadResult explained = explainBindings(path, devices, [&](const BindingLineExplanation& line,
-                                                                             std::size_t) {
+             const LoadResult explained =
+                 explainBindings(path, devices, [&](const BindingLineExplanation& line, std::size_t) {
+                     if (line.outcome == BLO_BINDS) lines.push_back(line.binding.text);
+                 });
+             for (const std::string& text : lines) {
+                 std::istringstream in("forward=" + text);
+                 addBindings(map, in, devices);
+             }
+             return explained.isOk();
+         }},
+        {"explainBindings by the line rule alone, then addBindings on what it read", true,
+         [](ActionMap& map, const std::string& path, const BindingDevices& devices) {
+             std::vector<std::string> lines;
+             const LoadResult explained = explainBindings(path, [&](const BindingLineExplanation& line, std::size_t) {
                  if (line.outcome == BLO_BINDS) lines.push_back(line.binding.text);
              });
              for (const std::string& text : lines) {

@@ -1,4 +1,3 @@
-// tests/reliability/plugin_reload_test.cpp
 // Loads and unloads a plug-in module many times: the registry and the identifiers stay sound.
 #include <dlfcn.h>
 

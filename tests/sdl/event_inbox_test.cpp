@@ -1,4 +1,3 @@
-// tests/sdl/event_inbox_test.cpp
 // The SDL back end's event inbox under a flood while the game stalls: movements fold, text gives
 // way, and no change of state is lost. No display needed.
 #include <SDL.h>

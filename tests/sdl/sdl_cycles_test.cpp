@@ -1,4 +1,3 @@
-// tests/sdl/sdl_cycles_test.cpp
 // Each initialise and shutdown of the SDL input system quits what it started in SDL, and only
 // that: SDL is left as it was found, the game's own subsystems and window included.
 #include <SDL.h>

@@ -1,4 +1,3 @@
-// tests/sdl/sdl_display_test.cpp
 // Without a usable display the SDL input system fails to initialise, with SDL's reason, unless
 // the user names a headless driver.
 #include <cstdlib>
@@ -68,6 +67,22 @@ TEST(SdlDisplay, InitialiseFailsWithoutAUsableDisplayUnlessAHeadlessDriverIsAske
         }
         system.shutdown();
     }
+}
+
+// The reason comes in the library's one shape too, beside the bool and the text.
+TEST(SdlDisplay, AFailedInitialiseSaysWhyAsAResult) {
+    ScopedEnv display("DISPLAY", ":1999");
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    sdl::SdlInputSystem system;
+    EXPECT_TRUE(system.getLastResult().isOk()) << "nothing failed yet";
+    system.setOwnWindow("vesk-input no display", 0, 0, 64, 64);
+    ASSERT_FALSE(system.initialise());
+    const Result why = system.getLastResult();
+    EXPECT_EQ(why.kind, RK_UNAVAILABLE);
+    EXPECT_FALSE(why.message.empty());
+    EXPECT_EQ(why.message, system.getError());
+    system.shutdown();
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-// tests/sdl/sdl_events_test.cpp
 // Events no X server sends, pushed as any code of the game may push them: a flood of motions
 // during a stall, text that fills its whole field, wheel steps at the ends of their range.
 #include <SDL.h>

@@ -1,10 +1,12 @@
-// tests/sdl/sdl_gamepad_test.cpp
 // SDL's virtual joystick driven as a standard gamepad: it opens with the standard indices, its
 // sticks and triggers are scaled as gamepad.h says, bound actions fire from it, and plugging it
 // in and out takes effect at the next update.
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iomanip>
@@ -83,7 +85,7 @@ TEST_F(SdlGamepad, OpensWithTheStandardIndicesAndScales) {
     const struct {
         SDL_GameControllerAxis sdlAxis;
         Sint16 raw;
-        GamepadAxis axis;
+        PadAxis axis;
         float value;
     } axes[] = {
         {SDL_CONTROLLER_AXIS_LEFTY, 32767, GPA_LEFT_Y, 1.0f},      // down is positive
@@ -179,20 +181,45 @@ TEST_F(SdlGamepad, MappingsComeFromAFileBeforeOrAfterInitialise) {
     const std::string missing = ::testing::TempDir() + "vesk_no_such_mappings.txt";
     std::remove(missing.c_str());
 
-    EXPECT_TRUE(window.system->addGamepadMappings(file)) << window.system->getError();
-    EXPECT_FALSE(window.system->addGamepadMappings(missing));
+    EXPECT_TRUE(window.system->addPadMappings(file)) << window.system->getError();
+    EXPECT_FALSE(window.system->addPadMappings(missing));
     EXPECT_NE(window.system->getError().find(missing), std::string::npos) << window.system->getError();
 
     window.system->shutdown();  // SDL forgets every mapping added when its game-controller layer quits
     ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     sdl::SdlInputSystem later;
     later.setOwnWindow("vesk-input gamepad, later", 200, 0, 64, 64);
-    EXPECT_TRUE(later.addGamepadMappings(file));
-    EXPECT_FALSE(later.addGamepadMappings(missing)) << "refused at once, not at initialise";
+    EXPECT_TRUE(later.addPadMappings(file));
+    EXPECT_FALSE(later.addPadMappings(missing)) << "refused at once, not at initialise";
     ASSERT_TRUE(later.initialise()) << later.getError();
     EXPECT_NE(SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("03000000aaaa0000bbbb000000000000")),
               nullptr);
     later.shutdown();
+}
+
+// A mappings file is opened through the library's guard, before and after initialise: SDL would
+// read /dev/zero for ever and wait on a pipe without a writer.
+TEST_F(SdlGamepad, AMappingsFileThatMayNeverEndIsRefusedUnread) {
+    const std::string dir = ::testing::TempDir() + "vesk_mappings_dir";
+    const std::string pipe = ::testing::TempDir() + "vesk_mappings_pipe";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directories(dir);
+    const struct {
+        std::string path;
+        ResultKind kind;
+    } rows[] = {{dir, RK_DIRECTORY}, {"/dev/zero", RK_DEVICE}, {pipe, RK_DEVICE}};
+    sdl::SdlInputSystem later;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_FALSE(window.system->addPadMappings(row.path)) << "initialised";
+        EXPECT_EQ(window.system->getLastResult().kind, row.kind);
+        EXPECT_EQ(window.system->getError().rfind(row.path + ": ", 0), 0u) << window.system->getError();
+        EXPECT_FALSE(later.addPadMappings(row.path)) << "before initialise";
+        EXPECT_EQ(later.getLastResult().kind, row.kind);
+    }
+    std::remove(pipe.c_str());
+    std::filesystem::remove(dir);
 }
 
 }  // namespace

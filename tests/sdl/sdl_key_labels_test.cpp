@@ -1,4 +1,3 @@
-// tests/sdl/sdl_key_labels_test.cpp
 // Key labels follow the X keyboard layout: the key at the W position reads "W" on a US layout
 // and "Z" on a French one.
 #include <string>

@@ -1,4 +1,3 @@
-// tests/sdl/sdl_mouse_look_test.cpp
 // Mouse look on the SDL input system with real X input: the counts that a window resize leaves
 // alone, and no jump when relative mode ends.
 #include <SDL.h>

@@ -1,4 +1,3 @@
-// tests/sdl/sdl_pad_features_test.cpp
 // SDL's virtual pads made as a PlayStation, a Switch Pro or a raw joystick: what the system tells
 // of each through the device features, and that the game's requests reach the pad.
 #include <SDL.h>
@@ -124,7 +123,7 @@ TEST_F(SdlPadFeatures, TellsEachPadsTypeNumbersAndGuid) {
         EXPECT_EQ(details.name, pad->getName());
         EXPECT_EQ(details.guid.size(), 32u) << details.guid;
         EXPECT_EQ(details.guid.find_first_not_of("0123456789abcdef"), std::string::npos) << details.guid;
-        EXPECT_EQ(isStandardGamepad(pad), row.standard);
+        EXPECT_EQ(isStandardPad(pad), row.standard);
         EXPECT_EQ(sdl::isStandardGamepad(pad), row.standard) << "the SDL call answers as the core does";
         unplug();
         EXPECT_EQ(info->getPadDetails().type, row.type) << "the details stay after the pad has left";
@@ -218,7 +217,7 @@ TEST_F(SdlPadFeatures, LabelsFollowThePadsType) {
         ASSERT_EQ(map.listBindings().size(), 1u);
         const BindingDescription bound = map.listBindings().at(0).bindings.at(0).description;
         EXPECT_EQ(bindingLabel(bound, nullptr, padTypeOf(pad)), row.south);
-        EXPECT_EQ(controlLabel({CTL_GAMEPAD_BUTTON, GPB_START, 0}, padTypeOf(pad)), row.pause);
+        EXPECT_EQ(controlLabel({CTL_PAD_BUTTON, GPB_START, 0}, padTypeOf(pad)), row.pause);
         SDL_JoystickSetVirtualButton(
             SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(SDL_NumJoysticks() - 1)),
             SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);

@@ -1,4 +1,3 @@
-// tests/sdl/sdl_players_test.cpp
 // Players on the SDL input system with real X input: two players on one keyboard, each with a
 // binding file of their own, driven by xdotool on the test's Xvfb display.
 #include <SDL.h>

@@ -1,4 +1,3 @@
-// tests/sdl/sdl_record_gamepad_test.cpp
 // "vesk-input record" on the SDL back end writes what a standard gamepad holds: SDL's virtual
 // joystick, plugged in before the recording starts, driven as a gamepad; and virtual pads that
 // come and go during a recording replay to the same devices.

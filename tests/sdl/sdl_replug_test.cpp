@@ -1,4 +1,3 @@
-// tests/sdl/sdl_replug_test.cpp
 // SDL's virtual joysticks pulled out and plugged back: the same pad, or one of its kind, comes
 // back to the same device, counted once, holding nothing, its gyro calibration kept; the changes
 // of each update are listed.

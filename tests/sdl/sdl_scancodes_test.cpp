@@ -1,4 +1,3 @@
-// tests/sdl/sdl_scancodes_test.cpp
 // The SDL plug-in's key and hat tables, checked in full; no display needed.
 #include <set>
 

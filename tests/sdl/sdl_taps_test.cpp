@@ -1,4 +1,3 @@
-// tests/sdl/sdl_taps_test.cpp
 // Taps quicker than the game's updates: real clicks and key strokes from xdotool, each seen as
 // one press and one release by the bound actions and by the generators, at 10 and 60 updates a second.
 #include <SDL.h>

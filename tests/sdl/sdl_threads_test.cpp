@@ -1,4 +1,3 @@
-// tests/sdl/sdl_threads_test.cpp
 // SDL calls event watches from whichever thread pushes an event: events pushed from another
 // thread while the game's thread updates all arrive, once each.
 #include <SDL.h>

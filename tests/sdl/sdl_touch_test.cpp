@@ -1,4 +1,3 @@
-// tests/sdl/sdl_touch_test.cpp
 // Touch screens on the SDL input system: finger events pushed into SDL's queue (no touch screen
 // exists under Xvfb) become one touch device per touch id, in the system's own loop and in the
 // game's, and touches do not drive the mouse.

@@ -1,4 +1,3 @@
-// tests/sdl/sdl_window_test.cpp
 // What the SDL input system sees of its window: mouse look in relative mode past the window's
 // edge, the wheel after setPosition, text input left as found, and two systems on two windows.
 #include <SDL.h>

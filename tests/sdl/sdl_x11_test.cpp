@@ -1,4 +1,3 @@
-// tests/sdl/sdl_x11_test.cpp
 // The SDL input system with real X input: xdotool sends key presses, pointer moves, clicks,
 // wheel steps and typed text to the test's window on its own Xvfb display (tests/sdl/with_xvfb.sh).
 #include <SDL.h>

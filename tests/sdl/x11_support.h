@@ -1,4 +1,3 @@
-// tests/sdl/x11_support.h
 // Real X input for the SDL tests: xdotool on the test's own Xvfb display, windows of SDL input
 // systems to send it to, and waiting for SDL to see what was sent.
 #pragma once

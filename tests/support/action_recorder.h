@@ -1,4 +1,3 @@
-// tests/support/action_recorder.h
 // Records what an action map fires, as readable strings, for comparing whole sequences.
 #pragma once
 

@@ -1,4 +1,3 @@
-// tests/support/command_runner.h
 // Runs a vesk-input command in the test's own process and keeps what it printed.
 #pragma once
 

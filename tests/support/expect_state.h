@@ -1,4 +1,3 @@
-// tests/support/expect_state.h
 // Comparing an action's state with the one another end of an online game (a sender's map, a
 // remote player, an input buffer) has for the same frame.
 #pragma once

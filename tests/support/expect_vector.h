@@ -1,4 +1,3 @@
-// tests/support/expect_vector.h
 // Comparing a condition's value with the one expected, within float rounding.
 #pragma once
 

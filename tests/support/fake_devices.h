@@ -1,4 +1,3 @@
-// tests/support/fake_devices.h
 // Scriptable fake devices and conditions shared by every test: plain state, counters, hooks.
 #pragma once
 
@@ -401,8 +400,8 @@ inline std::string explanationText(const BindingLineExplanation& line) {
 /// The explanation text of every line of `in`, in order.
 inline std::vector<std::string> explanationTexts(std::istream& in) {
     std::vector<std::string> lines;
-    explainBindingFile(
-        in, [&](const BindingLineExplanation& line, std::size_t) { lines.push_back(explanationText(line)); });
+    explainBindings(in,
+                    [&](const BindingLineExplanation& line, std::size_t) { lines.push_back(explanationText(line)); });
     return lines;
 }
 

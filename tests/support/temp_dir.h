@@ -1,4 +1,3 @@
-// tests/support/temp_dir.h
 // A temporary directory for a test's files, removed with everything in it.
 #pragma once
 

@@ -1,4 +1,3 @@
-// tests/tools/check_player_file_test.cpp
 // vesk-input check with a player's file after the defaults: the bindings that result, conflicts.
 #include <string>
 

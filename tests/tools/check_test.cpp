@@ -1,4 +1,3 @@
-// tests/tools/check_test.cpp
 // vesk-input check: one row per thing a line can do, and the exit codes.
 #include <sstream>
 #include <string>

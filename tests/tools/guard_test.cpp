@@ -1,4 +1,3 @@
-// tests/tools/guard_test.cpp
 // The tool never reports success it did not have: exceptions and unwritable output end in status 2.
 #include <cstdlib>
 #include <new>

@@ -1,4 +1,3 @@
-// tests/tools/record_test.cpp
 // vesk-input record and live: the frames record takes, what they refuse before any window opens,
 // and the file record leaves.
 #include <cmath>

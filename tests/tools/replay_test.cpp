@@ -1,4 +1,3 @@
-// tests/tools/replay_test.cpp
 // vesk-input replay: golden outputs for the example and hand-written traces, and its errors.
 // Set VESK_UPDATE_GOLDEN=1 to write the golden files anew from what the tool prints.
 #include <cstdlib>

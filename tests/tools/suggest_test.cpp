@@ -1,4 +1,3 @@
-// tests/tools/suggest_test.cpp
 // The nearest-name hints of vesk-input: which candidate, and none for a name too far from all.
 #include <string>
 #include <vector>

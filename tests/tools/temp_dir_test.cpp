@@ -1,4 +1,3 @@
-// tests/tools/temp_dir_test.cpp
 // The tests' temporary directory: made where asked, or the test fails; never a write elsewhere.
 #include <stdlib.h>
 

@@ -1,19 +1,18 @@
-// tools/vesk-input/actions_file.cpp
 // The game's own action names, given on the command line or in a file, registered before a command runs.
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include <vesk/input/action_id.h>
 #include <vesk/input/replay.h>
+#include <vesk/input/result.h>
 
 #include "commands.h"
+#include "guarded_file.h"
 
 namespace vesk_tool {
 
@@ -123,16 +122,12 @@ bool registerActions(const std::string& names, std::ostream& err) {
 }
 
 bool registerActionsFile(const std::string& fileName, std::ostream& err) {
-    // As the binding loaders do, a device (/dev/zero, which never ends) is not read.
-    std::error_code ec;
-    const std::filesystem::file_type type = std::filesystem::status(fileName, ec).type();
-    if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::block) {
-        err << fileName << ": cannot read the actions file: a device, which may never end, is not read\n";
-        return false;
-    }
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in.is_open() || type == std::filesystem::file_type::directory) {
-        err << fileName << ": cannot read the actions file\n";
+    // Opened as the binding loaders open a file: a device (/dev/zero, which never ends) is not read.
+    std::ifstream in;
+    if (const Result opened = detail::openGuardedFile(fileName, in); !opened) {
+        err << fileName << ": cannot read the actions file";
+        if (opened.kind == RK_DEVICE) err << ": " << opened.message;
+        err << "\n";
         return false;
     }
     FileNames names;

@@ -1,4 +1,3 @@
-// tools/vesk-input/check.cpp
 // vesk-input check: what every line of a binding file does, in the loader's own terms.
 #include <ostream>
 #include <sstream>

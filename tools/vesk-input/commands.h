@@ -1,4 +1,3 @@
-// tools/vesk-input/commands.h
 // The subcommands of vesk-input and the exit codes they share.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include <vesk/input/device_features.h>
 #include <vesk/input/gamepad.h>
 #include <vesk/input/labels.h>
+#include <vesk/input/loading.h>
 #include <vesk/input/player_bindings.h>
 
 #include "commands.h"
@@ -130,12 +131,14 @@ int draw(const Arguments& args, std::ostream& out, std::ostream& err) {
     StandIns standIns;
     const BindingDevices devices = standIns.devices();
     ActionMap map;
-    if (!loadBindings(map, files[0], devices, {})) {
+    if (!addBindings(map, files[0], devices)) {
         err << files[0] << ": cannot read the file\n";
         return kUsageOrIoError;
     }
     PlayerBindings player;
-    if (files.size() == 2 && player.load(map, files[1], devices) == PFR_UNREADABLE) {
+    // A player's file that is not there yet is a first start: the defaults are drawn.
+    if (const LoadResult read = files.size() == 2 ? player.apply(map, files[1], devices) : LoadResult{};
+        !read && read.result.kind != RK_MISSING) {
         err << files[1] << ": cannot read the file\n";
         return kUsageOrIoError;
     }

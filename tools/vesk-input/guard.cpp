@@ -1,4 +1,3 @@
-// tools/vesk-input/guard.cpp
 // The tool's last line of defence: whatever ends a command badly ends it with status 2 and a word.
 #include <exception>
 #include <new>

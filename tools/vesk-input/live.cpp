@@ -1,4 +1,3 @@
-// tools/vesk-input/live.cpp
 // vesk-input live and record: a window of SDL's or GLFW's, its input printed as it fires or written as a trace.
 #include <charconv>
 #include <chrono>

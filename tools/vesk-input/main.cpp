@@ -1,4 +1,3 @@
-// tools/vesk-input/main.cpp
 // vesk-input: checks binding files and plays device traces through them.
 #include <iostream>
 #include <string>

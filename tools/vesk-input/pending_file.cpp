@@ -1,4 +1,3 @@
-// tools/vesk-input/pending_file.cpp
 // Replacing a file only once its new content is complete, through rename(2).
 #include "pending_file.h"
 

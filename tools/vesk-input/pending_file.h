@@ -1,4 +1,3 @@
-// tools/vesk-input/pending_file.h
 // A file written beside its target and put in its place only when the writing has succeeded.
 #pragma once
 

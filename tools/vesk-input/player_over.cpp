@@ -1,9 +1,7 @@
-// tools/vesk-input/player_over.cpp
 // The bindings that a player's file over the defaults leaves, per action, and the controls bound twice.
 #include "player_over.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -58,8 +56,7 @@ void reportPlayerOverDefaults(const std::vector<std::string>& files, const std::
     // needs its pad at hand to bind.
     std::size_t pads = 1;
     for (std::size_t i = 1; i < files.size(); ++i) {
-        std::ifstream in(files[i], std::ios::binary);
-        explainBindingFile(in, [&pads](const BindingLineExplanation& line, std::size_t) {
+        explainBindings(files[i], [&pads](const BindingLineExplanation& line, std::size_t) {
             std::size_t place = 0;
             if (findPadSection(line, place)) pads = std::max(pads, place + 1);
         });

@@ -1,4 +1,3 @@
-// tools/vesk-input/player_over.h
 // vesk-input check with a player's file after the defaults: the bindings that result, and conflicts.
 #pragma once
 

@@ -1,4 +1,3 @@
-// tools/vesk-input/replay.cpp
 // vesk-input replay: plays a device trace through an action map and the event generators.
 #include <cstdint>
 #include <iomanip>
@@ -164,7 +163,9 @@ int replay(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     for (const std::string& warning : trace.warnings) err << traceError(traceFile, warning) << '\n';
 
-    // The trace plays through the registry's "replay" input system, as a game's tests would use it.
+    // The trace plays through the registry's "replay" input system, as a game's tests would use it;
+    // a static build of the tool brings the registration in by calling it.
+    replay::registerInputSystem();
     const auto creator = IInputSystem::getRegistry().get(replay::kInputSystemName);
     const vesk::SharedPtr<IInputSystem> system = creator ? creator->create() : vesk::SharedPtr<IInputSystem>();
     auto* player = dynamic_cast<replay::ReplayInputSystem*>(system.get());

@@ -1,4 +1,3 @@
-// tools/vesk-input/schema.cpp
 // The action frame schema of a game's online play, read from a file: what `vesk-input schema`
 // prints the hash of, and what `vesk-input replay --frame-bytes` encodes each frame with.
 #include <cstdint>

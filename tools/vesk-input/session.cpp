@@ -1,4 +1,3 @@
-// tools/vesk-input/session.cpp
 // The shared frame loop of replay, live and record.
 #include "session.h"
 
@@ -41,12 +40,12 @@ std::string escaped(const std::string& text) { return "\"" + replay::escapeText(
 // A gamepad control by its binding-file name and number: "pad_a (0)", "pad_left_stick_x (0)".
 std::string padText(ControlKind kind, unsigned int index) {
     const std::string name =
-        kind == CTL_GAMEPAD_AXIS ? replay::padAxisName(index) : controlName({kind, static_cast<int>(index), 0});
+        kind == CTL_PAD_AXIS ? replay::padAxisName(index) : controlName({kind, static_cast<int>(index), 0});
     return name + " (" + std::to_string(index) + ")";
 }
 
 std::string hatText(const JoystickHatEvent& e) {
-    const std::string name = controlName({CTL_GAMEPAD_HAT, static_cast<int>(e.hat), e.value});
+    const std::string name = controlName({CTL_PAD_HAT, static_cast<int>(e.hat), e.value});
     return std::to_string(e.hat) + " " + (name.empty() ? std::string("centred") : name);
 }
 
@@ -122,13 +121,13 @@ void Session::watchPad(std::size_t index) {
         generator->attachDevice(m_system.getDevice(IDT_JOYSTICK, i));
         const std::string pad = i == 0 ? "pad " : "pad " + std::to_string(i) + " ";
         generator->subscribeToJoystickButtonDown([this, pad](const JoystickEvent& e) {
-            m_lines.push_back(pad + "down " + padText(CTL_GAMEPAD_BUTTON, e.button));
+            m_lines.push_back(pad + "down " + padText(CTL_PAD_BUTTON, e.button));
         });
         generator->subscribeToJoystickButtonUp([this, pad](const JoystickEvent& e) {
-            m_lines.push_back(pad + "up " + padText(CTL_GAMEPAD_BUTTON, e.button));
+            m_lines.push_back(pad + "up " + padText(CTL_PAD_BUTTON, e.button));
         });
         generator->subscribeToJoystickAxisChange([this, pad](const JoystickAxisEvent& e) {
-            m_lines.push_back(pad + "axis " + padText(CTL_GAMEPAD_AXIS, e.axis) + " " + number(e.value));
+            m_lines.push_back(pad + "axis " + padText(CTL_PAD_AXIS, e.axis) + " " + number(e.value));
         });
         generator->subscribeToJoystickHatChange(
             [this, pad](const JoystickHatEvent& e) { m_lines.push_back(pad + "hat " + hatText(e)); });

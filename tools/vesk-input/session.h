@@ -1,4 +1,3 @@
-// tools/vesk-input/session.h
 // What replay, live and record share: an action map loaded from a binding file, the event
 // generators, and the frame-by-frame report of what fired.
 #pragma once

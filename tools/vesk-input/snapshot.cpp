@@ -1,4 +1,3 @@
-// tools/vesk-input/snapshot.cpp
 // Reading every device once per recorded frame.
 #include "snapshot.h"
 

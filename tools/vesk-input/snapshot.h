@@ -1,4 +1,3 @@
-// tools/vesk-input/snapshot.h
 // What record writes for one frame: the devices' state taken as a trace frame.
 #pragma once
 

@@ -1,4 +1,3 @@
-// tools/vesk-input/stand_ins.h
 // Stand-ins for a game's devices and clock, for commands that make conditions without playing them.
 #pragma once
 

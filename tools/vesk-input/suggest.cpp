@@ -1,4 +1,3 @@
-// tools/vesk-input/suggest.cpp
 // Edit distance for "did you mean": nothing in the standard library or Boost computes one.
 #include "suggest.h"
 

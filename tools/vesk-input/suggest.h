@@ -1,4 +1,3 @@
-// tools/vesk-input/suggest.h
 // The nearest of a set of names, for "did you mean" hints.
 #pragma once
 

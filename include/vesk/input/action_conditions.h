@@ -56,8 +56,10 @@ public:
 class VESK_INPUT_API ActionConditionFactory {
 public:
     ActionConditionFactory() = default;
-    ActionConditionFactory(const ActionConditionFactory&) = default;   ///< Copies nothing: the class is empty.
-    ActionConditionFactory& operator=(const ActionConditionFactory&);  ///< Copies nothing: the class is empty.
+    /// @cond
+    ActionConditionFactory(const ActionConditionFactory&) = default;
+    ActionConditionFactory& operator=(const ActionConditionFactory&);
+    /// @endcond
 };
 
 namespace detail {
@@ -386,7 +388,7 @@ public:
     /// @endcond
     ~JoystickButtonActionCondition() override;
 
-    /// Replaces the button (a `GamepadButton` on a standard pad); the remembered state is kept.
+    /// Replaces the button (a `PadButton` on a standard pad); the remembered state is kept.
     void setButton(unsigned int button) {
         m_button = button;
         recheck();
@@ -399,7 +401,7 @@ public:
 
     /// Asks the button once in a quiet frame. A mode outside 0 to 3 never holds.
     Result operator()() override;
-    /// Describes a `CTL_GAMEPAD_BUTTON` control with the mode.
+    /// Describes a `CTL_PAD_BUTTON` control with the mode.
     bool describe(BindingDescription& out) const override;
 
 private:
@@ -477,7 +479,7 @@ public:
     /// @endcond
     ~JoystickAxisActionCondition() override;
 
-    /// Replaces the axis (a `GamepadAxis` on a standard pad); the remembered state is kept.
+    /// Replaces the axis (a `PadAxis` on a standard pad); the remembered state is kept.
     void setAxis(unsigned int axis) {
         m_axis = axis;
         recheck();
@@ -490,7 +492,7 @@ public:
     /// Asks the axis once in a quiet frame. A direction outside 0 to 2 or a mode outside 0 to 3
     /// never holds.
     Result operator()() override;
-    /// Describes a `CTL_GAMEPAD_AXIS` control (the direction in `direction`) with the mode and
+    /// Describes a `CTL_PAD_AXIS` control (the direction in `direction`) with the mode and
     /// the dead zone.
     bool describe(BindingDescription& out) const override;
 
@@ -534,7 +536,7 @@ public:
 
     /// Asks the two axes once each in a quiet frame. A mode outside 0 to 3 never holds.
     Result operator()() override;
-    /// Describes a `CTL_GAMEPAD_STICK` control (x axis in `index`, y axis in `direction`) with the
+    /// Describes a `CTL_PAD_STICK` control (x axis in `index`, y axis in `direction`) with the
     /// mode and the dead zone.
     bool describe(BindingDescription& out) const override;
 
@@ -578,7 +580,7 @@ public:
 
     /// Asks the hat once in a quiet frame. A mode outside 0 to 3 never holds.
     Result operator()() override;
-    /// Describes a `CTL_GAMEPAD_HAT` control (the direction in `direction`) with the mode.
+    /// Describes a `CTL_PAD_HAT` control (the direction in `direction`) with the mode.
     bool describe(BindingDescription& out) const override;
 
 private:

@@ -71,7 +71,8 @@ enum ActionIdStatus : int {
 };
 
 /// The process-wide table of registered identifiers. Registration only adds; the first
-/// identifier to take a name or a number keeps it.
+/// identifier to take a name or a number keeps it. Copying it copies nothing: the tables are the
+/// process's, not the object's.
 class VESK_INPUT_API ActionIdRegistry {
 public:
     /// Registers the identifier's name and number unless either is taken; silent otherwise.
@@ -89,8 +90,9 @@ public:
     /// @since 0.2
     static ActionIdStatus status(const ActionId& id);
 
-    /// Copies nothing: the registry's tables are the process's, not the object's.
+    /// @cond
     ActionIdRegistry& operator=(const ActionIdRegistry&);
+    /// @endcond
 };
 
 /// The predefined actions, registered when the library loads. Numbers 0 to 15 and 10000.

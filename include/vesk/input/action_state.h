@@ -72,6 +72,10 @@ struct ActionState {
     bool started = false;
     /// Whether the last update ended its active stretch, by `ACP_ENDED` or `ACP_CANCELLED`.
     bool ended = false;
+    /// Whether a buffered press of the action (`BufferedPressInteraction`) waits to be taken
+    /// (`ActionMap::takeBufferedPress`) as the last update left it; a take in between does not
+    /// change it before the next update. @since 0.3
+    bool waiting = false;
     /// Why the stretch that the last update ended was cancelled; `ACR_NONE` when it ended, or
     /// nothing ended.
     ActionCancelReason cancelReason = ACR_NONE;
@@ -94,10 +98,6 @@ struct ActionState {
     int taps = 0;
     /// The steps done so far in the series of the driving combo; 0 for none.
     std::size_t steps = 0;
-    /// Whether a buffered press of the action (`BufferedPressInteraction`) waits to be taken
-    /// (`ActionMap::takeBufferedPress`) as the last update left it; a take in between does not
-    /// change it before the next update. @since 0.3
-    bool waiting = false;
     /// The device of the binding that last drove the action, kept after the stretch ends so that a
     /// game can show prompts for the device the player last used. Not owned; null until the action
     /// has been active, and for a condition of the game's own kind. Good while that binding's

@@ -130,27 +130,35 @@ VESK_INPUT_API LineConditions conditionsFromLine(std::string_view line, const Bi
 /// Returns false when the file cannot be opened (nothing else happens) or a read error ends the
 /// reading early (the bindings made before it stay). Exceptions from the callback and
 /// `std::bad_alloc` reach the caller, with the bindings made so far kept and the file closed.
-VESK_INPUT_API bool loadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices,
-                                 const boost::function<void(const ConditionConnection&)>& callback = {});
+/// A directory or a device is not read, as by `addBindings`.
+/// @deprecated since 0.3: `addBindings`, which says why it read nothing.
+[[deprecated("use addBindings")]] VESK_INPUT_API bool loadBindings(
+    ActionMap& map, const std::string& fileName, const BindingDevices& devices,
+    const boost::function<void(const ConditionConnection&)>& callback = {});
 
 /// The same as the file version, from a stream read to its end; false on a read error.
-VESK_INPUT_API bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices,
-                                 const boost::function<void(const ConditionConnection&)>& callback = {});
+/// @deprecated since 0.3: `addBindings`.
+[[deprecated("use addBindings")]] VESK_INPUT_API bool loadBindings(
+    ActionMap& map, std::istream& in, const BindingDevices& devices,
+    const boost::function<void(const ConditionConnection&)>& callback = {});
 
 /// Loads as the version without a report does and fills `report` from scratch with what each
 /// line did (see `LoadReport`). Unlike that version, a directory or a device (such as /dev/zero,
 /// which never ends) is not read: the report's status says so and the result is false, as it is
 /// for a file that cannot be opened or a read error.
 /// @since 0.2
-VESK_INPUT_API bool loadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices,
-                                 LoadReport& report,
-                                 const boost::function<void(const ConditionConnection&)>& callback = {});
+/// @deprecated since 0.3: `addBindings`, whose result holds the report.
+[[deprecated("use addBindings")]] VESK_INPUT_API bool loadBindings(
+    ActionMap& map, const std::string& fileName, const BindingDevices& devices, LoadReport& report,
+    const boost::function<void(const ConditionConnection&)>& callback = {});
 
 /// The same from a stream read to its end; false, with the report's status `BFS_READ_ERROR`, on a
 /// read error.
 /// @since 0.2
-VESK_INPUT_API bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report,
-                                 const boost::function<void(const ConditionConnection&)>& callback = {});
+/// @deprecated since 0.3: `addBindings`, whose result holds the report.
+[[deprecated("use addBindings")]] VESK_INPUT_API bool loadBindings(
+    ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report,
+    const boost::function<void(const ConditionConnection&)>& callback = {});
 
 /// Reloads a binding file over a running map, as when the game's files change while it plays.
 /// Reads and checks the whole file first; only then does it make the bindings that the map's
@@ -167,21 +175,27 @@ VESK_INPUT_API bool loadBindings(ActionMap& map, std::istream& in, const Binding
 ///         report says why and records no line as bound); true otherwise. `report` is filled
 ///         from scratch as `loadBindings` fills it.
 /// @since 0.2
-VESK_INPUT_API bool reloadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices,
-                                   LoadReport& report);
+/// @deprecated since 0.3: `replaceBindings`, whose result holds the report.
+[[deprecated("use replaceBindings")]] VESK_INPUT_API bool reloadBindings(ActionMap& map, const std::string& fileName,
+                                                                         const BindingDevices& devices,
+                                                                         LoadReport& report);
 /// The same from a stream read to its end. @since 0.2
-VESK_INPUT_API bool reloadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report);
+/// @deprecated since 0.3: `replaceBindings`.
+[[deprecated("use replaceBindings")]] VESK_INPUT_API bool reloadBindings(ActionMap& map, std::istream& in,
+                                                                         const BindingDevices& devices,
+                                                                         LoadReport& report);
 
 /// Explains every line of `in` in file order, calling `onLine(explanation, lineNumber)` with
 /// lines numbered from 1, split as the loaders split them: a line ends at a line feed, a carriage
 /// return and line feed, or a lone carriage return, and a UTF-8 byte-order mark at the very start
 /// is skipped. Memory stays bounded whatever the line lengths. Returns false when a read error
 /// ended the input early; exceptions from `onLine` reach the caller.
-VESK_INPUT_API bool explainBindingFile(std::istream& in,
-                                       const boost::function<void(const BindingLineExplanation&, std::size_t)>& onLine);
+/// @deprecated since 0.3: `explainBindings(source, onLine)`, which takes a path too.
+[[deprecated("use explainBindings")]] VESK_INPUT_API bool explainBindingFile(
+    std::istream& in, const boost::function<void(const BindingLineExplanation&, std::size_t)>& onLine);
 
 /// Calls `onLine(text, lineNumber)` for every line of `in`, numbered from 1, split as binding
-/// files are (see `explainBindingFile`), for other line-based files a tool or plug-in reads the
+/// files are (see `explainBindings`), for other line-based files a tool or plug-in reads the
 /// same way. Each line is passed whole, so memory follows the longest line. Returns false when a
 /// read error ended the input early; exceptions from `onLine` reach the caller.
 VESK_INPUT_API bool forEachFileLine(std::istream& in,

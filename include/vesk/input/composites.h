@@ -242,7 +242,7 @@ private:
 /// values from -1 to 1, which stay in that range; larger ones (mouse counts) grow faster.
 ///
 /// Describes itself as `curve(pad_left_stick,continuous,0.2,2)`, or with three exponents when
-/// they differ.
+/// they differ. A copy shares the wrapped condition.
 /// @since 0.2
 class VESK_INPUT_API ResponseCurveModifier : public ConditionWrapper {
 public:
@@ -251,9 +251,10 @@ public:
 
     /// Does not evaluate the wrapped condition. @since 0.2
     ResponseCurveModifier(SharedPtr<ActionCondition> inner, const vesk::math::Vector3& exponents);
-    ResponseCurveModifier(const ResponseCurveModifier&) = default;  ///< Shares the wrapped condition. @since 0.2
-    ResponseCurveModifier& operator=(const ResponseCurveModifier&) =
-        default;                        ///< Shares the wrapped condition. @since 0.2
+    /// @cond
+    ResponseCurveModifier(const ResponseCurveModifier&) = default;
+    ResponseCurveModifier& operator=(const ResponseCurveModifier&) = default;
+    /// @endcond
     ~ResponseCurveModifier() override;  ///< @since 0.2
 
     /// The exponent of each component in use, after clamping. @since 0.2

@@ -92,7 +92,10 @@ public:
     const Control& control() const { return m_control; }
     /// The position in the constructor's gamepad list of the pad the captured control belongs
     /// to; -1 when nothing was captured or the control is not a gamepad's.
-    int gamepad() const { return m_gamepad; }
+    /// @since 0.3
+    int getPad() const { return m_gamepad; }
+    /// The 0.2 name of `getPad`. @deprecated since 0.3: `getPad`.
+    [[deprecated("use getPad")]] int gamepad() const { return getPad(); }
 
 private:
     // One watched device and what it held at the last poll, group by group of its kind's

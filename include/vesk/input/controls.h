@@ -19,21 +19,21 @@ namespace input {
 
 /// What kind of control a `Control` names.
 enum ControlKind : int {
-    CTL_NONE = 0,            ///< no control
-    CTL_KEY = 1,             ///< a key: `index` is a `KeyCode`
-    CTL_MOUSE_BUTTON = 2,    ///< a mouse button: `index` is a `MouseButton`
-    CTL_MOUSE_MOVE = 3,      ///< mouse movement: `index` a `MouseMoveAxis`, `direction` a `MouseMoveDirection`
-    CTL_GAMEPAD_BUTTON = 4,  ///< a joystick button: `index` (a `GamepadButton` on a standard pad)
-    CTL_GAMEPAD_AXIS = 5,    ///< a joystick axis: `index` (a `GamepadAxis`), `direction` an `AxisDirection`
-    CTL_GAMEPAD_STICK = 6,   ///< two joystick axes as a stick: `index` the x axis, `direction` the y axis
-    CTL_GAMEPAD_HAT = 7,     ///< a hat: `index` the hat, `direction` a `JoystickDevice::HAT_*` value
+    CTL_NONE = 0,          ///< no control
+    CTL_KEY = 1,           ///< a key: `index` is a `KeyCode`
+    CTL_MOUSE_BUTTON = 2,  ///< a mouse button: `index` is a `MouseButton`
+    CTL_MOUSE_MOVE = 3,    ///< mouse movement: `index` a `MouseMoveAxis`, `direction` a `MouseMoveDirection`
+    CTL_PAD_BUTTON = 4,    ///< a joystick button: `index` (a `PadButton` on a standard pad)
+    CTL_PAD_AXIS = 5,      ///< a joystick axis: `index` (a `PadAxis`), `direction` an `AxisDirection`
+    CTL_PAD_STICK = 6,     ///< two joystick axes as a stick: `index` the x axis, `direction` the y axis
+    CTL_PAD_HAT = 7,       ///< a hat: `index` the hat, `direction` a `JoystickDevice::HAT_*` value
     /// mouse movement in counts (`MouseLookActionCondition`): `index` a `MouseMoveAxis`, `direction`
     /// a `MouseMoveDirection` (@since 0.2)
     CTL_MOUSE_LOOK = 8,
     /// a pad's gyroscope: `index` a `GyroAxis` (vesk/input/motion_conditions.h) @since 0.2
-    CTL_GAMEPAD_GYRO = 9,
+    CTL_PAD_GYRO = 9,
     /// a pad's tilt, from its accelerometer: `index` a `TiltAxis` @since 0.2
-    CTL_GAMEPAD_TILT = 10,
+    CTL_PAD_TILT = 10,
     /// a timed gesture on a touch screen: `index` a `TouchGesture` (vesk/input/touch_conditions.h)
     /// from `TG_TAP` to `TG_TWO_FINGER_TAP` @since 0.3
     CTL_TOUCH_GESTURE = 11,
@@ -43,6 +43,18 @@ enum ControlKind : int {
     CTL_TOUCH_STICK = 13,
     /// an on-screen button (`TouchButtonCondition`) @since 0.3
     CTL_TOUCH_BUTTON = 14,
+    /// the 0.2 name of `CTL_PAD_BUTTON` @deprecated since 0.3: `CTL_PAD_BUTTON`
+    CTL_GAMEPAD_BUTTON [[deprecated("use CTL_PAD_BUTTON")]] = CTL_PAD_BUTTON,
+    /// the 0.2 name of `CTL_PAD_AXIS` @deprecated since 0.3: `CTL_PAD_AXIS`
+    CTL_GAMEPAD_AXIS [[deprecated("use CTL_PAD_AXIS")]] = CTL_PAD_AXIS,
+    /// the 0.2 name of `CTL_PAD_STICK` @deprecated since 0.3: `CTL_PAD_STICK`
+    CTL_GAMEPAD_STICK [[deprecated("use CTL_PAD_STICK")]] = CTL_PAD_STICK,
+    /// the 0.2 name of `CTL_PAD_HAT` @deprecated since 0.3: `CTL_PAD_HAT`
+    CTL_GAMEPAD_HAT [[deprecated("use CTL_PAD_HAT")]] = CTL_PAD_HAT,
+    /// the 0.2 name of `CTL_PAD_GYRO` @deprecated since 0.3: `CTL_PAD_GYRO`
+    CTL_GAMEPAD_GYRO [[deprecated("use CTL_PAD_GYRO")]] = CTL_PAD_GYRO,
+    /// the 0.2 name of `CTL_PAD_TILT` @deprecated since 0.3: `CTL_PAD_TILT`
+    CTL_GAMEPAD_TILT [[deprecated("use CTL_PAD_TILT")]] = CTL_PAD_TILT,
 };
 
 /// Which way a joystick axis must be pushed.
@@ -106,9 +118,9 @@ VESK_INPUT_API std::string controlName(const Control& control);
 VESK_INPUT_API Control controlFromName(std::string_view name);
 
 /// Every fixed control name a binding file accepts: the key names in byte order, then those of
-/// the mouse and the standard gamepad (its motion, `pad_gyro` and `pad_tilt` with their axes, last). The numbered names (`pad_button_N`, `pad_axis_N_positive`,
-/// `pad_axis_N_negative`, `pad_axis_N`, `pad_stick_X_Y`, `pad_hat_N_up` and the other hat
-/// directions, N from 0 to 255) are not listed.
+/// the mouse and the standard gamepad (its motion, `pad_gyro` and `pad_tilt` with their axes, last). The numbered names
+/// (`pad_button_N`, `pad_axis_N_positive`, `pad_axis_N_negative`, `pad_axis_N`, `pad_stick_X_Y`, `pad_hat_N_up` and the
+/// other hat directions, N from 0 to 255) are not listed.
 VESK_INPUT_API std::vector<std::string> controlNames();
 
 /// The binding-file name of a key ("key_w"), as SDL names scancodes; empty for a code that has

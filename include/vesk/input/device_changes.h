@@ -23,7 +23,7 @@ namespace input {
 /// changes its counts of buttons, axes or hats, implements this device feature beside the device
 /// and raises the count at each such change, at the device's departure and at its return;
 /// `findDeviceFeature<HardwareChanges>` finds it (vesk/input/device_features.h). A device without
-/// it has hardware that never changes.
+/// it has hardware that never changes. Copying it copies nothing: the interface has no data.
 ///
 /// Joystick conditions compare the count at every evaluation, a quiet one included, and read the
 /// counts and sample their control again when it moved (see `JoystickActionCondition`).
@@ -33,10 +33,10 @@ class VESK_INPUT_API HardwareChanges : public DeviceFeature {
 public:
     /// @since 0.2
     HardwareChanges() = default;
-    /// Copies nothing: the interface has no data. @since 0.2
+    /// @cond
     HardwareChanges(const HardwareChanges&) = default;
-    /// Copies nothing: the interface has no data. @since 0.2
     HardwareChanges& operator=(const HardwareChanges&) = default;
+    /// @endcond
     /// @since 0.2
     ~HardwareChanges() override;
 
@@ -65,17 +65,18 @@ struct VESK_INPUT_API DeviceChange {
 
 /// The device changes of an input system's last update, from input systems whose devices come
 /// and go; `findDeviceChangeLog` finds it on an input system. Polled: the game reads the list
-/// after each `update()` of the input system; nothing is called back.
+/// after each `update()` of the input system; nothing is called back. Copying it copies nothing:
+/// the interface has no data.
 ///
 /// @since 0.2
 class VESK_INPUT_API DeviceChangeLog {
 public:
     /// @since 0.2
     DeviceChangeLog() = default;
-    /// Copies nothing: the interface has no data. @since 0.2
+    /// @cond
     DeviceChangeLog(const DeviceChangeLog&) = default;
-    /// Copies nothing: the interface has no data. @since 0.2
     DeviceChangeLog& operator=(const DeviceChangeLog&) = default;
+    /// @endcond
     /// @since 0.2
     virtual ~DeviceChangeLog();
 

@@ -292,8 +292,13 @@ VESK_INPUT_API PadType padTypeOf(const InputDevice* device);
 /// of vesk/input/gamepad.h): one that offers `PadInfo` with a type other than
 /// `PT_NOT_STANDARD`. False for raw joysticks, devices of other kinds, devices that offer no
 /// `PadInfo`, and null.
-/// @since 0.2
-VESK_INPUT_API bool isStandardGamepad(const InputDevice* device);
+/// @since 0.3 (0.2 named it `isStandardGamepad`)
+VESK_INPUT_API bool isStandardPad(const InputDevice* device);
+
+/// The 0.2 name of `isStandardPad`. @deprecated since 0.3: `isStandardPad`.
+[[deprecated("use isStandardPad")]] inline bool isStandardGamepad(const InputDevice* device) {
+    return isStandardPad(device);
+}
 
 }  // namespace input
 }  // namespace vesk

@@ -10,7 +10,7 @@ namespace input {
 /// The buttons of a standard gamepad, as indices for `JoystickDevice::isButtonDown`. A back end
 /// that recognises a device as a standard gamepad reports its buttons under these indices (the
 /// order of SDL's game-controller layer); face buttons are named by position on an Xbox-style pad.
-enum GamepadButton : int {
+enum PadButton : int {
     GPB_A = 0,                ///< the bottom face button
     GPB_B = 1,                ///< the right face button
     GPB_X = 2,                ///< the left face button
@@ -33,7 +33,7 @@ enum GamepadButton : int {
 /// The axes of a standard gamepad, as indices for `JoystickDevice::getAxis`. Stick axes run from
 /// -1 to 1, with x positive to the right and y positive downwards (towards the player), as SDL
 /// reports them; triggers run from 0 at rest to 1 fully pulled.
-enum GamepadAxis : int {
+enum PadAxis : int {
     GPA_LEFT_X = 0,         ///< left stick, left -1 to right 1
     GPA_LEFT_Y = 1,         ///< left stick, up -1 to down 1
     GPA_RIGHT_X = 2,        ///< right stick, left -1 to right 1
@@ -42,6 +42,13 @@ enum GamepadAxis : int {
     GPA_RIGHT_TRIGGER = 5,  ///< right trigger, 0 to 1
     GPA_COUNT = 6,          ///< the number of standard axes
 };
+
+/// The 0.2 name of `PadButton`.
+/// @deprecated since 0.3: `PadButton` ("pad" is the standard gamepad, "joystick" the raw device).
+using GamepadButton [[deprecated("use PadButton")]] = PadButton;
+/// The 0.2 name of `PadAxis`.
+/// @deprecated since 0.3: `PadAxis`.
+using GamepadAxis [[deprecated("use PadAxis")]] = PadAxis;
 
 }  // namespace input
 }  // namespace vesk

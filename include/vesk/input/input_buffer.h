@@ -63,7 +63,7 @@ struct InputBufferOptions {
 /// The states of a frame are the ones the sender's map had for it (`RemotePlayer` tells the same):
 /// each player's states move on frame by frame from the first frame as received or predicted,
 /// with the devices null and the seconds counted in `secondsPerFrame`. Memory is bounded by the
-/// window and fixed when made. Not copyable.
+/// window and fixed when made.
 /// @since 0.3
 class VESK_INPUT_API InputBuffer {
 public:

@@ -266,9 +266,10 @@ public:
     /// @since 0.3
     RepeatInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double delay, double interval,
                       int limit = 0);
-    RepeatInteraction(const RepeatInteraction&) = default;  ///< Shares what it wraps; copies its state. @since 0.3
-    RepeatInteraction& operator=(const RepeatInteraction&) =
-        default;                    ///< Shares what it wraps; copies its state. @since 0.3
+    /// @cond
+    RepeatInteraction(const RepeatInteraction&) = default;
+    RepeatInteraction& operator=(const RepeatInteraction&) = default;
+    /// @endcond
     ~RepeatInteraction() override;  ///< @since 0.3
 
     /// The delay in use before the first repeat (the duration of `TimedInteraction`). @since 0.3
@@ -316,9 +317,10 @@ class VESK_INPUT_API ChargeInteraction : public TimedInteraction {
 public:
     /// Does not evaluate the wrapped condition or read the clock. @since 0.3
     ChargeInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds);
-    ChargeInteraction(const ChargeInteraction&) = default;  ///< Shares what it wraps; copies its state. @since 0.3
-    ChargeInteraction& operator=(const ChargeInteraction&) =
-        default;                    ///< Shares what it wraps; copies its state. @since 0.3
+    /// @cond
+    ChargeInteraction(const ChargeInteraction&) = default;
+    ChargeInteraction& operator=(const ChargeInteraction&) = default;
+    /// @endcond
     ~ChargeInteraction() override;  ///< @since 0.3
 
     /// Whether the wrapped condition held at the last evaluation: a charge under way. @since 0.3
@@ -361,9 +363,10 @@ class VESK_INPUT_API ToggleInteraction : public ConditionWrapper {
 public:
     /// Does not evaluate the wrapped condition; starts off. @since 0.3
     explicit ToggleInteraction(SharedPtr<ActionCondition> inner);
-    ToggleInteraction(const ToggleInteraction&) = default;  ///< Shares what it wraps; copies its state. @since 0.3
-    ToggleInteraction& operator=(const ToggleInteraction&) =
-        default;                    ///< Shares what it wraps; copies its state. @since 0.3
+    /// @cond
+    ToggleInteraction(const ToggleInteraction&) = default;
+    ToggleInteraction& operator=(const ToggleInteraction&) = default;
+    /// @endcond
     ~ToggleInteraction() override;  ///< @since 0.3
 
     /// Whether it is on: it held at the last evaluation. @since 0.3
@@ -401,16 +404,16 @@ private:
 /// `FrameClock`'s clock rule: the press's age begins again at the new time.
 ///
 /// Describes itself as `buffer(key_space,continuous,0.15)`.
-/// A copy shares what it wraps and keeps its state.
+/// A copy shares what it wraps and keeps its state, a waiting press included.
 /// @since 0.3
 class VESK_INPUT_API BufferedPressInteraction : public TimedInteraction {
 public:
     /// Does not evaluate the wrapped condition or read the clock. @since 0.3
     BufferedPressInteraction(SharedPtr<ActionCondition> inner, const FrameClock* clock, double seconds);
-    /// Shares what it wraps; copies its state, a waiting press included. @since 0.3
+    /// @cond
     BufferedPressInteraction(const BufferedPressInteraction&) = default;
-    /// Shares what it wraps; copies its state, a waiting press included. @since 0.3
     BufferedPressInteraction& operator=(const BufferedPressInteraction&) = default;
+    /// @endcond
     ~BufferedPressInteraction() override;  ///< @since 0.3
 
     /// Whether a press waits to be taken at the clock's current time. @since 0.3
@@ -492,7 +495,7 @@ private:
 /// no steps never holds.
 ///
 /// Describes itself as `combo(key_down,continuous,key_right,continuous,key_p,continuous,0.2)`:
-/// the steps' texts, then the interval.
+/// the steps' texts, then the interval. A copy shares the steps and keeps its state.
 /// @since 0.2
 class VESK_INPUT_API ComboInteraction : public ActionCondition {
 public:
@@ -500,9 +503,11 @@ public:
     /// (the time then stays 0).
     /// @since 0.2
     ComboInteraction(std::vector<SharedPtr<ActionCondition>> steps, const FrameClock* clock, double interval);
-    ComboInteraction(const ComboInteraction&) = default;             ///< Shares the steps; copies its state. @since 0.2
-    ComboInteraction& operator=(const ComboInteraction&) = default;  ///< Shares the steps; copies its state. @since 0.2
-    ~ComboInteraction() override;                                    ///< @since 0.2
+    /// @cond
+    ComboInteraction(const ComboInteraction&) = default;
+    ComboInteraction& operator=(const ComboInteraction&) = default;
+    /// @endcond
+    ~ComboInteraction() override;  ///< @since 0.2
 
     /// The number of steps. @since 0.2
     std::size_t getStepCount() const { return m_steps.size(); }

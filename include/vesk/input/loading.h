@@ -108,5 +108,15 @@ VESK_INPUT_API LoadResult replaceBindings(ActionMap& map, const BindingSource& s
 VESK_INPUT_API LoadResult explainBindings(const BindingSource& source, const BindingDevices& devices,
                                           const LineExplained& onLine = {});
 
+/// Explains every line of `source` by the line rule alone, as `explainBindingLine(line)` does
+/// without devices: what a load given one device of each kind and the clock would do with it (a
+/// line that binds counts as one binding in the report).
+/// `onLine` sees every line as the loaders split them: a line ends at a line feed, a carriage
+/// return and line feed, or a lone carriage return, and a UTF-8 byte-order mark at the very start
+/// is skipped. Memory stays bounded whatever the line lengths; exceptions from `onLine` reach the
+/// caller.
+/// @since 0.3
+VESK_INPUT_API LoadResult explainBindings(const BindingSource& source, const LineExplained& onLine);
+
 }  // namespace input
 }  // namespace vesk

@@ -114,7 +114,7 @@ public:
     /// does, and takes the clock's time.
     /// @since 0.2
     void onStartConditionProcessing() override;
-    /// Describes a `CTL_GAMEPAD_GYRO` control (the axis in `index`) with the dead zone and no
+    /// Describes a `CTL_PAD_GYRO` control (the axis in `index`) with the dead zone and no
     /// mode; the text is "pad_gyro,continuous,0.05", empty for a dead zone of 1 or more.
     /// @since 0.2
     bool describe(BindingDescription& out) const override;
@@ -182,7 +182,7 @@ public:
     /// to `TLA_XY` never holds.
     /// @since 0.2
     Result operator()() override;
-    /// Describes a `CTL_GAMEPAD_TILT` control (the axis in `index`) with the dead zone and no
+    /// Describes a `CTL_PAD_TILT` control (the axis in `index`) with the dead zone and no
     /// mode; the text is "pad_tilt_x,continuous,0.2", empty for a dead zone of 1 or more.
     /// @since 0.2
     bool describe(BindingDescription& out) const override;
@@ -383,7 +383,7 @@ public:
     Result operator()() override;
     /// Reads the pad's counts, takes the clock's time and the stick's place without a flick.
     void onStartConditionProcessing() override;
-    /// Describes a `CTL_GAMEPAD_STICK` control with the text "flick_stick(pad_right_stick,0.1,0.9)".
+    /// Describes a `CTL_PAD_STICK` control with the text "flick_stick(pad_right_stick,0.1,0.9)".
     bool describe(BindingDescription& out) const override;
 
 private:

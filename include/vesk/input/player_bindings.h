@@ -117,9 +117,12 @@ public:
     /// skipped, as by any loader. After `PFR_UNREADABLE` nothing is applied and `save` refuses to
     /// write over `path`, so that a file that could not be read is never replaced by less than it
     /// held; a later `load` that reads the path lifts the refusal.
-    PlayerFileRead load(ActionMap& map, const std::string& path, const BindingDevices& devices);
+    /// @deprecated since 0.3: `apply`, whose result says why a file was not read.
+    [[deprecated("use apply")]] PlayerFileRead load(ActionMap& map, const std::string& path,
+                                                    const BindingDevices& devices);
     /// The same from a stream read to its end. False, applying nothing, on a read error.
-    bool load(ActionMap& map, std::istream& in, const BindingDevices& devices);
+    /// @deprecated since 0.3: `apply`.
+    [[deprecated("use apply")]] bool load(ActionMap& map, std::istream& in, const BindingDevices& devices);
 
     /// Loads as the version without a report does and fills `report` from scratch with what each
     /// line did: a line that empties a kind (`jump=key_none`) is marked `clears`; a line whose
@@ -127,10 +130,14 @@ public:
     /// directory or a device (such as /dev/zero) is not read: `PFR_UNREADABLE`, with the report's
     /// status saying why. When nothing is applied, no line of the report counts as bound.
     /// @since 0.2
-    PlayerFileRead load(ActionMap& map, const std::string& path, const BindingDevices& devices, LoadReport& report);
+    /// @deprecated since 0.3: `apply`, whose result holds the report.
+    [[deprecated("use apply")]] PlayerFileRead load(ActionMap& map, const std::string& path,
+                                                    const BindingDevices& devices, LoadReport& report);
     /// The same from a stream read to its end. False, applying nothing, on a read error.
     /// @since 0.2
-    bool load(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report);
+    /// @deprecated since 0.3: `apply`, whose result holds the report.
+    [[deprecated("use apply")]] bool load(ActionMap& map, std::istream& in, const BindingDevices& devices,
+                                          LoadReport& report);
 
     /// Writes the player's file for what `map` holds now to `out`: a comment line, then one line
     /// per binding of every changed action and kind, in action order, keyboard then mouse then
@@ -185,8 +192,8 @@ private:
 
     // Takes what `map` holds as the defaults and forgets the choices of an earlier load.
     void begin(const ActionMap& map, const BindingDevices& devices);
-    // The result of a file that was not opened: a first start when it is `missing`.
-    PlayerFileRead notOpened(ActionMap& map, const std::string& path, const BindingDevices& devices, bool missing);
+    // Reads the player's file from `in` and applies it over the defaults; false, applying nothing, on a read error.
+    bool applyRead(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report);
     bool kindPresent(InputDeviceType kind) const;
     // The texts read for a kind that the map cannot show (one without a device, or one holding
     // lines the devices could not bind, while the map still holds what the load left); else null.

@@ -89,7 +89,7 @@ public:
     /// or a place that holds none. @since 0.2
     BindingDevices getBindingDevices(std::size_t player, const FrameClock* clock = nullptr) const;
 
-    /// The pad button that joins (a `GamepadButton` on a standard pad); `kDefaultJoinButton` at
+    /// The pad button that joins (a `PadButton` on a standard pad); `kDefaultJoinButton` at
     /// first. What is held when it is set is no press. @since 0.2
     void setJoinButton(unsigned int button);
     /// The key that joins on a keyboard no player owns; `KC_UNASSIGNED` (the default) lets no one

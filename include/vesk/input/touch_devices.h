@@ -103,7 +103,7 @@ VESK_INPUT_API TouchAspect touchAspectOf(const TouchScreenSize& size);
 ///
 /// `beginUpdate` starts an update: it drops the fingers that lifted in the one before and ends
 /// every finger's `began`. Between two `beginUpdate`s the events of the update come in, and
-/// `fingers()` is what the device lists. Copyable, as a value.
+/// `fingers()` is what the device lists.
 /// @since 0.3
 class VESK_INPUT_API TouchFingerSet {
 public:

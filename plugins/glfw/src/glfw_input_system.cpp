@@ -14,6 +14,9 @@ public:
 const InputSystemRegistration registration(kInputSystemName, vesk::SharedPtr<Creator>(new Creator));
 
 }  // namespace
+
+// Calling it links this file, and with it the registration above, out of an archive.
+bool registerInputSystem() { return registration.registered(); }
 }  // namespace glfw
 }  // namespace input
 }  // namespace vesk

@@ -15,7 +15,7 @@ namespace glfw {
 namespace {
 
 // GLFW's gamepad buttons in its order, as the standard indices.
-constexpr GamepadButton kButtons[GLFW_GAMEPAD_BUTTON_LAST + 1] = {
+constexpr PadButton kButtons[GLFW_GAMEPAD_BUTTON_LAST + 1] = {
     GPB_A,          GPB_B,         GPB_X,         GPB_Y,          GPB_LEFT_SHOULDER, GPB_RIGHT_SHOULDER,
     GPB_BACK,       GPB_START,     GPB_GUIDE,     GPB_LEFT_STICK, GPB_RIGHT_STICK,   GPB_DPAD_UP,
     GPB_DPAD_RIGHT, GPB_DPAD_DOWN, GPB_DPAD_LEFT,

@@ -16,7 +16,7 @@ namespace vesk {
 namespace input {
 namespace glfw {
 
-/// One joystick as GLFW reports it: a standard gamepad (the `GamepadButton` and `GamepadAxis`
+/// One joystick as GLFW reports it: a standard gamepad (the `PadButton` and `PadAxis`
 /// indices, no hats) when GLFW has a mapping for it, otherwise a raw joystick with GLFW's
 /// numbering. Its state is copied at each `refresh`, so that it stays the same between updates.
 ///

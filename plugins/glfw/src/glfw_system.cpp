@@ -469,7 +469,7 @@ void GlfwInputSystem::setKeepTaps(bool keep) { m_state->keepTaps = keep; }
 
 Result GlfwInputSystem::getLastResult() const { return m_state->result; }
 
-Result GlfwInputSystem::addGamepadMappings(const std::string& fileName) {
+Result GlfwInputSystem::addPadMappings(const std::string& fileName) {
     State& s = *m_state;
     std::string text;
     s.result = readMappingsFile(fileName, text);

@@ -1,9 +1,9 @@
 // Reading a file of gamepad mappings whole, refusing what may never end.
 #include "mappings_file.h"
 
-#include <filesystem>
+#include "guarded_file.h"
+
 #include <fstream>
-#include <system_error>
 
 namespace vesk {
 namespace input {
@@ -11,17 +11,18 @@ namespace glfw {
 
 Result readMappingsFile(const std::string& fileName, std::string& text) {
     text.clear();
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return Result::failure(RK_MISSING, fileName + ": no such file");
-    if (error) return Result::failure(RK_CANNOT_OPEN, fileName + ": " + error.message());
-    if (status.type() == std::filesystem::file_type::directory)
-        return Result::failure(RK_DIRECTORY, fileName + ": a directory, not a mappings file");
-    if (status.type() != std::filesystem::file_type::regular)
-        return Result::failure(RK_DEVICE, fileName + ": not a regular file (a device or a pipe); not read");
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in.is_open()) return Result::failure(RK_CANNOT_OPEN, fileName + ": cannot open the file");
+    // A pipe is refused too: GLFW would wait on one without a writer for ever.
+    std::ifstream in;
+    if (const Result opened = detail::openGuardedFile(fileName, in, detail::GP_REFUSE); !opened) {
+        switch (opened.kind) {
+            case RK_DIRECTORY:
+                return Result::failure(RK_DIRECTORY, fileName + ": a directory, not a mappings file");
+            case RK_DEVICE:
+                return Result::failure(RK_DEVICE, fileName + ": not a regular file (a device or a pipe); not read");
+            default:
+                return Result::failure(opened.kind, fileName + ": " + opened.message);
+        }
+    }
     // Read in pieces up to one byte past the bound: a file that keeps growing stops there.
     char piece[1 << 16];
     while (in.read(piece, sizeof piece) || in.gcount() > 0) {

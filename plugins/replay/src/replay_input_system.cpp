@@ -1,4 +1,3 @@
-// plugins/replay/src/replay_input_system.cpp
 // The replay input system, its devices, and the module's registration as "replay".
 #include <vesk/input/replay.h>
 
@@ -324,6 +323,9 @@ public:
 const InputSystemRegistration registration(kInputSystemName, vesk::SharedPtr<Creator>(new Creator));
 
 }  // namespace
+
+// Calling it links this file, and with it the registration above, out of an archive.
+bool registerInputSystem() { return registration.registered(); }
 
 struct ReplayInputSystem::Devices {
     Devices(std::vector<PadRequest>& log, const std::size_t& played, std::vector<DeviceChange>& changes)

@@ -1,4 +1,3 @@
-// plugins/replay/src/trace.cpp
 // Reading and writing device traces.
 #include <vesk/input/replay.h>
 
@@ -19,7 +18,9 @@
 
 #include <vesk/input/binding_file.h>
 #include <vesk/input/controls.h>
+#include <vesk/input/result.h>
 
+#include "guarded_file.h"
 #include "trace_pads.h"
 
 namespace vesk {
@@ -219,13 +220,13 @@ void parsePadPart(const std::string& part, const Field& field, TracePad& pad, st
     const std::string where = field.name + "=";
     if (part == "buttons") {
         for (const std::string& name : splitList(field.value))
-            pad.buttons.push_back(parsePadControl(name, CTL_GAMEPAD_BUTTON, "button").index);
+            pad.buttons.push_back(parsePadControl(name, CTL_PAD_BUTTON, "button").index);
         sortUnique(pad.buttons);
     } else if (part == "axes") {
         for (const std::string& item : splitList(field.value)) {
             const std::size_t colon = item.rfind(':');
             if (colon == std::string::npos) throw where + " takes name:value pairs, not " + quote(item);
-            const Control axis = parsePadControl(item.substr(0, colon), CTL_GAMEPAD_AXIS, "axis");
+            const Control axis = parsePadControl(item.substr(0, colon), CTL_PAD_AXIS, "axis");
             const float value = parseFloat(item.substr(colon + 1));
             if (value < -1.0f || value > 1.0f) throw quote(item) + ": an axis runs from -1 to 1";
             if (value != 0.0f) pad.axes.emplace_back(static_cast<unsigned int>(axis.index), value);
@@ -234,7 +235,7 @@ void parsePadPart(const std::string& part, const Field& field, TracePad& pad, st
         requireUnique(pad.axes, where.c_str());
     } else if (part == "hats") {
         for (const std::string& name : splitList(field.value)) {
-            const Control hat = parsePadControl(name, CTL_GAMEPAD_HAT, "hat");
+            const Control hat = parsePadControl(name, CTL_PAD_HAT, "hat");
             pad.hats.emplace_back(hat.index, static_cast<unsigned short>(hat.direction));
         }
         sortUnique(pad.hats);
@@ -261,7 +262,8 @@ std::vector<TraceFinger> parseFingers(const Field& field) {
         std::vector<std::string> parts;
         std::istringstream in(item);
         for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
-        if (parts.size() != 3 && parts.size() != 4) throw where + " takes id:x:y or id:x:y:pressure, not " + quote(item);
+        if (parts.size() != 3 && parts.size() != 4)
+            throw where + " takes id:x:y or id:x:y:pressure, not " + quote(item);
         TraceFinger finger;
         const auto [end, error] = std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), finger.id);
         if (parts[0].empty() || error != std::errc() || end != parts[0].data() + parts[0].size())
@@ -397,7 +399,8 @@ void parseLine(std::string_view text, std::size_t lineNumber, std::vector<TraceF
         } else {
             throw "unknown field " + quote(field.name) +
                 " (keys, mouse, buttons, mouse_counts, text, frames, pad_buttons, pad_axes, pad_hats, step, "
-                "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, touch, touch_taps, and pad1_buttons and the like "
+                "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, touch, touch_taps, and pad1_buttons and the "
+                "like "
                 "for pads 1 to 31)";
         }
     }
@@ -468,8 +471,7 @@ void addList(std::vector<std::string>& fields, const char* field, std::vector<st
 // A frame's events happen once, in the first frame of its run: they keep it from folding into the
 // frame before.
 bool hasEvents(const TraceFrame& frame) {
-    return !frame.text.empty() || !frame.padsLeaving.empty() || !frame.padsArriving.empty() ||
-           !frame.touchTaps.empty();
+    return !frame.text.empty() || !frame.padsLeaving.empty() || !frame.padsArriving.empty() || !frame.touchTaps.empty();
 }
 
 void addFingers(std::vector<std::string>& fields, const char* name, const std::vector<TraceFinger>& fingers) {
@@ -491,8 +493,7 @@ bool sameMotion(bool given, const vesk::math::Vector3& a, bool otherGiven, const
 void addPadControls(std::vector<std::string>& fields, const std::string& prefix, const TracePad& pad) {
     std::vector<std::string> names;
     // Controls without a name (indices past 255, hats in no direction) cannot be written.
-    for (unsigned int button : pad.buttons)
-        names.push_back(controlName({CTL_GAMEPAD_BUTTON, static_cast<int>(button), 0}));
+    for (unsigned int button : pad.buttons) names.push_back(controlName({CTL_PAD_BUTTON, static_cast<int>(button), 0}));
     addList(fields, (prefix + "buttons=").c_str(), names);
     for (const auto& [axis, value] : pad.axes) {
         const std::string name = padAxisName(axis);
@@ -500,7 +501,7 @@ void addPadControls(std::vector<std::string>& fields, const std::string& prefix,
     }
     addList(fields, (prefix + "axes=").c_str(), names);
     for (const auto& [hat, direction] : pad.hats)
-        names.push_back(controlName({CTL_GAMEPAD_HAT, static_cast<int>(hat), direction}));
+        names.push_back(controlName({CTL_PAD_HAT, static_cast<int>(hat), direction}));
     addList(fields, (prefix + "hats=").c_str(), names);
 }
 
@@ -545,8 +546,8 @@ bool startsWithPadZero(const std::vector<TraceFrame>& frames) {
 // A trigger's fixed name is that of its positive half: nothing pulls it below 0.
 std::string padAxisName(unsigned int axis) {
     const int index = static_cast<int>(axis);
-    const std::string whole = controlName({CTL_GAMEPAD_AXIS, index, AXD_ANY});
-    const std::string positive = controlName({CTL_GAMEPAD_AXIS, index, AXD_POSITIVE});
+    const std::string whole = controlName({CTL_PAD_AXIS, index, AXD_ANY});
+    const std::string positive = controlName({CTL_PAD_AXIS, index, AXD_POSITIVE});
     const auto numbered = [](const std::string& name) { return name.rfind("pad_axis_", 0) == 0; };
     return numbered(whole) && !positive.empty() && !numbered(positive) ? positive : whole;
 }
@@ -610,7 +611,7 @@ bool TraceFrame::sameState(const TraceFrame& other) const {
            pads == other.pads && touches == other.touches;
 }
 
-bool Trace::parse(std::istream& in, std::string& error) {
+Result Trace::read(std::istream& in) {
     frames.clear();
     warnings.clear();
     // Lines are split as in binding files, so that an editor's byte-order mark or old Mac line
@@ -626,22 +627,39 @@ bool Trace::parse(std::istream& in, std::string& error) {
                 throw "line " + std::to_string(number) + ": " + reason;
             }
         });
-        if (!read) {
-            error = "read error";
-            return false;
-        }
+        if (!read) return Result::failure(RK_READ_ERROR, "read error");
     } catch (const std::string& reason) {
-        error = reason;
-        return false;
+        return Result::failure(RK_BAD_INPUT, reason);
     }
-    return true;
+    return {};
+}
+
+Result Trace::read(const std::string& fileName) {
+    std::ifstream in;
+    if (Result opened = detail::openGuardedFile(fileName, in); !opened) {
+        frames.clear();
+        warnings.clear();
+        opened.message = fileName + ": " + opened.message;
+        return opened;
+    }
+    Result answer = read(in);
+    if (!answer) answer.message = fileName + ": " + answer.message;
+    return answer;
+}
+
+bool Trace::parse(std::istream& in, std::string& error) {
+    Result answer = read(in);
+    if (!answer) error = std::move(answer.message);
+    return answer.isOk();
 }
 
 bool Trace::load(const std::string& fileName, std::string& error) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in.is_open()) {
+    std::ifstream in;
+    // What the 0.2 call always said of a file it could not open; a directory or a device now says why.
+    if (const Result opened = detail::openGuardedFile(fileName, in); !opened) {
         frames.clear();
-        error = "cannot open the file";
+        warnings.clear();
+        error = opened.kind == RK_DIRECTORY || opened.kind == RK_DEVICE ? opened.message : "cannot open the file";
         return false;
     }
     return parse(in, error);

@@ -1,4 +1,3 @@
-// plugins/replay/src/trace_pads.h
 // What the reader and the player of traces agree on about pads.
 #pragma once
 

@@ -1,4 +1,3 @@
-// plugins/sdl/src/event_inbox.cpp
 // The events an SDL event watch hands over, kept until the game's thread takes them.
 #include "event_inbox.h"
 

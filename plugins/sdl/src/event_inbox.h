@@ -1,4 +1,3 @@
-// plugins/sdl/src/event_inbox.h
 // The events an SDL event watch hands over, kept until the game's thread takes them.
 #pragma once
 

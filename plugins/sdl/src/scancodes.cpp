@@ -1,4 +1,3 @@
-// plugins/sdl/src/scancodes.cpp
 // The one table between the library's key codes (DirectInput's) and SDL's scancodes, and hats.
 #include <SDL.h>
 

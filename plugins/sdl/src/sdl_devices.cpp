@@ -1,4 +1,3 @@
-// plugins/sdl/src/sdl_devices.cpp
 // The SDL input system's keyboard, mouse and text input.
 #include "sdl_devices.h"
 

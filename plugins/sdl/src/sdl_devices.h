@@ -1,4 +1,3 @@
-// plugins/sdl/src/sdl_devices.h
 // The SDL input system's keyboard, mouse and text input, fed by the events of its window.
 #pragma once
 

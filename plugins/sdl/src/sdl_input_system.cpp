@@ -1,4 +1,3 @@
-// plugins/sdl/src/sdl_input_system.cpp
 // The module's registration of the SDL input system as "sdl".
 #include <vesk/input/sdl.h>
 
@@ -15,6 +14,9 @@ public:
 const InputSystemRegistration registration(kInputSystemName, vesk::SharedPtr<Creator>(new Creator));
 
 }  // namespace
+
+// Calling it links this file, and with it the registration above, out of an archive.
+bool registerInputSystem() { return registration.registered(); }
 }  // namespace sdl
 }  // namespace input
 }  // namespace vesk

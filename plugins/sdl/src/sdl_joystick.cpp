@@ -1,4 +1,3 @@
-// plugins/sdl/src/sdl_joystick.cpp
 // A joystick of the SDL input system, its state copied from SDL at each update.
 #include "sdl_joystick.h"
 
@@ -266,11 +265,6 @@ void SdlJoystick::close() {
     m_buttons.clear();
     m_axes.clear();
     m_hats.clear();
-}
-
-// The core answers from the pad's details; this one keeps to the devices of SDL input systems.
-bool isStandardGamepad(const InputDevice* device) {
-    return dynamic_cast<const SdlJoystick*>(device) != nullptr && input::isStandardGamepad(device);
 }
 
 }  // namespace sdl

@@ -1,4 +1,3 @@
-// plugins/sdl/src/sdl_joystick.h
 // A joystick of the SDL input system, its state copied from SDL at each update.
 #pragma once
 
@@ -18,7 +17,7 @@ namespace vesk {
 namespace input {
 namespace sdl {
 
-/// One joystick as SDL reports it: a standard gamepad (the `GamepadButton` and `GamepadAxis`
+/// One joystick as SDL reports it: a standard gamepad (the `PadButton` and `PadAxis`
 /// indices, no hats) when SDL's game-controller layer knows the device, otherwise a raw joystick
 /// with SDL's own numbering. Its state is copied at each `refresh`, so that it stays the same
 /// between updates whatever SDL's event pumping does meanwhile. It offers what SDL tells of the

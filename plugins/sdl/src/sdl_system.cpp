@@ -1,15 +1,14 @@
-// plugins/sdl/src/sdl_system.cpp
 // The SDL input system: SDL's subsystems, the window, and the events that feed the devices.
 #include <SDL.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include <vesk/input/sdl.h>
 
 #include "event_inbox.h"
+#include "guarded_file.h"
 #include "sdl_devices.h"
 #include "sdl_joystick.h"
 #include "sdl_touch.h"
@@ -83,11 +82,11 @@ struct SdlInputSystem::State {
     bool ownWindow = false;
     bool textWasActive = false;
     bool relativeWas = false;
-    bool positionsAsked = false;  // the button-label hint is ours to reset
+    bool positionsAsked = false;   // the button-label hint is ours to reset
     bool touchMouseAsked = false;  // so is the touch-to-mouse hint
     bool quit = false;
     bool remap = false;  // mappings were added: raw joysticks may be gamepads now
-    std::string error;
+    Result last;         // why the last initialise or mappings file failed
     EventInbox inbox;
     std::vector<SDL_Event> events;  // taken from the inbox, not yet dispatched
     std::unique_ptr<Devices> devices;
@@ -147,9 +146,19 @@ struct SdlInputSystem::State {
         }
     }
 
+    // SDL reads the file whole: what may never end, or a pipe it would wait on, is refused first.
     bool addMappings(const std::string& fileName) {
+        if (!acceptable(fileName)) return false;
         if (SDL_GameControllerAddMappingsFromFile(fileName.c_str()) >= 0) return true;
-        error = fileName + ": " + SDL_GetError();
+        last = Result::failure(RK_BAD_INPUT, fileName + ": " + SDL_GetError());
+        return false;
+    }
+
+    // Whether the guard lets the mappings file `fileName` be read; false with the reason kept.
+    bool acceptable(const std::string& fileName) {
+        Result checked = detail::checkGuardedFile(fileName, detail::GP_REFUSE);
+        if (checked) return true;
+        last = Result::failure(checked.kind, fileName + ": " + checked.message);
         return false;
     }
 
@@ -274,7 +283,7 @@ struct SdlInputSystem::State {
     }
 
     bool fail() {
-        error = SDL_GetError();
+        last = Result::failure(RK_UNAVAILABLE, SDL_GetError());
         return false;
     }
 
@@ -304,7 +313,7 @@ void SdlInputSystem::setOwnWindow(const std::string& title, int x, int y, int wi
 
 void SdlInputSystem::setKeepTaps(bool keep) { m_state->keepTaps = keep; }
 
-bool SdlInputSystem::addGamepadMappings(const std::string& fileName) {
+bool SdlInputSystem::addPadMappings(const std::string& fileName) {
     State& s = *m_state;
     if (s.initialised) {
         if (!s.addMappings(fileName)) return false;
@@ -312,10 +321,7 @@ bool SdlInputSystem::addGamepadMappings(const std::string& fileName) {
         s.remap = true;
         return true;
     }
-    if (!std::ifstream(fileName).is_open()) {
-        s.error = fileName + ": cannot read the file";
-        return false;
-    }
+    if (!s.acceptable(fileName)) return false;
     s.mappingFiles.push_back(fileName);
     return true;
 }
@@ -331,7 +337,9 @@ SDL_Window* SdlInputSystem::getWindow() const { return m_state->window; }
 
 bool SdlInputSystem::quitRequested() const { return m_state->quit; }
 
-std::string SdlInputSystem::getError() const { return m_state->error; }
+std::string SdlInputSystem::getError() const { return m_state->last.message; }
+
+Result SdlInputSystem::getLastResult() const { return m_state->last; }
 
 bool SdlInputSystem::initialise() {
     State& s = *m_state;

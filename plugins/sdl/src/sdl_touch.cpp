@@ -1,4 +1,3 @@
-// plugins/sdl/src/sdl_touch.cpp
 // One touch device of SDL's, fed by the finger events of its touch id.
 #include "sdl_touch.h"
 

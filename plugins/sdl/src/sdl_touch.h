@@ -1,4 +1,3 @@
-// plugins/sdl/src/sdl_touch.h
 // One touch device of SDL's, fed by the finger events of its touch id.
 #pragma once
 

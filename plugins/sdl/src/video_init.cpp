@@ -1,4 +1,3 @@
-// plugins/sdl/src/video_init.cpp
 // Starting SDL's video subsystem on a real display only, unless the user names another driver.
 #include "video_init.h"
 

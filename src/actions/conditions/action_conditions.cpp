@@ -1,4 +1,3 @@
-// src/actions/conditions/action_conditions.cpp
 // The condition interface's out-of-line parts and the keyboard condition.
 #include <vesk/input/action_conditions.h>
 

@@ -1,4 +1,3 @@
-// src/actions/conditions/analog.h
 // Shared arithmetic of analog values: clamping device values, dead zones and their rescaling.
 #pragma once
 

@@ -1,4 +1,3 @@
-// src/actions/conditions/combo_interaction.cpp
 // The combo: steps that go down one after the other, each within an interval of the one before.
 #include <vesk/input/interactions.h>
 

@@ -1,4 +1,3 @@
-// src/actions/conditions/composites.cpp
 // The axis and vector composites: parts evaluated in order, strengths combined.
 #include <vesk/input/composites.h>
 

@@ -1,4 +1,3 @@
-// src/actions/conditions/condition_descriptions.cpp
 // What the library's own conditions tell of themselves: their controls, modes and binding text.
 #include <array>
 #include <charconv>
@@ -142,23 +141,23 @@ bool MouseLookActionCondition::describe(BindingDescription& out) const {
 }
 
 bool JoystickButtonActionCondition::describe(BindingDescription& out) const {
-    detail::describeControl(out, {CTL_GAMEPAD_BUTTON, static_cast<int>(m_button), 0}, m_mode);
+    detail::describeControl(out, {CTL_PAD_BUTTON, static_cast<int>(m_button), 0}, m_mode);
     return true;
 }
 
 bool JoystickAxisActionCondition::describe(BindingDescription& out) const {
-    detail::describeControl(out, {CTL_GAMEPAD_AXIS, static_cast<int>(m_axis), m_direction}, m_mode, true, m_deadZone);
+    detail::describeControl(out, {CTL_PAD_AXIS, static_cast<int>(m_axis), m_direction}, m_mode, true, m_deadZone);
     return true;
 }
 
 bool JoystickStickActionCondition::describe(BindingDescription& out) const {
-    const Control control{CTL_GAMEPAD_STICK, static_cast<int>(m_xAxis), static_cast<int>(m_yAxis)};
+    const Control control{CTL_PAD_STICK, static_cast<int>(m_xAxis), static_cast<int>(m_yAxis)};
     detail::describeControl(out, control, m_mode, true, m_deadZone);
     return true;
 }
 
 bool JoystickHatActionCondition::describe(BindingDescription& out) const {
-    detail::describeControl(out, {CTL_GAMEPAD_HAT, static_cast<int>(m_hat), m_direction}, m_mode);
+    detail::describeControl(out, {CTL_PAD_HAT, static_cast<int>(m_hat), m_direction}, m_mode);
     return true;
 }
 

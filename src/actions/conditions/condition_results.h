@@ -1,4 +1,3 @@
-// src/actions/conditions/condition_results.h
 // The two shared condition results and the edge test that key and button conditions share.
 #pragma once
 

@@ -1,4 +1,3 @@
-// src/actions/conditions/condition_wrapper.cpp
 // The base of conditions that wrap another: forwarding start and stop.
 #include <vesk/input/action_conditions.h>
 

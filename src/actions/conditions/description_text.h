@@ -1,4 +1,3 @@
-// src/actions/conditions/description_text.h
 // Building the binding-file text of a description: control names, mode words and numbers.
 #pragma once
 

@@ -1,4 +1,3 @@
-// src/actions/conditions/fast_path.h
 // The one fast path: which conditions the library decides without a call through the interface,
 // and that decision, shared by the map's walk, the composites' parts and what wrappers wrap.
 #pragma once
@@ -9,6 +8,7 @@
 
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/motion_conditions.h>
+#include <vesk/input/touch_conditions.h>
 
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
@@ -22,7 +22,8 @@ namespace detail {
 /// button, joystick button, joystick axis and gyro conditions of exactly their class (a game's
 /// subclass may override operator()), by the decision below, without the virtual call and without
 /// a result built in memory and read back (a store-forwarding stall per evaluation, most of what a
-/// cheap condition costs).
+/// cheap condition costs). The touch conditions are decided here only on a screen with no finger,
+/// while they rest; otherwise through their interface.
 enum class FastKind : std::uint8_t {
     None = 0,  // no condition: never holds
     Virtual = 1,
@@ -30,8 +31,9 @@ enum class FastKind : std::uint8_t {
     MouseButton = 3,
     JoystickButton = 4,
     JoystickAxis = 5,
-    Gyro = 6,
-    GyroAim = 7,
+    Touch = 6,
+    Gyro = 7,
+    GyroAim = 8,
 };
 
 /// The kind of `condition`. Compares the addresses of the type descriptions, a load and a compare
@@ -45,14 +47,19 @@ inline FastKind fastKindOf(const ActionCondition* condition) {
     if (type == &typeid(JoystickAxisActionCondition)) return FastKind::JoystickAxis;
     if (type == &typeid(JoystickButtonActionCondition)) return FastKind::JoystickButton;
     if (type == &typeid(MouseButtonActionCondition)) return FastKind::MouseButton;
+    if (type == &typeid(TouchButtonCondition) || type == &typeid(TouchStickCondition) ||
+        type == &typeid(TouchGestureCondition))
+        return FastKind::Touch;
     if (type == &typeid(GyroActionCondition)) return FastKind::Gyro;
     if (type == &typeid(GyroAimActionCondition)) return FastKind::GyroAim;
     return FastKind::Virtual;
 }
 
-/// Whether conditions of `kind` always describe themselves (`describe` returns true): gyro aim
-/// does not when its ratchet does not.
-inline bool alwaysDescribed(FastKind kind) { return kind != FastKind::Virtual && kind != FastKind::GyroAim; }
+/// Whether conditions of `kind` always describe themselves (`describe` returns true): the touch
+/// conditions and gyro aim may not (gyro aim when its ratchet does not).
+inline bool alwaysDescribed(FastKind kind) {
+    return kind != FastKind::Virtual && kind != FastKind::Touch && kind != FastKind::GyroAim;
+}
 
 /// The edge test of the joystick conditions past a quiet look, run on a copy of the remembered
 /// state, so that the connection is asked only when the result holds or the state would change.
@@ -120,6 +127,11 @@ struct ConditionAccess {
         value = {position < 0.0f ? -magnitude : magnitude, 0.0f, 0.0f};
         return true;
     }
+    /// Whether a touch condition is decided without its call: it rests, and its screen (if any)
+    /// has no finger in this update, as a touch game's screen has in most frames.
+    static bool quiet(const TouchActionCondition& c) {
+        return c.m_resting && (c.m_device == nullptr || c.m_device->getNumFingers() == 0);
+    }
     [[gnu::always_inline]] static bool holds(JoystickAxisActionCondition& c, vesk::math::Vector3& value) {
         if (!c.reachable(c.m_axis)) return false;
         const float raw = c.m_joystick->getAxis(c.m_axis);
@@ -172,6 +184,9 @@ struct ConditionAccess {
             return ConditionAccess::holds(*static_cast<GyroActionCondition*>(condition), value);
         case FastKind::GyroAim:
             return ConditionAccess::holds(*static_cast<GyroAimActionCondition*>(condition), value);
+        case FastKind::Touch:
+            if (ConditionAccess::quiet(*static_cast<TouchActionCondition*>(condition))) return false;
+            break;
         case FastKind::Virtual:
             break;
     }

@@ -110,7 +110,7 @@ unsigned int FlickStickActionCondition::resync(bool) {
 
 bool FlickStickActionCondition::describe(BindingDescription& out) const {
     out = BindingDescription();
-    const Control stick{CTL_GAMEPAD_STICK, static_cast<int>(m_xAxis), static_cast<int>(m_yAxis)};
+    const Control stick{CTL_PAD_STICK, static_cast<int>(m_xAxis), static_cast<int>(m_yAxis)};
     out.controls.push_back(stick);
     out.deadZone = m_deadZone;
     const std::string name = controlName(stick);

@@ -1,4 +1,3 @@
-// src/actions/conditions/interactions.cpp
 // The frame clock and the hold, tap, multi-tap and chord interactions.
 #include <vesk/input/interactions.h>
 

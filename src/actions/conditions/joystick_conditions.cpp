@@ -1,4 +1,3 @@
-// src/actions/conditions/joystick_conditions.cpp
 // Joystick button, axis, stick and hat conditions, and the connection rule they share.
 #include <algorithm>
 #include <cmath>

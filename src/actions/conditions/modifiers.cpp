@@ -1,4 +1,3 @@
-// src/actions/conditions/modifiers.cpp
 // Modifiers of a wrapped condition's value: scale, invert, clamp and dead zone.
 #include <vesk/input/composites.h>
 

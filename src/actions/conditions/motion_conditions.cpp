@@ -1,4 +1,3 @@
-// src/actions/conditions/motion_conditions.cpp
 // Gyro aiming and tilt: conditions on a pad's motion sensors, found through its PadMotion.
 #include <vesk/input/motion_conditions.h>
 
@@ -109,7 +108,7 @@ unsigned int GyroActionCondition::resync(bool) {
 }
 
 bool GyroActionCondition::describe(BindingDescription& out) const {
-    return describeMotion({CTL_GAMEPAD_GYRO, m_axis, 0}, m_deadZone, out);
+    return describeMotion({CTL_PAD_GYRO, m_axis, 0}, m_deadZone, out);
 }
 
 TiltActionCondition::TiltActionCondition(JoystickDevice* pad, TiltAxis axis, float deadZone)
@@ -151,7 +150,7 @@ unsigned int TiltActionCondition::resync(bool) {
 }
 
 bool TiltActionCondition::describe(BindingDescription& out) const {
-    return describeMotion({CTL_GAMEPAD_TILT, m_axis, 0}, m_deadZone, out);
+    return describeMotion({CTL_PAD_TILT, m_axis, 0}, m_deadZone, out);
 }
 
 }  // namespace input

@@ -1,4 +1,3 @@
-// src/actions/conditions/mouse_conditions.cpp
 // Mouse button, mouse movement and mouse look conditions.
 #include <vesk/input/action_conditions.h>
 

@@ -1,4 +1,3 @@
-// src/actions/controls/atomic_file.cpp
 // Replacing a file atomically through POSIX calls, every failure undone before it is reported.
 #include "actions/controls/atomic_file.h"
 

@@ -1,4 +1,3 @@
-// src/actions/controls/atomic_file.h
 // Replacing a file atomically: a temporary file beside it, written, synced, renamed over it.
 #pragma once
 

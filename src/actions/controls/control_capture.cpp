@@ -1,4 +1,3 @@
-// src/actions/controls/control_capture.cpp
 // The capture of the next control that goes down: edge detection over every watched device.
 #include <vesk/input/control_capture.h>
 

@@ -1,4 +1,3 @@
-// src/actions/controls/control_conditions.cpp
 // Conditions for one control, such as a captured one, on the devices of its kind.
 #include <vesk/input/control_conditions.h>
 

@@ -1,4 +1,3 @@
-// src/actions/controls/control_overlap.h
 // Controls as the stretches of device state they watch, so that overlapping controls can be found.
 #pragma once
 
@@ -14,7 +13,7 @@ namespace detail {
 /// positive, bit 1 negative) or the direction bits of one hat. Two spans overlap when they are on
 /// the same control and one's bits contain the other's.
 struct ControlSpan {
-    int kind;  // a ControlKind; sticks are spans of CTL_GAMEPAD_AXIS
+    int kind;  // a ControlKind; sticks are spans of CTL_PAD_AXIS
     int index;
     unsigned mask;
 

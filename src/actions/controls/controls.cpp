@@ -1,4 +1,3 @@
-// src/actions/controls/controls.cpp
 // Controls as values: their device kind and binding-file names, through the table of kinds.
 #include <vesk/input/controls.h>
 
@@ -41,25 +40,25 @@ ControlSpans spansOf(const Control& control) {
     switch (control.kind) {
         case CTL_NONE:
             break;
-        case CTL_GAMEPAD_AXIS:
-            spans.push_back({CTL_GAMEPAD_AXIS, control.index, halvesOf(control.direction)});
+        case CTL_PAD_AXIS:
+            spans.push_back({CTL_PAD_AXIS, control.index, halvesOf(control.direction)});
             break;
-        case CTL_GAMEPAD_STICK:
-            spans.push_back({CTL_GAMEPAD_AXIS, control.index, halvesOf(AXD_ANY)});
+        case CTL_PAD_STICK:
+            spans.push_back({CTL_PAD_AXIS, control.index, halvesOf(AXD_ANY)});
             if (control.direction != control.index)
-                spans.push_back({CTL_GAMEPAD_AXIS, control.direction, halvesOf(AXD_ANY)});
+                spans.push_back({CTL_PAD_AXIS, control.direction, halvesOf(AXD_ANY)});
             break;
-        case CTL_GAMEPAD_HAT:
-            spans.push_back({CTL_GAMEPAD_HAT, control.index, static_cast<unsigned>(control.direction)});
+        case CTL_PAD_HAT:
+            spans.push_back({CTL_PAD_HAT, control.index, static_cast<unsigned>(control.direction)});
             break;
         // Aim turns with yaw and pitch, a tilt stick with both of its axes.
-        case CTL_GAMEPAD_GYRO:
-            spans.push_back({CTL_GAMEPAD_GYRO, control.index == GYA_AIM ? int{GYA_Y} : control.index, 1u});
-            if (control.index == GYA_AIM) spans.push_back({CTL_GAMEPAD_GYRO, GYA_X, 1u});
+        case CTL_PAD_GYRO:
+            spans.push_back({CTL_PAD_GYRO, control.index == GYA_AIM ? int{GYA_Y} : control.index, 1u});
+            if (control.index == GYA_AIM) spans.push_back({CTL_PAD_GYRO, GYA_X, 1u});
             break;
-        case CTL_GAMEPAD_TILT:
-            spans.push_back({CTL_GAMEPAD_TILT, control.index == TLA_XY ? int{TLA_X} : control.index, 1u});
-            if (control.index == TLA_XY) spans.push_back({CTL_GAMEPAD_TILT, TLA_Y, 1u});
+        case CTL_PAD_TILT:
+            spans.push_back({CTL_PAD_TILT, control.index == TLA_XY ? int{TLA_X} : control.index, 1u});
+            if (control.index == TLA_XY) spans.push_back({CTL_PAD_TILT, TLA_Y, 1u});
             break;
         case CTL_MOUSE_MOVE:
         case CTL_MOUSE_LOOK: {

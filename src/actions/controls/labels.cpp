@@ -1,4 +1,3 @@
-// src/actions/controls/labels.cpp
 // The labels of controls and of described bindings: keys under the player's layout where it gives
 // one, pad controls as the pad's type names them.
 #include <vesk/input/labels.h>

@@ -1,4 +1,3 @@
-// src/actions/controls/player_bindings.cpp
 // The player's file: read over the defaults by device kind, written as what differs from them.
 #include <vesk/input/player_bindings.h>
 
@@ -229,6 +228,12 @@ std::map<std::pair<unsigned int, InputDeviceType>, bool> unboundOf(const ReadCho
     return unbound;
 }
 
+// What a 0.2 caller was told of a player's file: only a file that is not there is a first start.
+PlayerFileRead playerFileRead(const LoadReport& report) {
+    if (report.status == BFS_READ) return PFR_LOADED;
+    return report.status == BFS_MISSING ? PFR_MISSING : PFR_UNREADABLE;
+}
+
 }  // namespace
 
 // In any case and with any spaces around its parts.
@@ -329,14 +334,7 @@ void PlayerBindings::begin(const ActionMap& map, const BindingDevices& devices) 
     m_optionReport.clear();
 }
 
-bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices& devices) {
-    // The reported read keeps only what the line rule reads of a line, so that a file that never
-    // ends a line costs bounded memory; the report itself is not wanted here.
-    LoadReport report;
-    return load(map, in, devices, report);
-}
-
-bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {
+bool PlayerBindings::applyRead(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {
     begin(map, devices);
     const std::vector<const JoystickDevice*> pads = padsOf(devices);
     FileReader reader{pads, {}, {}, kEveryPad};
@@ -362,40 +360,40 @@ bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices
     return true;
 }
 
-// Only a file that is not there is a first start; one that is there but cannot be opened must
-// not be replaced by a save.
-PlayerFileRead PlayerBindings::notOpened(ActionMap& map, const std::string& path, const BindingDevices& devices,
-                                         bool missing) {
-    begin(map, devices);
-    m_unreadablePath = missing ? std::string() : path;
-    return missing ? PFR_MISSING : PFR_UNREADABLE;
+LoadResult PlayerBindings::apply(ActionMap& map, const BindingSource& source, const BindingDevices& devices) {
+    LoadReport report;
+    if (!source.isPath()) {
+        applyRead(map, *source.getStream(), devices, report);
+        return detail::finishedLoad(std::move(report), source.getName());
+    }
+    const std::string& path = source.getName();
+    std::ifstream in;
+    // Only a file that is not there is a first start; one that is there but cannot be opened must
+    // not be replaced by a save.
+    if (!detail::openReported(path, in, report)) {
+        begin(map, devices);
+        m_unreadablePath = report.status == BFS_MISSING ? std::string() : path;
+    } else {
+        m_unreadablePath = applyRead(map, in, devices, report) ? std::string() : path;
+    }
+    return detail::finishedLoad(std::move(report), path);
 }
 
 PlayerFileRead PlayerBindings::load(ActionMap& map, const std::string& path, const BindingDevices& devices) {
-    std::ifstream in;
-    const BindingFileStatus status = detail::openGuarded(path, in);
-    if (status != BFS_READ) return notOpened(map, path, devices, status == BFS_MISSING);
-    const bool read = load(map, in, devices);
-    m_unreadablePath = read ? std::string() : path;
-    return read ? PFR_LOADED : PFR_UNREADABLE;
+    return playerFileRead(apply(map, path, devices).report);
+}
+
+bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices& devices) {
+    return apply(map, in, devices).isOk();
 }
 
 PlayerFileRead PlayerBindings::load(ActionMap& map, const std::string& path, const BindingDevices& devices,
                                     LoadReport& report) {
-    std::ifstream in;
-    if (!detail::openReported(path, in, report)) return notOpened(map, path, devices, report.status == BFS_MISSING);
-    const bool read = load(map, in, devices, report);
-    m_unreadablePath = read ? std::string() : path;
-    return read ? PFR_LOADED : PFR_UNREADABLE;
+    return playerFileRead(report = apply(map, path, devices).report);
 }
 
-LoadResult PlayerBindings::apply(ActionMap& map, const BindingSource& source, const BindingDevices& devices) {
-    LoadReport report;
-    if (source.isPath())
-        load(map, source.getName(), devices, report);
-    else
-        load(map, *source.getStream(), devices, report);
-    return detail::finishedLoad(std::move(report), source.getName());
+bool PlayerBindings::load(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {
+    return (report = apply(map, in, devices).report).status == BFS_READ;
 }
 
 std::map<std::size_t, std::vector<std::string>> PlayerBindings::padSections(unsigned int action,

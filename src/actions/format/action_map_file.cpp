@@ -1,9 +1,7 @@
-// src/actions/format/action_map_file.cpp
-// ActionMap::loadFromFile and saveToFile: key bindings from a file.
+// Key bindings from any stream, the way ActionMap::loadFromFile reads them from a file.
 #include <vesk/input/action_conditions.h>
 #include <vesk/input/action_map.h>
 
-#include <fstream>
 #include <string>
 
 #include "actions/format/action_map_file.h"
@@ -50,15 +48,6 @@ bool loadBindings(ActionMap& map, std::istream& in, KeyboardDevice* keyboard,
 }
 
 }  // namespace detail
-
-bool ActionMap::loadFromFile(ActionMap& map, const std::string& fileName, KeyboardDevice* keyboard,
-                             boost::function<void(const ConditionConnection&)> callback) {
-    std::ifstream in(fileName, std::ios::in | std::ios::binary);
-    if (!in.is_open()) return false;
-    return detail::loadBindings(map, in, keyboard, callback);
-}
-
-bool ActionMap::saveToFile(ActionMap&, const std::string&) { return false; }
 
 }  // namespace input
 }  // namespace vesk

@@ -1,4 +1,3 @@
-// src/actions/format/action_map_file.h
 // Loading bindings from any stream, as ActionMap::loadFromFile does from a file; internal.
 #pragma once
 

@@ -1,4 +1,3 @@
-// src/actions/format/binding_file.cpp
 // Loading binding files onto every kind of device, and the calls that explain their lines.
 #include <vesk/input/binding_file.h>
 
@@ -47,37 +46,22 @@ bool anyDevice(const detail::DeviceKind& kind, const BindingDevices& devices) {
     return false;
 }
 
-std::string deviceNoun(InputDeviceType type) {
-    switch (type) {
-        case IDT_KEYBOARD:
-            return "a keyboard";
-        case IDT_MOUSE:
-            return "a mouse";
-        case IDT_JOYSTICK:
-            return "a gamepad";
-        case IDT_TOUCH:
-            return "a touch screen";
-        case IDT_CHARACTER:
-            break;
-    }
-    return "a device";
-}
-
 // What a line that binds lacks on `devices`, if anything: a device of one of its controls' kinds
-// (checked first, in the order of its controls), or the clock of gyro motion or of a timed
-// interaction.
+// (checked first, in the order of its controls), or the clock of a control that is timed (its
+// kind says what it lacks) or of a timed interaction.
 BindingLineOutcome lacking(const BindingLineExplanation& line, const BindingDevices& devices, std::string& problem) {
     for (const Control& control : line.binding.controls) {
         const detail::DeviceKind* kind = detail::kindOfControl(control.kind);
         if (kind == nullptr || anyDevice(*kind, devices)) continue;
-        problem = "needs " + deviceNoun(kind->type) + ", and none was given";
+        problem = "needs " + std::string(kind->noun) + ", and none was given";
         return BLO_NO_DEVICE;
     }
-    if (devices.clock == nullptr && detail::anyNeedsClock(line.binding.controls)) {
-        problem = line.binding.controls.front().kind == CTL_TOUCH_GESTURE
-                      ? "a touch gesture needs the frame clock, and none was given"
-                      : "gyro motion needs the frame clock, and none was given";
-        return BLO_NO_CLOCK;
+    if (devices.clock == nullptr) {
+        const auto timed = std::find_if(line.binding.controls.begin(), line.binding.controls.end(), detail::needsClock);
+        if (timed != line.binding.controls.end()) {
+            problem = std::string(detail::kindOfControl(timed->kind)->noClockProblem);
+            return BLO_NO_CLOCK;
+        }
     }
     if (devices.clock == nullptr && detail::formNeedsClock(line)) {
         problem = "a timed interaction needs the frame clock, and none was given";
@@ -95,12 +79,14 @@ void explainOnDevices(BindingLineExplanation& line, const BindingDevices& device
     line.problem = std::move(problem);
 }
 
-// Takes the line's explanation into the report, whose lines then move it as they grow.
-void countLine(LoadReport& report, BindingLineExplanation&& line, std::size_t number, std::size_t bindings,
-               bool clears) {
+// Counts the line in the report. A line kept in the report's lines was explained in place, as
+// the last of them; a blank line or a comment is taken out again.
+void countLine(LoadReport& report, const BindingLineExplanation& line, bool kept, std::size_t number,
+               std::size_t bindings, bool clears) {
     ++report.linesRead;
     if (line.outcome == BLO_BLANK || line.outcome == BLO_COMMENT) {
         ++report.linesSkipped;
+        if (kept) report.lines.pop_back();
         return;
     }
     report.bindings += bindings;
@@ -110,16 +96,14 @@ void countLine(LoadReport& report, BindingLineExplanation&& line, std::size_t nu
         ++report.linesUnbound;
         ++report.outcomes[line.outcome];
     }
-    if (report.lines.size() == LoadReport::kMaxLines) {
+    if (!kept) {
         ++report.linesOmitted;
         return;
     }
-    LoadReportLine entry;
+    LoadReportLine& entry = report.lines.back();
     entry.number = number;
-    entry.explanation = std::move(line);
     entry.bindings = bindings;
     entry.clears = clears;
-    report.lines.push_back(std::move(entry));
 }
 
 bool bindLines(ActionMap& map, std::istream& in, const BindingDevices& devices,
@@ -145,21 +129,125 @@ bool openReported(const std::string& path, std::ifstream& in, LoadReport& report
     return report.status == BFS_READ;
 }
 
+namespace {
+
+// How many lines the report will keep, guessed from what is left of a stream that can tell (a
+// file's or a string's), so that its lines are not moved each time they outgrow their memory;
+// 0 for one that cannot. A line is seldom shorter than the guess, and a guess twice too large
+// leaves no more unused than the growth would.
+std::size_t expectedLines(std::istream& in) {
+    constexpr std::streamoff kShortLine = 16;
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return 0;
+    try {
+        const std::streampos here = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+        if (here == std::streampos(-1)) return 0;
+        const std::streampos end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
+        buffer->pubseekpos(here, std::ios::in);
+        if (end == std::streampos(-1) || end < here) return 0;
+        const std::streamoff lines = (end - here) / kShortLine + 1;
+        return static_cast<std::size_t>(std::min<std::streamoff>(lines, LoadReport::kMaxLines));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        // A buffer that cannot seek says nothing of its size; the reading finds what it holds.
+        return 0;
+    }
+}
+
+}  // namespace
+
 bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& report, const ReportedLineUse& use,
                   const boost::function<void(const BindingLineExplanation&, std::size_t)>& observe) {
+    report = LoadReport();
+    report.lines.reserve(expectedLines(in));
+    std::size_t number = 0;
+    LineScanner scanner(actionFieldLimit());
+    // The lines past the report's limit are explained here; those within it where the report
+    // keeps them, so that no explanation is copied or moved into it.
+    BindingLineExplanation omitted;
+    // Kept from line to line for what it holds.
+    std::vector<ConditionPtr> conditions;
+    const auto explained = [&](const LineFields& fields) {
+        ++number;
+        const bool kept = report.lines.size() < LoadReport::kMaxLines;
+        if (kept) report.lines.emplace_back();
+        BindingLineExplanation& line = kept ? report.lines.back().explanation : omitted;
+        const auto make = [&](Explain explained) {
+            conditions.clear();
+            forEachCondition(
+                line, devices, [&](ConditionPtr condition) { conditions.push_back(std::move(condition)); },
+                explained);
+        };
+        explainFields(fields, Explain::AllButForms, line);
+        explainOnDevices(line, devices);
+        if (line.form.empty()) {
+            make(Explain::Fully);
+        } else {
+            // A form that binds is built once on each device, as a load without a report builds
+            // it, and described from the first it made; one that binds nothing is explained
+            // again in full, for what it would bind and why it does not.
+            BindingDescription description;
+            if (line.outcome == BLO_BINDS) make(Explain::ForBinding);
+            if (line.outcome == BLO_BINDS && !conditions.empty() && conditions.front()->describe(description)) {
+                line.binding = std::move(description);
+            } else {
+                explainFields(fields, Explain::Fully, line);
+                explainOnDevices(line, devices);
+                make(Explain::Fully);
+            }
+        }
+        scanner.reset();
+        if (observe) observe(line, number);
+        const bool clears = line.outcome != BLO_BLANK && line.outcome != BLO_COMMENT && use(line, conditions);
+        countLine(report, line, kept, number, conditions.size(), clears);
+    };
+    const bool read = forEachLinePiece(
+        in, [&](std::string_view piece) { scanner.feed(piece); }, [&] { explained(scanner.finish()); },
+        [&](std::string_view whole) { explained(scanner.scanWhole(whole)); });
+    if (!read) report.status = BFS_READ_ERROR;
+    return read;
+}
+
+bool explainReported(std::istream& in, LoadReport& report,
+                     const boost::function<void(const BindingLineExplanation&, std::size_t)>& observe) {
     report = LoadReport();
     std::size_t number = 0;
     const bool read = explainLines(in, Explain::Fully, [&](const BindingLineExplanation& explained) {
         ++number;
-        BindingLineExplanation line = explained;
-        explainOnDevices(line, devices);
-        if (observe) observe(line, number);
-        std::vector<ConditionPtr> conditions = makeConditions(line, devices);
-        const bool clears = line.outcome != BLO_BLANK && line.outcome != BLO_COMMENT && use(line, conditions);
-        countLine(report, std::move(line), number, conditions.size(), clears);
+        if (observe) observe(explained, number);
+        // On one device of each kind a line that binds makes one binding, whatever its form.
+        const std::size_t bindings = explained.outcome == BLO_BINDS ? 1 : 0;
+        const bool kept = explained.outcome != BLO_BLANK && explained.outcome != BLO_COMMENT &&
+                          report.lines.size() < LoadReport::kMaxLines;
+        if (kept) {
+            report.lines.emplace_back();
+            report.lines.back().explanation = explained;
+        }
+        countLine(report, explained, kept, number, bindings, false);
     });
     if (!read) report.status = BFS_READ_ERROR;
     return read;
+}
+
+bool addReported(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report,
+                 const boost::function<void(const ConditionConnection&)>& made) {
+    return readReported(in, devices, report,
+                        [&](const BindingLineExplanation& line, std::vector<ConditionPtr>& conditions) {
+                            for (const ConditionPtr& condition : conditions) {
+                                const ConditionConnection connection = map.reg(line.action, condition);
+                                if (made) made(connection);
+                            }
+                            return false;
+                        });
+}
+
+bool addUnreported(ActionMap& map, const BindingSource& source, const BindingDevices& devices,
+                   const boost::function<void(const ConditionConnection&)>& made) {
+    if (!source.isPath()) return bindLines(map, *source.getStream(), devices, made);
+    std::ifstream in;
+    if (openGuarded(source.getName(), in) != BFS_READ) return false;
+    return bindLines(map, in, devices, made);
 }
 
 void unbindReport(LoadReport& report) {
@@ -182,21 +270,12 @@ BindingLineExplanation explainBindingLine(std::string_view line, const BindingDe
 
 bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report,
                   const boost::function<void(const ConditionConnection&)>& callback) {
-    return detail::readReported(in, devices, report,
-                                [&](const BindingLineExplanation& line, std::vector<ConditionPtr>& conditions) {
-                                    for (const ConditionPtr& condition : conditions) {
-                                        const ConditionConnection connection = map.reg(line.action, condition);
-                                        if (callback) callback(connection);
-                                    }
-                                    return false;
-                                });
+    return (report = addBindings(map, in, devices, callback).report).status == BFS_READ;
 }
 
 bool loadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices, LoadReport& report,
                   const boost::function<void(const ConditionConnection&)>& callback) {
-    std::ifstream in;
-    if (!detail::openReported(fileName, in, report)) return false;
-    return loadBindings(map, in, devices, report, callback);
+    return (report = addBindings(map, fileName, devices, callback).report).status == BFS_READ;
 }
 
 LineConditions conditionsFromLine(std::string_view line, const BindingDevices& devices) {
@@ -208,21 +287,17 @@ LineConditions conditionsFromLine(std::string_view line, const BindingDevices& d
 
 bool loadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices,
                   const boost::function<void(const ConditionConnection&)>& callback) {
-    return bindLines(map, in, devices, callback);
+    return detail::addUnreported(map, in, devices, callback);
 }
 
 bool loadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices,
                   const boost::function<void(const ConditionConnection&)>& callback) {
-    std::ifstream in;
-    if (detail::openGuarded(fileName, in) != BFS_READ) return false;
-    return bindLines(map, in, devices, callback);
+    return detail::addUnreported(map, fileName, devices, callback);
 }
 
 bool explainBindingFile(std::istream& in,
                         const boost::function<void(const BindingLineExplanation&, std::size_t)>& onLine) {
-    std::size_t lineNumber = 0;
-    return detail::explainLines(in, detail::Explain::Fully,
-                                [&](const BindingLineExplanation& line) { onLine(line, ++lineNumber); });
+    return explainBindings(in, onLine).isOk();
 }
 
 bool forEachFileLine(std::istream& in, const boost::function<void(std::string_view, std::size_t)>& onLine) {

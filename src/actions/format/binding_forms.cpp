@@ -1,4 +1,3 @@
-// src/actions/format/binding_forms.cpp
 // Composites and interactions written in a binding file as "form(argument,...)".
 #include "actions/format/binding_forms.h"
 
@@ -569,7 +568,7 @@ private:
     Built gyroAim(const Items& items, int depth) {
         if (items.empty()) return Built();
         const Control control = meet(items[0]);
-        if (control.kind != CTL_GAMEPAD_GYRO || control.index != GYA_AIM)
+        if (control.kind != CTL_PAD_GYRO || control.index != GYA_AIM)
             return fail("gyro_aim turns pad_gyro into aim, not " + quoted(items[0]));
         GyroAimSettings settings;
         bool deadZoneGiven = false;
@@ -641,7 +640,7 @@ private:
     Built flickStick(const Items& items) {
         if (items.empty() || items.size() > 3) return Built();
         const Control control = meet(items[0]);
-        if (control.kind != CTL_GAMEPAD_STICK) return fail("flick_stick turns a stick, not " + quoted(items[0]));
+        if (control.kind != CTL_PAD_STICK) return fail("flick_stick turns a stick, not " + quoted(items[0]));
         double seconds = FlickStickActionCondition::kDefaultFlickSeconds;
         float deadZone = FlickStickActionCondition::kDefaultDeadZone;
         if (items.size() > 1 && (!parseDecimal(items[1], seconds) || seconds > kMaxFlickSeconds)) return Built();
@@ -715,13 +714,13 @@ void explainForm(const CutText& binding, Explain how, BindingLineExplanation& ou
     // Binding needs only the controls, to choose the devices, and a text that builds the form
     // again: the line's own, which builds what its description would. The form is then only
     // checked here, and built once on each device chosen.
-    if (how == Explain::ForBinding) {
+    if (how != Explain::Fully) {
         none.controls = &out.binding.controls;
         none.validating = true;
     }
     FormBuilder builder(none);
     const Built built = builder.form(text, 0);
-    if (built && how == Explain::ForBinding) {
+    if (built && how != Explain::Fully) {
         out.binding.text.assign(text);
         out.outcome = BLO_BINDS;
         return;

@@ -1,4 +1,3 @@
-// src/actions/format/binding_forms.h
 // Composites and interactions written in a binding file as "form(argument,...)"; internal.
 #pragma once
 

@@ -1,4 +1,3 @@
-// src/actions/format/binding_line.h
 // The rule for one line of a binding file, read in bounded memory, and the line reader; internal.
 #pragma once
 
@@ -86,8 +85,10 @@ LineFields scanLine(std::string_view line);
 
 /// How much an explanation tells: everything, or only what binding the line needs (the outcome,
 /// the action, and the controls, mode and dead zone of a plain control without its text or the
-/// fields as written), which loading a long file should not pay more for.
-enum class Explain { Fully, ForBinding };
+/// fields as written), which loading a long file should not pay more for; or everything but a
+/// form's description, which is then as binding needs it (its controls as met in its text, the
+/// line's own text), for a reader that describes what it builds from it.
+enum class Explain { Fully, ForBinding, AllButForms };
 
 /// Applies the rule to gathered fields.
 BindingLineExplanation explainFields(const LineFields& fields, Explain how = Explain::Fully);
@@ -113,7 +114,7 @@ bool parseSignedNumber(std::string_view text, float& value);
 bool parseDeadZone(const CutText& field, float& deadZone);
 
 /// The pieces of every line of `in`, as `onPiece(piece)` calls (none for an empty line) and one
-/// `onLineEnd()` per line, split as `explainBindingFile` documents. Memory stays bounded. False
+/// `onLineEnd()` per line, split as `explainBindings` documents. Memory stays bounded. False
 /// when a read error ended the input early. When `onWholeLine` is given, a line that ends within
 /// the read it began in is one `onWholeLine(line)` call instead.
 bool forEachLinePiece(std::istream& in, const boost::function<void(std::string_view)>& onPiece,

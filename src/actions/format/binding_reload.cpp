@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <vesk/input/binding_file.h>
+#include <vesk/input/composites.h>
+#include <vesk/input/interactions.h>
 #include <vesk/input/load_report.h>
 
 #include "actions/conditions/fast_path.h"
@@ -46,8 +48,8 @@ bool sameButton(const ActionCondition& a, const ActionCondition& b) {
 bool sameAxis(const ActionCondition& a, const ActionCondition& b) {
     const auto& x = static_cast<const JoystickAxisActionCondition&>(a);
     const auto& y = static_cast<const JoystickAxisActionCondition&>(b);
-    return x.getJoystick() == y.getJoystick() && x.getAxis() == y.getAxis() &&
-           x.getDirection() == y.getDirection() && x.getDeadZone() == y.getDeadZone() && x.getMode() == y.getMode();
+    return x.getJoystick() == y.getJoystick() && x.getAxis() == y.getAxis() && x.getDirection() == y.getDirection() &&
+           x.getDeadZone() == y.getDeadZone() && x.getMode() == y.getMode();
 }
 
 bool sameMouseButton(const ActionCondition& a, const ActionCondition& b) {
@@ -56,26 +58,89 @@ bool sameMouseButton(const ActionCondition& a, const ActionCondition& b) {
     return x.getMouse() == y.getMouse() && x.getButton() == y.getButton() && x.getMode() == y.getMode();
 }
 
-// What a binding reads as and which devices it watches, found only when a cheaper comparison
+// Whether two conditions read the same on the same devices, told by their kinds and fields where
+// the library's own kinds make them up, all the way into composites and interactions: `Unknown`
+// where a kind of the game's own, or one these do not look into, leaves the question to their text.
+enum class Same { No, Yes, Unknown };
+
+Same both(Same a, Same b) {
+    if (a == Same::Unknown || b == Same::Unknown) return Same::Unknown;
+    return a == Same::Yes && b == Same::Yes ? Same::Yes : Same::No;
+}
+
+Same is(bool same) { return same ? Same::Yes : Same::No; }
+
+Same sameParts(const ActionCondition& a, const ActionCondition& b);
+
+Same sameOrUnknown(const SharedPtr<ActionCondition>& a, const SharedPtr<ActionCondition>& b) {
+    return a && b ? sameParts(*a, *b) : Same::Unknown;
+}
+
+// An analog condition whose dead zone leaves it never holding describes itself without text.
+bool describable(const JoystickAnalogActionCondition& c) { return c.getDeadZone() < 1.0f; }
+
+Same sameParts(const ActionCondition& a, const ActionCondition& b) {
+    const std::type_info& type = typeid(a);
+    if (type != typeid(b)) return Same::Unknown;
+    if (type == typeid(KeyboardActionCondition)) return is(sameKey(a, b));
+    if (type == typeid(JoystickButtonActionCondition)) return is(sameButton(a, b));
+    if (type == typeid(MouseButtonActionCondition)) return is(sameMouseButton(a, b));
+    if (type == typeid(JoystickAxisActionCondition)) return is(sameAxis(a, b));
+    if (type == typeid(JoystickStickActionCondition)) {
+        const auto& x = static_cast<const JoystickStickActionCondition&>(a);
+        const auto& y = static_cast<const JoystickStickActionCondition&>(b);
+        if (!describable(x)) return Same::Unknown;
+        return is(x.getJoystick() == y.getJoystick() && x.getXAxis() == y.getXAxis() && x.getYAxis() == y.getYAxis() &&
+                  x.getDeadZone() == y.getDeadZone() && x.getMode() == y.getMode());
+    }
+    if (type == typeid(JoystickHatActionCondition)) {
+        const auto& x = static_cast<const JoystickHatActionCondition&>(a);
+        const auto& y = static_cast<const JoystickHatActionCondition&>(b);
+        return is(x.getJoystick() == y.getJoystick() && x.getHat() == y.getHat() &&
+                  x.getDirection() == y.getDirection() && x.getMode() == y.getMode());
+    }
+    if (type == typeid(MouseMoveActionCondition)) {
+        const auto& x = static_cast<const MouseMoveActionCondition&>(a);
+        const auto& y = static_cast<const MouseMoveActionCondition&>(b);
+        return is(x.getMouse() == y.getMouse() && x.getAxis() == y.getAxis() && x.getDirection() == y.getDirection());
+    }
+    if (type == typeid(AxisComposite) || type == typeid(VectorComposite)) {
+        const auto& x = static_cast<const CompositeCondition&>(a);
+        const auto& y = static_cast<const CompositeCondition&>(b);
+        if (x.getPartCount() != y.getPartCount()) return Same::No;
+        Same same = Same::Yes;
+        for (std::size_t i = 0; i < x.getPartCount() && same != Same::Unknown; ++i)
+            same = both(same, sameOrUnknown(x.getPart(i), y.getPart(i)));
+        return same;
+    }
+    if (type == typeid(HoldInteraction)) {
+        // The clock is not part of what a binding reads as: a hold on another clock is the same line.
+        const auto& x = static_cast<const HoldInteraction&>(a);
+        const auto& y = static_cast<const HoldInteraction&>(b);
+        return both(is(x.getDuration() == y.getDuration() && x.isContinuous() == y.isContinuous()),
+                    sameOrUnknown(x.getInner(), y.getInner()));
+    }
+    if (type == typeid(ChordInteraction)) {
+        const auto& x = static_cast<const ChordInteraction&>(a);
+        const auto& y = static_cast<const ChordInteraction&>(b);
+        return both(sameOrUnknown(x.getInner(), y.getInner()), sameOrUnknown(x.getModifier(), y.getModifier()));
+    }
+    return Same::Unknown;
+}
+
+// What a binding reads as and which devices it watches, found only when its kinds and fields
 // cannot tell: describing a condition as text costs more than making it.
 class Likeness {
 public:
     explicit Likeness(const ActionCondition& condition) : m_condition(condition) {}
 
-    bool described() { return look().described; }
+    // Made of the library's kinds throughout, which always describe themselves, or described.
+    bool described() { return sameParts(m_condition, m_condition) != Same::Unknown || look().described; }
 
-    // `other` is made from the file: a condition of the library's plain kinds whose fields equal
-    // one made from a line reads as that line, on the same device.
+    // `other` is made from the file.
     bool same(Likeness& other) {
-        const ActionCondition& a = m_condition;
-        const ActionCondition& b = other.m_condition;
-        const std::type_info& type = typeid(a);
-        if (type == typeid(b)) {
-            if (type == typeid(KeyboardActionCondition)) return sameKey(a, b);
-            if (type == typeid(JoystickButtonActionCondition)) return sameButton(a, b);
-            if (type == typeid(JoystickAxisActionCondition)) return sameAxis(a, b);
-            if (type == typeid(MouseButtonActionCondition)) return sameMouseButton(a, b);
-        }
+        const Same parts = sameParts(m_condition, other.m_condition);
+        if (parts != Same::Unknown) return parts == Same::Yes;
         const Look& mine = look();
         const Look& theirs = other.look();
         return mine.described && theirs.described && !mine.text.empty() && mine.text == theirs.text &&
@@ -110,8 +175,9 @@ private:
 };
 
 // Makes the action's described bindings those of `wanted`: those that already read the same, on
-// the same devices, in the same place, stay (with their edge and timing state); the rest go and
-// the new ones follow. `entry` is null for an action the map has no entry for.
+// the same devices, in the same place from the start or from the end, stay (with their edge and
+// timing state); the rest go and the new ones take their place. `entry` is null for an action
+// the map has no entry for.
 void apply(ActionMap& map, const SharedPtr<Entry>& entry, const ActionId& id, const std::vector<ConditionPtr>& wanted) {
     const SharedPtr<ActionMapImpl>& part = MapAccess::partOf(map);
     // The list as it stands: unbinding makes the entry a list of its own and leaves this one whole.
@@ -139,14 +205,25 @@ void apply(ActionMap& map, const SharedPtr<Entry>& entry, const ActionId& id, co
         ++same;
     }
     if (same == described.size() && same == wanted.size()) return;
-    for (std::size_t i = same; i < described.size(); ++i)
+    // Those that read the same at the end stay too, in their places from the end, so that a line
+    // changed among an action's many replaces that line alone; the file's new ones go before them.
+    std::size_t tail = 0;
+    while (same + tail < described.size() && same + tail < wanted.size()) {
+        Likeness next(*wanted[wanted.size() - 1 - tail]);
+        if (!looks[described.size() - 1 - tail].same(next)) break;
+        ++tail;
+    }
+    const void* const before = tail > 0 ? described[described.size() - tail]->get() : nullptr;
+    for (std::size_t i = same; i + tail < described.size(); ++i)
         MapAccess::connectionOf(part, entry, *described[i]).disconnect();
-    for (std::size_t i = same; i < wanted.size(); ++i) map.reg(id, wanted[i]);
+    for (std::size_t i = same; i + tail < wanted.size(); ++i) MapAccess::bindBefore(map, id, wanted[i], before);
 }
 
 }  // namespace
 
-bool reloadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {
+namespace detail {
+
+bool replaceReported(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {
     NewActions actions;
     const bool read = detail::readReported(
         in, devices, report, [&](const BindingLineExplanation& line, std::vector<ConditionPtr>& conditions) {
@@ -175,10 +252,14 @@ bool reloadBindings(ActionMap& map, std::istream& in, const BindingDevices& devi
     return true;
 }
 
+}  // namespace detail
+
+bool reloadBindings(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report) {
+    return (report = replaceBindings(map, in, devices).report).status == BFS_READ;
+}
+
 bool reloadBindings(ActionMap& map, const std::string& fileName, const BindingDevices& devices, LoadReport& report) {
-    std::ifstream in;
-    if (!detail::openReported(fileName, in, report)) return false;
-    return reloadBindings(map, in, devices, report);
+    return (report = replaceBindings(map, fileName, devices).report).status == BFS_READ;
 }
 
 }  // namespace input

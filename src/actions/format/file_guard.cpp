@@ -1,8 +1,8 @@
 // Opening a binding file: directories and devices are refused before a byte is read.
 #include "actions/format/file_guard.h"
 
-#include <filesystem>
-#include <system_error>
+#include "shared/guarded_file.h"
+
 #include <utility>
 
 namespace vesk {
@@ -10,14 +10,18 @@ namespace input {
 namespace detail {
 
 BindingFileStatus openGuarded(const std::string& path, std::ifstream& in) {
-    // The type of what a link leads to: <(make-bindings) names a link to a pipe, which is read.
-    std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
-    if (type == std::filesystem::file_type::not_found) return BFS_MISSING;
-    if (type == std::filesystem::file_type::directory) return BFS_DIRECTORY;
-    if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::block) return BFS_DEVICE;
-    in.open(path, std::ios::in | std::ios::binary);
-    return in.is_open() ? BFS_READ : BFS_CANNOT_OPEN;
+    switch (openGuardedFile(path, in).kind) {
+        case RK_OK:
+            return BFS_READ;
+        case RK_MISSING:
+            return BFS_MISSING;
+        case RK_DIRECTORY:
+            return BFS_DIRECTORY;
+        case RK_DEVICE:
+            return BFS_DEVICE;
+        default:
+            return BFS_CANNOT_OPEN;
+    }
 }
 
 namespace {

@@ -1,4 +1,3 @@
-// src/actions/format/line_reader.cpp
 // Reading a binding file line by line, whatever its line ends, keeping every byte read before an error.
 // Lines come in pieces, so that a reader that keeps only what it needs stays bounded.
 #include <algorithm>

@@ -1,4 +1,3 @@
-// src/actions/format/line_scanner.cpp
 // Gathering what the line rule needs of one line, piece by piece, in bounded memory.
 #include <algorithm>
 

@@ -1,4 +1,3 @@
-// src/actions/format/load_report.cpp
 // The totals of a load report, and the words that name its outcomes and statuses.
 #include <vesk/input/load_report.h>
 

@@ -36,11 +36,13 @@ BindingSource::BindingSource(std::istream& in, std::string name) : m_name(std::m
 
 LoadResult addBindings(ActionMap& map, const BindingSource& source, const BindingDevices& devices,
                        const BindingMade& made) {
-    return fromSource(source, [&](std::istream& in, LoadReport& report) { loadBindings(map, in, devices, report, made); });
+    return fromSource(
+        source, [&](std::istream& in, LoadReport& report) { detail::addReported(map, in, devices, report, made); });
 }
 
 LoadResult replaceBindings(ActionMap& map, const BindingSource& source, const BindingDevices& devices) {
-    return fromSource(source, [&](std::istream& in, LoadReport& report) { reloadBindings(map, in, devices, report); });
+    return fromSource(source,
+                      [&](std::istream& in, LoadReport& report) { detail::replaceReported(map, in, devices, report); });
 }
 
 LoadResult explainBindings(const BindingSource& source, const BindingDevices& devices, const LineExplained& onLine) {
@@ -49,6 +51,11 @@ LoadResult explainBindings(const BindingSource& source, const BindingDevices& de
             in, devices, report,
             [](const BindingLineExplanation&, std::vector<SharedPtr<ActionCondition>>&) { return false; }, onLine);
     });
+}
+
+LoadResult explainBindings(const BindingSource& source, const LineExplained& onLine) {
+    return fromSource(source,
+                      [&](std::istream& in, LoadReport& report) { detail::explainReported(in, report, onLine); });
 }
 
 }  // namespace input

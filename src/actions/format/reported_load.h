@@ -1,4 +1,3 @@
-// src/actions/format/reported_load.h
 // Loading with a report: opening a file as reporting loaders do, and reading its lines into a report; internal.
 #pragma once
 
@@ -12,6 +11,7 @@
 #include <vesk/base/shared_ptr.h>
 #include <vesk/input/binding_file.h>
 #include <vesk/input/load_report.h>
+#include <vesk/input/loading.h>
 
 namespace vesk {
 namespace input {
@@ -38,6 +38,25 @@ bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& r
 
 /// Turns a report's lines into lines that bound nothing, for a loader that applies nothing after all.
 void unbindReport(LoadReport& report);
+
+/// Reads `in` into `report` by the line rule alone (no devices, nothing made), `observe` seeing
+/// every line first; a line that binds counts as one binding, as on one device of each kind. False on a read error
+/// (status `BFS_READ_ERROR`).
+bool explainReported(std::istream& in, LoadReport& report,
+                     const boost::function<void(const BindingLineExplanation&, std::size_t)>& observe);
+
+/// What `addBindings` does with a stream: binds every line that binds on `devices` into `report`.
+bool addReported(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report,
+                 const boost::function<void(const ConditionConnection&)>& made);
+
+/// What `replaceBindings` does with a stream (binding_reload.cpp).
+bool replaceReported(ActionMap& map, std::istream& in, const BindingDevices& devices, LoadReport& report);
+
+/// Adds the bindings of `source` as `addBindings` does, through the same guard, but keeps no
+/// report: the 0.2 loaders without one stay as fast as they were. False when nothing or not all
+/// of it was read.
+bool addUnreported(ActionMap& map, const BindingSource& source, const BindingDevices& devices,
+                   const boost::function<void(const ConditionConnection&)>& made);
 
 }  // namespace detail
 }  // namespace input

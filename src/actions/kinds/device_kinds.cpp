@@ -1,4 +1,3 @@
-// src/actions/kinds/device_kinds.cpp
 // Finding the row of a kind of device, by type, control or name prefix; the devices of a system by kind.
 #include "actions/kinds/device_kinds.h"
 
@@ -29,13 +28,13 @@ constexpr const DeviceKind* kKindOfControl[] = {
     &kKeyboardKind,  // CTL_KEY
     &kMouseKind,     // CTL_MOUSE_BUTTON
     &kMouseKind,     // CTL_MOUSE_MOVE
-    &kGamepadKind,   // CTL_GAMEPAD_BUTTON
-    &kGamepadKind,   // CTL_GAMEPAD_AXIS
-    &kGamepadKind,   // CTL_GAMEPAD_STICK
-    &kGamepadKind,   // CTL_GAMEPAD_HAT
+    &kGamepadKind,   // CTL_PAD_BUTTON
+    &kGamepadKind,   // CTL_PAD_AXIS
+    &kGamepadKind,   // CTL_PAD_STICK
+    &kGamepadKind,   // CTL_PAD_HAT
     &kMouseKind,     // CTL_MOUSE_LOOK
-    &kGamepadKind,   // CTL_GAMEPAD_GYRO
-    &kGamepadKind,   // CTL_GAMEPAD_TILT
+    &kGamepadKind,   // CTL_PAD_GYRO
+    &kGamepadKind,   // CTL_PAD_TILT
     &kTouchKind,     // CTL_TOUCH_GESTURE
     &kTouchKind,     // CTL_TOUCH_MOTION
     &kTouchKind,     // CTL_TOUCH_STICK

@@ -1,4 +1,3 @@
-// src/actions/kinds/gamepad_kind.cpp
 // Gamepads as a kind of device: the standard and numbered control names, joystick and motion
 // conditions, and the buttons, axes and hats as a capture asks them.
 #include <charconv>
@@ -18,58 +17,58 @@ namespace detail {
 namespace {
 
 constexpr ControlTraits kPadControls[] = {
-    {CTL_GAMEPAD_BUTTON, false, false, false},
-    {CTL_GAMEPAD_AXIS, true, false, true},
-    {CTL_GAMEPAD_STICK, true, false, true},
-    {CTL_GAMEPAD_HAT, false, false, false},
+    {CTL_PAD_BUTTON, false, false, false},
+    {CTL_PAD_AXIS, true, false, true},
+    {CTL_PAD_STICK, true, false, true},
+    {CTL_PAD_HAT, false, false, false},
     // Motion holds whenever the pad moves, as mouse movement does; its dead zone is a rate, in
     // radians per second, smaller than a stick's, and turning it into a value needs the frame's time.
-    {CTL_GAMEPAD_GYRO, true, true, true, true, GyroActionCondition::kDefaultDeadZone},
-    {CTL_GAMEPAD_TILT, true, true, true},
+    {CTL_PAD_GYRO, true, true, true, true, GyroActionCondition::kDefaultDeadZone},
+    {CTL_PAD_TILT, true, true, true},
 };
 
 // Where two names could name one control, the first row is the one `controlName` gives.
 constexpr NamedControl kNamedPadControls[] = {
-    {"pad_a", CTL_GAMEPAD_BUTTON, GPB_A, 0, "A button"},
-    {"pad_b", CTL_GAMEPAD_BUTTON, GPB_B, 0, "B button"},
-    {"pad_x", CTL_GAMEPAD_BUTTON, GPB_X, 0, "X button"},
-    {"pad_y", CTL_GAMEPAD_BUTTON, GPB_Y, 0, "Y button"},
-    {"pad_back", CTL_GAMEPAD_BUTTON, GPB_BACK, 0, "Back"},
-    {"pad_guide", CTL_GAMEPAD_BUTTON, GPB_GUIDE, 0, "Guide"},
-    {"pad_start", CTL_GAMEPAD_BUTTON, GPB_START, 0, "Start"},
-    {"pad_left_stick_press", CTL_GAMEPAD_BUTTON, GPB_LEFT_STICK, 0, "Left stick press"},
-    {"pad_right_stick_press", CTL_GAMEPAD_BUTTON, GPB_RIGHT_STICK, 0, "Right stick press"},
-    {"pad_left_shoulder", CTL_GAMEPAD_BUTTON, GPB_LEFT_SHOULDER, 0, "Left shoulder"},
-    {"pad_right_shoulder", CTL_GAMEPAD_BUTTON, GPB_RIGHT_SHOULDER, 0, "Right shoulder"},
-    {"pad_dpad_up", CTL_GAMEPAD_BUTTON, GPB_DPAD_UP, 0, "D-pad up"},
-    {"pad_dpad_down", CTL_GAMEPAD_BUTTON, GPB_DPAD_DOWN, 0, "D-pad down"},
-    {"pad_dpad_left", CTL_GAMEPAD_BUTTON, GPB_DPAD_LEFT, 0, "D-pad left"},
-    {"pad_dpad_right", CTL_GAMEPAD_BUTTON, GPB_DPAD_RIGHT, 0, "D-pad right"},
-    {"pad_misc", CTL_GAMEPAD_BUTTON, GPB_MISC, 0, "Misc button"},
+    {"pad_a", CTL_PAD_BUTTON, GPB_A, 0, "A button"},
+    {"pad_b", CTL_PAD_BUTTON, GPB_B, 0, "B button"},
+    {"pad_x", CTL_PAD_BUTTON, GPB_X, 0, "X button"},
+    {"pad_y", CTL_PAD_BUTTON, GPB_Y, 0, "Y button"},
+    {"pad_back", CTL_PAD_BUTTON, GPB_BACK, 0, "Back"},
+    {"pad_guide", CTL_PAD_BUTTON, GPB_GUIDE, 0, "Guide"},
+    {"pad_start", CTL_PAD_BUTTON, GPB_START, 0, "Start"},
+    {"pad_left_stick_press", CTL_PAD_BUTTON, GPB_LEFT_STICK, 0, "Left stick press"},
+    {"pad_right_stick_press", CTL_PAD_BUTTON, GPB_RIGHT_STICK, 0, "Right stick press"},
+    {"pad_left_shoulder", CTL_PAD_BUTTON, GPB_LEFT_SHOULDER, 0, "Left shoulder"},
+    {"pad_right_shoulder", CTL_PAD_BUTTON, GPB_RIGHT_SHOULDER, 0, "Right shoulder"},
+    {"pad_dpad_up", CTL_PAD_BUTTON, GPB_DPAD_UP, 0, "D-pad up"},
+    {"pad_dpad_down", CTL_PAD_BUTTON, GPB_DPAD_DOWN, 0, "D-pad down"},
+    {"pad_dpad_left", CTL_PAD_BUTTON, GPB_DPAD_LEFT, 0, "D-pad left"},
+    {"pad_dpad_right", CTL_PAD_BUTTON, GPB_DPAD_RIGHT, 0, "D-pad right"},
+    {"pad_misc", CTL_PAD_BUTTON, GPB_MISC, 0, "Misc button"},
     // Stick y grows downwards, towards the player.
-    {"pad_left_stick_left", CTL_GAMEPAD_AXIS, GPA_LEFT_X, AXD_NEGATIVE, "Left stick left"},
-    {"pad_left_stick_right", CTL_GAMEPAD_AXIS, GPA_LEFT_X, AXD_POSITIVE, "Left stick right"},
-    {"pad_left_stick_up", CTL_GAMEPAD_AXIS, GPA_LEFT_Y, AXD_NEGATIVE, "Left stick up"},
-    {"pad_left_stick_down", CTL_GAMEPAD_AXIS, GPA_LEFT_Y, AXD_POSITIVE, "Left stick down"},
-    {"pad_left_stick_x", CTL_GAMEPAD_AXIS, GPA_LEFT_X, AXD_ANY, "Left stick horizontal"},
-    {"pad_left_stick_y", CTL_GAMEPAD_AXIS, GPA_LEFT_Y, AXD_ANY, "Left stick vertical"},
-    {"pad_right_stick_left", CTL_GAMEPAD_AXIS, GPA_RIGHT_X, AXD_NEGATIVE, "Right stick left"},
-    {"pad_right_stick_right", CTL_GAMEPAD_AXIS, GPA_RIGHT_X, AXD_POSITIVE, "Right stick right"},
-    {"pad_right_stick_up", CTL_GAMEPAD_AXIS, GPA_RIGHT_Y, AXD_NEGATIVE, "Right stick up"},
-    {"pad_right_stick_down", CTL_GAMEPAD_AXIS, GPA_RIGHT_Y, AXD_POSITIVE, "Right stick down"},
-    {"pad_right_stick_x", CTL_GAMEPAD_AXIS, GPA_RIGHT_X, AXD_ANY, "Right stick horizontal"},
-    {"pad_right_stick_y", CTL_GAMEPAD_AXIS, GPA_RIGHT_Y, AXD_ANY, "Right stick vertical"},
-    {"pad_left_trigger", CTL_GAMEPAD_AXIS, GPA_LEFT_TRIGGER, AXD_POSITIVE, "Left trigger"},
-    {"pad_right_trigger", CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE, "Right trigger"},
-    {"pad_left_stick", CTL_GAMEPAD_STICK, GPA_LEFT_X, GPA_LEFT_Y, "Left stick"},
-    {"pad_right_stick", CTL_GAMEPAD_STICK, GPA_RIGHT_X, GPA_RIGHT_Y, "Right stick"},
-    {"pad_gyro", CTL_GAMEPAD_GYRO, GYA_AIM, 0, "Gyro aim"},
-    {"pad_gyro_x", CTL_GAMEPAD_GYRO, GYA_X, 0, "Gyro pitch"},
-    {"pad_gyro_y", CTL_GAMEPAD_GYRO, GYA_Y, 0, "Gyro yaw"},
-    {"pad_gyro_z", CTL_GAMEPAD_GYRO, GYA_Z, 0, "Gyro roll"},
-    {"pad_tilt", CTL_GAMEPAD_TILT, TLA_XY, 0, "Tilt"},
-    {"pad_tilt_x", CTL_GAMEPAD_TILT, TLA_X, 0, "Tilt sideways"},
-    {"pad_tilt_y", CTL_GAMEPAD_TILT, TLA_Y, 0, "Tilt forwards and back"},
+    {"pad_left_stick_left", CTL_PAD_AXIS, GPA_LEFT_X, AXD_NEGATIVE, "Left stick left"},
+    {"pad_left_stick_right", CTL_PAD_AXIS, GPA_LEFT_X, AXD_POSITIVE, "Left stick right"},
+    {"pad_left_stick_up", CTL_PAD_AXIS, GPA_LEFT_Y, AXD_NEGATIVE, "Left stick up"},
+    {"pad_left_stick_down", CTL_PAD_AXIS, GPA_LEFT_Y, AXD_POSITIVE, "Left stick down"},
+    {"pad_left_stick_x", CTL_PAD_AXIS, GPA_LEFT_X, AXD_ANY, "Left stick horizontal"},
+    {"pad_left_stick_y", CTL_PAD_AXIS, GPA_LEFT_Y, AXD_ANY, "Left stick vertical"},
+    {"pad_right_stick_left", CTL_PAD_AXIS, GPA_RIGHT_X, AXD_NEGATIVE, "Right stick left"},
+    {"pad_right_stick_right", CTL_PAD_AXIS, GPA_RIGHT_X, AXD_POSITIVE, "Right stick right"},
+    {"pad_right_stick_up", CTL_PAD_AXIS, GPA_RIGHT_Y, AXD_NEGATIVE, "Right stick up"},
+    {"pad_right_stick_down", CTL_PAD_AXIS, GPA_RIGHT_Y, AXD_POSITIVE, "Right stick down"},
+    {"pad_right_stick_x", CTL_PAD_AXIS, GPA_RIGHT_X, AXD_ANY, "Right stick horizontal"},
+    {"pad_right_stick_y", CTL_PAD_AXIS, GPA_RIGHT_Y, AXD_ANY, "Right stick vertical"},
+    {"pad_left_trigger", CTL_PAD_AXIS, GPA_LEFT_TRIGGER, AXD_POSITIVE, "Left trigger"},
+    {"pad_right_trigger", CTL_PAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE, "Right trigger"},
+    {"pad_left_stick", CTL_PAD_STICK, GPA_LEFT_X, GPA_LEFT_Y, "Left stick"},
+    {"pad_right_stick", CTL_PAD_STICK, GPA_RIGHT_X, GPA_RIGHT_Y, "Right stick"},
+    {"pad_gyro", CTL_PAD_GYRO, GYA_AIM, 0, "Gyro aim"},
+    {"pad_gyro_x", CTL_PAD_GYRO, GYA_X, 0, "Gyro pitch"},
+    {"pad_gyro_y", CTL_PAD_GYRO, GYA_Y, 0, "Gyro yaw"},
+    {"pad_gyro_z", CTL_PAD_GYRO, GYA_Z, 0, "Gyro roll"},
+    {"pad_tilt", CTL_PAD_TILT, TLA_XY, 0, "Tilt"},
+    {"pad_tilt_x", CTL_PAD_TILT, TLA_X, 0, "Tilt sideways"},
+    {"pad_tilt_y", CTL_PAD_TILT, TLA_Y, 0, "Tilt forwards and back"},
 };
 
 // The numbered names reach controls that have no fixed name: any button, axis, stick or hat.
@@ -131,19 +130,19 @@ bool takePrefix(std::string_view& text, std::string_view prefix) {
 Control numberedFromName(std::string_view name) {
     int index = 0;
     if (takePrefix(name, kButtonPrefix)) {
-        if (takeIndex(name, index) && name.empty()) return {CTL_GAMEPAD_BUTTON, index, 0};
+        if (takeIndex(name, index) && name.empty()) return {CTL_PAD_BUTTON, index, 0};
     } else if (takePrefix(name, kAxisPrefix)) {
         if (!takeIndex(name, index)) return {};
         for (const AxisWord& word : kAxisWords)
-            if (name == word.word) return {CTL_GAMEPAD_AXIS, index, word.direction};
+            if (name == word.word) return {CTL_PAD_AXIS, index, word.direction};
     } else if (takePrefix(name, kStickPrefix)) {
         int second = 0;
         if (takeIndex(name, index) && takePrefix(name, "_") && takeIndex(name, second) && name.empty())
-            return {CTL_GAMEPAD_STICK, index, second};
+            return {CTL_PAD_STICK, index, second};
     } else if (takePrefix(name, kHatPrefix)) {
         if (!takeIndex(name, index) || !takePrefix(name, "_")) return {};
         for (const HatWord& word : kHatWords)
-            if (name == word.word) return {CTL_GAMEPAD_HAT, index, word.direction};
+            if (name == word.word) return {CTL_PAD_HAT, index, word.direction};
     }
     return {};
 }
@@ -152,16 +151,16 @@ std::string numberedName(const Control& control) {
     if (!inNumberedRange(control.index)) return {};
     const std::string index = std::to_string(control.index);
     switch (control.kind) {
-        case CTL_GAMEPAD_BUTTON:
+        case CTL_PAD_BUTTON:
             return std::string(kButtonPrefix) + index;
-        case CTL_GAMEPAD_AXIS:
+        case CTL_PAD_AXIS:
             for (const AxisWord& word : kAxisWords)
                 if (word.direction == control.direction) return std::string(kAxisPrefix) + index + word.word;
             return {};
-        case CTL_GAMEPAD_STICK:
+        case CTL_PAD_STICK:
             if (!inNumberedRange(control.direction)) return {};
             return std::string(kStickPrefix) + index + "_" + std::to_string(control.direction);
-        case CTL_GAMEPAD_HAT:
+        case CTL_PAD_HAT:
             for (const HatWord& word : kHatWords)
                 if (word.direction == control.direction) return std::string(kHatPrefix) + index + "_" + word.word;
             return {};
@@ -173,15 +172,15 @@ std::string numberedName(const Control& control) {
 std::string numberedLabel(const Control& control) {
     const std::string index = std::to_string(control.index);
     switch (control.kind) {
-        case CTL_GAMEPAD_BUTTON:
+        case CTL_PAD_BUTTON:
             return "Button " + index;
-        case CTL_GAMEPAD_AXIS:
+        case CTL_PAD_AXIS:
             for (const AxisWord& word : kAxisWords)
                 if (word.direction == control.direction) return "Axis " + index + word.label;
             return {};
-        case CTL_GAMEPAD_STICK:
+        case CTL_PAD_STICK:
             return "Stick " + index + "/" + std::to_string(control.direction);
-        case CTL_GAMEPAD_HAT:
+        case CTL_PAD_HAT:
             for (const HatWord& word : kHatWords)
                 if (word.direction == control.direction) return "Hat " + index + " " + word.label;
             return {};
@@ -201,18 +200,18 @@ SharedPtr<ActionCondition> newPadCondition(const Control& control, KeyboardActio
                                            InputDevice* device) {
     auto* joystick = static_cast<JoystickDevice*>(device);
     switch (control.kind) {
-        case CTL_GAMEPAD_BUTTON:
+        case CTL_PAD_BUTTON:
             return boost::make_shared<JoystickButtonActionCondition>(joystick, padIndex(control.index), mode);
-        case CTL_GAMEPAD_AXIS:
+        case CTL_PAD_AXIS:
             return boost::make_shared<JoystickAxisActionCondition>(
                 joystick, padIndex(control.index), static_cast<AxisDirection>(control.direction), deadZone, mode);
-        case CTL_GAMEPAD_STICK:
+        case CTL_PAD_STICK:
             return boost::make_shared<JoystickStickActionCondition>(joystick, padIndex(control.index),
                                                                     padIndex(control.direction), deadZone, mode);
-        case CTL_GAMEPAD_HAT:
+        case CTL_PAD_HAT:
             return boost::make_shared<JoystickHatActionCondition>(joystick, padIndex(control.index),
                                                                   static_cast<unsigned short>(control.direction), mode);
-        case CTL_GAMEPAD_TILT:
+        case CTL_PAD_TILT:
             return boost::make_shared<TiltActionCondition>(joystick, static_cast<TiltAxis>(control.index), deadZone);
         default:
             return nullptr;
@@ -221,7 +220,7 @@ SharedPtr<ActionCondition> newPadCondition(const Control& control, KeyboardActio
 
 SharedPtr<ActionCondition> newMotionCondition(const Control& control, float deadZone, InputDevice* device,
                                               const FrameClock* clock) {
-    if (control.kind != CTL_GAMEPAD_GYRO) return nullptr;
+    if (control.kind != CTL_PAD_GYRO) return nullptr;
     return boost::make_shared<GyroActionCondition>(static_cast<JoystickDevice*>(device),
                                                    static_cast<GyroAxis>(control.index), clock, deadZone);
 }
@@ -238,7 +237,7 @@ std::size_t buttonCount(const InputDevice& device) { return pad(device).getNumBu
 unsigned short buttonDown(const InputDevice& device, std::size_t at, float) {
     return pad(device).isButtonDown(static_cast<unsigned int>(at)) ? 1 : 0;
 }
-Control buttonControl(std::size_t at, unsigned short) { return {CTL_GAMEPAD_BUTTON, static_cast<int>(at), 0}; }
+Control buttonControl(std::size_t at, unsigned short) { return {CTL_PAD_BUTTON, static_cast<int>(at), 0}; }
 
 // An axis is down one way or the other once strictly past the threshold, so that a resting axis
 // never is.
@@ -253,7 +252,7 @@ unsigned short axisSide(const InputDevice& device, std::size_t at, float thresho
     return 0;
 }
 Control axisControl(std::size_t at, unsigned short bit) {
-    return {CTL_GAMEPAD_AXIS, static_cast<int>(at), bit == kPositive ? AXD_POSITIVE : AXD_NEGATIVE};
+    return {CTL_PAD_AXIS, static_cast<int>(at), bit == kPositive ? AXD_POSITIVE : AXD_NEGATIVE};
 }
 
 // The hat's four direction bits, each a way of its own; the centred bit is not a direction.
@@ -263,7 +262,7 @@ std::size_t hatCount(const InputDevice& device) { return pad(device).getNumHats(
 unsigned short hatDirections(const InputDevice& device, std::size_t at, float) {
     return pad(device).getHat(static_cast<unsigned int>(at)) & kHatDirections;
 }
-Control hatControl(std::size_t at, unsigned short bit) { return {CTL_GAMEPAD_HAT, static_cast<int>(at), bit}; }
+Control hatControl(std::size_t at, unsigned short bit) { return {CTL_PAD_HAT, static_cast<int>(at), bit}; }
 
 // Labels that differ from the named rows' on the pads of one family. Pads report their buttons by
 // position, as gamepad.h says, so that Nintendo's A is the east button, `GPB_B`.
@@ -275,51 +274,51 @@ struct PadLabel {
 };
 
 constexpr PadLabel kPlayStationLabels[] = {
-    {CTL_GAMEPAD_BUTTON, GPB_A, 0, "Cross"},
-    {CTL_GAMEPAD_BUTTON, GPB_B, 0, "Circle"},
-    {CTL_GAMEPAD_BUTTON, GPB_X, 0, "Square"},
-    {CTL_GAMEPAD_BUTTON, GPB_Y, 0, "Triangle"},
-    {CTL_GAMEPAD_BUTTON, GPB_GUIDE, 0, "PS button"},
-    {CTL_GAMEPAD_BUTTON, GPB_LEFT_STICK, 0, "L3"},
-    {CTL_GAMEPAD_BUTTON, GPB_RIGHT_STICK, 0, "R3"},
-    {CTL_GAMEPAD_BUTTON, GPB_LEFT_SHOULDER, 0, "L1"},
-    {CTL_GAMEPAD_BUTTON, GPB_RIGHT_SHOULDER, 0, "R1"},
-    {CTL_GAMEPAD_AXIS, GPA_LEFT_TRIGGER, AXD_POSITIVE, "L2"},
-    {CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE, "R2"},
+    {CTL_PAD_BUTTON, GPB_A, 0, "Cross"},
+    {CTL_PAD_BUTTON, GPB_B, 0, "Circle"},
+    {CTL_PAD_BUTTON, GPB_X, 0, "Square"},
+    {CTL_PAD_BUTTON, GPB_Y, 0, "Triangle"},
+    {CTL_PAD_BUTTON, GPB_GUIDE, 0, "PS button"},
+    {CTL_PAD_BUTTON, GPB_LEFT_STICK, 0, "L3"},
+    {CTL_PAD_BUTTON, GPB_RIGHT_STICK, 0, "R3"},
+    {CTL_PAD_BUTTON, GPB_LEFT_SHOULDER, 0, "L1"},
+    {CTL_PAD_BUTTON, GPB_RIGHT_SHOULDER, 0, "R1"},
+    {CTL_PAD_AXIS, GPA_LEFT_TRIGGER, AXD_POSITIVE, "L2"},
+    {CTL_PAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE, "R2"},
 };
 
 // The DualShock 3 keeps the older Select and Start, which the later pads replace.
 constexpr PadLabel kPs3Labels[] = {
-    {CTL_GAMEPAD_BUTTON, GPB_BACK, 0, "Select"},
-    {CTL_GAMEPAD_BUTTON, GPB_START, 0, "Start"},
+    {CTL_PAD_BUTTON, GPB_BACK, 0, "Select"},
+    {CTL_PAD_BUTTON, GPB_START, 0, "Start"},
 };
 
 constexpr PadLabel kPs4Labels[] = {
-    {CTL_GAMEPAD_BUTTON, GPB_BACK, 0, "Share"},
-    {CTL_GAMEPAD_BUTTON, GPB_START, 0, "Options"},
+    {CTL_PAD_BUTTON, GPB_BACK, 0, "Share"},
+    {CTL_PAD_BUTTON, GPB_START, 0, "Options"},
 };
 
 constexpr PadLabel kPs5Labels[] = {
-    {CTL_GAMEPAD_BUTTON, GPB_BACK, 0, "Create"},
-    {CTL_GAMEPAD_BUTTON, GPB_START, 0, "Options"},
-    {CTL_GAMEPAD_BUTTON, GPB_MISC, 0, "Mute button"},
+    {CTL_PAD_BUTTON, GPB_BACK, 0, "Create"},
+    {CTL_PAD_BUTTON, GPB_START, 0, "Options"},
+    {CTL_PAD_BUTTON, GPB_MISC, 0, "Mute button"},
 };
 
 // A Joy-Con held alone has no lettered diamond in the standard places, so only the pads with
 // the whole Nintendo layout take these.
 constexpr PadLabel kNintendoLabels[] = {
-    {CTL_GAMEPAD_BUTTON, GPB_A, 0, "B button"},
-    {CTL_GAMEPAD_BUTTON, GPB_B, 0, "A button"},
-    {CTL_GAMEPAD_BUTTON, GPB_X, 0, "Y button"},
-    {CTL_GAMEPAD_BUTTON, GPB_Y, 0, "X button"},
-    {CTL_GAMEPAD_BUTTON, GPB_BACK, 0, "Minus"},
-    {CTL_GAMEPAD_BUTTON, GPB_GUIDE, 0, "Home"},
-    {CTL_GAMEPAD_BUTTON, GPB_START, 0, "Plus"},
-    {CTL_GAMEPAD_BUTTON, GPB_LEFT_SHOULDER, 0, "L"},
-    {CTL_GAMEPAD_BUTTON, GPB_RIGHT_SHOULDER, 0, "R"},
-    {CTL_GAMEPAD_BUTTON, GPB_MISC, 0, "Capture"},
-    {CTL_GAMEPAD_AXIS, GPA_LEFT_TRIGGER, AXD_POSITIVE, "ZL"},
-    {CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE, "ZR"},
+    {CTL_PAD_BUTTON, GPB_A, 0, "B button"},
+    {CTL_PAD_BUTTON, GPB_B, 0, "A button"},
+    {CTL_PAD_BUTTON, GPB_X, 0, "Y button"},
+    {CTL_PAD_BUTTON, GPB_Y, 0, "X button"},
+    {CTL_PAD_BUTTON, GPB_BACK, 0, "Minus"},
+    {CTL_PAD_BUTTON, GPB_GUIDE, 0, "Home"},
+    {CTL_PAD_BUTTON, GPB_START, 0, "Plus"},
+    {CTL_PAD_BUTTON, GPB_LEFT_SHOULDER, 0, "L"},
+    {CTL_PAD_BUTTON, GPB_RIGHT_SHOULDER, 0, "R"},
+    {CTL_PAD_BUTTON, GPB_MISC, 0, "Capture"},
+    {CTL_PAD_AXIS, GPA_LEFT_TRIGGER, AXD_POSITIVE, "ZL"},
+    {CTL_PAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE, "ZR"},
 };
 
 template <std::size_t N>
@@ -370,6 +369,7 @@ const DeviceKind kGamepadKind = {
     "pad_",
     BLO_UNKNOWN_CONTROL,
     "pad_none",
+    "a gamepad",
     kPadControls,
     std::size(kPadControls),
     kNamedPadControls,
@@ -386,6 +386,7 @@ const DeviceKind kGamepadKind = {
     kPadGroups,
     std::size(kPadGroups),
     newMotionCondition,
+    "gyro motion needs the frame clock, and none was given",
 };
 
 }  // namespace detail

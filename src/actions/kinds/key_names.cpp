@@ -1,4 +1,3 @@
-// src/actions/kinds/key_names.cpp
 // The key-name table: DirectInput codes under the names that binding files use, with labels.
 #include "actions/kinds/key_names.h"
 

@@ -1,4 +1,3 @@
-// src/actions/kinds/key_names.h
 // The key names of binding files and the conditions made from them; internal to the library.
 #pragma once
 

@@ -1,4 +1,3 @@
-// src/actions/kinds/keyboard_kind.cpp
 // The keyboard as a kind of device: key names, key conditions, and keys as a capture asks them.
 #include <boost/make_shared.hpp>
 
@@ -69,6 +68,7 @@ const DeviceKind kKeyboardKind = {
     "key_",
     BLO_UNKNOWN_KEY,
     "key_none",
+    "a keyboard",
     kKeyControls,
     std::size(kKeyControls),
     nullptr,

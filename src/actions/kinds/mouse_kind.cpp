@@ -1,4 +1,3 @@
-// src/actions/kinds/mouse_kind.cpp
 // The mouse as a kind of device: its control names and labels, its conditions, its buttons as a capture asks them.
 #include <boost/make_shared.hpp>
 
@@ -86,6 +85,7 @@ const DeviceKind kMouseKind = {
     "mouse_",
     BLO_UNKNOWN_CONTROL,
     "mouse_none",
+    "a mouse",
     kMouseControls,
     std::size(kMouseControls),
     kNamedMouseControls,

@@ -1,4 +1,3 @@
-// src/actions/kinds/touch_kind.cpp
 // Touch screens as a kind of device: gesture and on-screen control names, their conditions with
 // and without a region, and touches as a capture asks them.
 #include <string>
@@ -174,6 +173,7 @@ const DeviceKind kTouchKind = {
     "touch_",
     BLO_UNKNOWN_CONTROL,
     "touch_none",
+    "a touch screen",
     kTouchControls,
     std::size(kTouchControls),
     kNamedTouchControls,
@@ -190,8 +190,10 @@ const DeviceKind kTouchKind = {
     kTouchGroups,
     std::size(kTouchGroups),
     newTimedTouchCondition,
+    "a touch gesture needs the frame clock, and none was given",
     newRegionCondition,
     "touch gestures take no mode but continuous",
+    true,
 };
 
 }  // namespace detail

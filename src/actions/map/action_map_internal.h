@@ -1,4 +1,3 @@
-// src/actions/map/action_map_internal.h
 // The private part of ActionMap: its entries, the copies it shares them with, its snapshot.
 #pragma once
 
@@ -31,6 +30,9 @@ struct ActionMap::ActionMapEntry {
     explicit ActionMapEntry(const ActionId& actionId) : result{actionId, {}} {}
     ActionMapEntry(const ActionMapEntry&) = delete;
     ActionMapEntry& operator=(const ActionMapEntry&) = delete;
+    ~ActionMapEntry() {
+        if (statePool) statePool->release(keptSlot);
+    }
 
     unsigned int number() const { return result.id.id(); }
     bool hasConditions() const { return conditions && !conditions->empty(); }
@@ -44,12 +46,17 @@ struct ActionMap::ActionMapEntry {
     // Made when the first subscriber of their kind comes: most actions have none of one kind.
     std::unique_ptr<Signal<void()>> voidSignal;
     std::unique_ptr<Signal<void(const ActionResult&)>> resultSignal;
-    // Firings of this entry under way; a nested one fires with a result of its own.
-    int firing = 0;
+    // Firings of this entry under way: 0 or 1, a nested one firing with a result of its own.
+    std::uint16_t firing = 0;
     // How the values of bindings that hold together combine (an `ActionCombining`).
     unsigned char combining = ACB_FIRST;
-    // The action's state; null until someone asks for it or subscribes to its phases.
-    std::unique_ptr<detail::ActionTracking> tracking;
+    // The action's state: its slot in `statePool`, null until someone asks for the state or
+    // subscribes to its phases.
+    std::uint32_t keptSlot = 0;
+    boost::intrusive_ptr<detail::StatePool> statePool;
+
+    bool isKept() const { return statePool != nullptr; }
+    ActionState& keptState() const { return statePool->state(keptSlot); }
 };
 
 namespace detail {
@@ -80,8 +87,10 @@ struct PendingAction {
     Entry* entry;
     vesk::math::Vector3 value;
     float bound;  // under ACB_SUM: the largest magnitude the sum may reach
-    // The condition whose value the action took (under ACB_SUM the first summed), for its state.
+    // The condition whose value the action took (under ACB_SUM the first summed), for its state,
+    // and its binding's index in the snapshot walked.
     const ActionCondition* driver;
+    std::uint32_t binding;
 };
 
 /// What `ActionMap` holds behind its one pointer. The map owns it through a `SharedPtr`, of which
@@ -142,9 +151,10 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     /// The first occurrence of the condition at `key` in `conditions`, or their end.
     static ConditionList::iterator findCondition(ConditionList& conditions, const void* key);
 
-    /// Binds `condition` to `id` behind the action's others and starts it on a started map.
+    /// Binds `condition` to `id` behind the action's others (or right before its binding of the
+    /// condition at `before`, when it has one) and starts it on a started map.
     static ConditionConnection bind(const SharedPtr<ActionMapImpl>& map, const ActionId& id,
-                                    SharedPtr<ActionCondition> condition);
+                                    SharedPtr<ActionCondition> condition, const void* before = nullptr);
     /// Removes the binding that `connection` names, if this map still holds it.
     void unbind(const ConditionConnection& connection);
 
@@ -177,6 +187,8 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     bool firedKept = false;
     bool previousKept = false;
     const FrameClock* clock = nullptr;  // what states count seconds on; not owned
+    // Where the states this map begins to keep go; made with the first.
+    boost::intrusive_ptr<StatePool> statePool;
 };
 
 /// Makes a map's part, owned by the returned pointer and by nobody else yet.
@@ -189,6 +201,12 @@ struct MapAccess {
     static ConditionConnection connectionOf(const SharedPtr<ActionMapImpl>& part, const SharedPtr<Entry>& entry,
                                             const SharedPtr<ActionCondition>& condition) {
         return ConditionConnection(part, entry->result.id, entry, condition);
+    }
+    /// Binds `condition` as `ActionMap::reg` does, but right before the action's binding of the
+    /// condition at `before` while it has one.
+    static ConditionConnection bindBefore(const ActionMap& map, const ActionId& id,
+                                          SharedPtr<ActionCondition> condition, const void* before) {
+        return ActionMapImpl::bind(map.m_impl, id, std::move(condition), before);
     }
 };
 

@@ -1,4 +1,3 @@
-// src/actions/map/action_map_processing.cpp
 // Action map processing: start, stop, the per-frame update and the action subscriptions.
 #include <vesk/input/action_map.h>
 
@@ -61,11 +60,12 @@ float largestComponent(const vesk::math::Vector3& v) {
 // Folds a further binding's value into the action's under a rule other than the first's.
 // Out of line: only actions that ask for it get here.
 [[gnu::noinline]] void combine(PendingAction& action, const vesk::math::Vector3& value,
-                               const ActionCondition* condition) {
+                               const SnapshotBinding& binding) {
     if (action.entry->combining == ACB_LARGEST) {
         if (value.length() > action.value.length()) {
             action.value = value;
-            action.driver = condition;
+            action.driver = binding.condition;
+            action.binding = binding.index;
         }
         return;
     }
@@ -88,15 +88,15 @@ float largestComponent(const vesk::math::Vector3& v) {
     if (__builtin_expect(!held || binding.blocked, 1)) return false;
     Entry* entry = snapshot.entries[binding.action].get();
     if (__builtin_expect(entry->combining == ACB_FIRST, 1)) {
-        pending.push_back(PendingAction{entry, value, 0.0f, binding.condition});
+        pending.push_back(PendingAction{entry, value, 0.0f, binding.condition, binding.index});
         return true;
     }
     if (!pending.empty() && pending.back().entry == entry) {
-        combine(pending.back(), value, binding.condition);
+        combine(pending.back(), value, binding);
         return false;
     }
     // A value on its own lies within its own bound: nothing to clamp yet.
-    pending.push_back(PendingAction{entry, value, largestComponent(value), binding.condition});
+    pending.push_back(PendingAction{entry, value, largestComponent(value), binding.condition, binding.index});
     return false;
 }
 
@@ -112,7 +112,7 @@ void fire(Entry& entry, const vesk::math::Vector3& value) {
         return;
     }
     struct Firing {
-        int& count;
+        std::uint16_t& count;
         ~Firing() { --count; }
     } firing{++entry.firing};
     entry.result.value = value;
@@ -165,7 +165,7 @@ void updateOver(ActionMapImpl& map, const SnapshotBinding* bindings) {
     // States are settled before any subscriber runs, so that every subscriber sees this update's.
     std::vector<PhaseEvent>& phases = pending.phases();
     const BindingSnapshot& last = walk.last();
-    if (__builtin_expect(!last.tracked.empty() || last.trackedFor != part.trackingSerial, 0) && !part.detached)
+    if (__builtin_expect(last.anyKept || last.trackedFor != part.trackingSerial, 0) && !part.detached)
         settleStates(part, last, walk.changed() ? nullptr : bindings, list, phases);
     // The walk keeps every entry it met alive, whatever the subscribers do to the map.
     for (const PendingAction& action : list) fire(*action.entry, action.value);
@@ -217,7 +217,7 @@ void indexStates(ActionMapImpl& map) {
     for (const SharedPtr<Entry>& entry : map.entries) {
         const std::size_t offset = entry->number() - first;
         if (offset >= map.stateIndex.size()) break;
-        if (entry->tracking) map.stateIndex[offset] = &entry->tracking->state;
+        if (entry->isKept()) map.stateIndex[offset] = &entry->keptState();
     }
 }
 
@@ -226,7 +226,7 @@ void indexStates(ActionMapImpl& map) {
 ActionState ActionMapImpl::stateOf(unsigned int number) {
     Entry* entry = findEntry(number);
     if (entry == nullptr) return ActionState();
-    const ActionState& state = trackEntry(*this, *entry).state;
+    const ActionState& state = trackEntry(*this, *entry);
     if (stateIndexStale) indexStates(*this);
     const unsigned int offset = number - stateView.first;
     if (offset < stateIndex.size()) {
@@ -244,9 +244,8 @@ Connection ActionMap::subscribeToActionPhase(const ActionId& id,
                                              const Slot<void(ActionPhase, const ActionState&)>& slot) {
     Entry* entry = m_impl->findEntry(id.id());
     if (entry == nullptr || slot.expired()) return Connection();
-    detail::ActionTracking& tracking = detail::trackEntry(*m_impl, *entry);
-    if (!tracking.phases) tracking.phases = std::make_unique<Signal<void(ActionPhase, const ActionState&)>>();
-    return tracking.phases->connect(slot);
+    detail::trackEntry(*m_impl, *entry);
+    return entry->statePool->phases(entry->keptSlot).connect(slot);
 }
 
 void ActionMap::setClock(const FrameClock* clock) { m_impl->clock = clock; }

@@ -1,4 +1,3 @@
-// src/actions/map/action_map_snapshot.h
 // The immutable flat list of a map's bindings, and the one walk over it that update, start and stop share.
 #pragma once
 
@@ -34,6 +33,7 @@ struct SnapshotBinding {
     /// Taken by a layer above in this update: evaluated as its kind says, so that its condition
     /// follows its device, but never holds. Only the copies a layered update walks over set it.
     bool blocked;
+    std::uint32_t index;  // its own, in the snapshot's bindings
 };
 
 /// Every binding of a map at one moment, with shares of what they refer to: a walk that holds the
@@ -49,19 +49,25 @@ struct BindingSnapshot : boost::intrusive_ref_counter<BindingSnapshot, boost::th
     std::vector<SharedPtr<Entry>> entries;                   // the entries that have a binding, in action order
     std::vector<SharedPtr<const ConditionList>> conditions;  // parallel to `entries`
     std::vector<SharedPtr<Entry>> unbound;                   // the entries without a binding, in action order
-    // The entries whose state is kept, in action order, and their bindings: empty for a map whose
-    // states no one has asked for, which then pays one test per update. A state asked for the
-    // first time changes which entries these are, not the bindings: the lists are made again
-    // (`trackedFor` behind the map's `trackingSerial`) without a new snapshot, so that an update
-    // under way goes on over the bindings it walks, with its layers' mask.
+    // The entries whose state is kept, in action order: those with a timed binding or one of a
+    // kind other than the plain ones have records (`tracked`, with their bindings), the others
+    // none; of those, the ones whose states are restless (active, or ended in the last update)
+    // are listed, so that an update steps them without holding. Empty for a map whose states no
+    // one has asked for, which then pays one test per update. A state asked for the first time
+    // changes which entries these are, not the bindings: the lists are made again (`trackedFor`
+    // behind the map's `trackingSerial`) without a new snapshot, so that an update under way goes
+    // on over the bindings it walks, with its layers' mask.
     mutable std::vector<TrackedAction> tracked;
     mutable std::vector<TrackedBinding> trackedBindings;
+    mutable std::vector<Entry*> restless;
+    mutable std::vector<Entry*> restlessNext;  // the settling's list in the making, kept for its memory
     mutable std::uint64_t trackedFor = 0;
-    // Whether one of them has a timed binding, and how many do not rest: an update in which none
-    // holds, with none timed and every one resting, has no state to move on. Trusted while
-    // `restingFor` is the map's `statesEpoch`.
+    mutable bool anyKept = false;
+    // Whether an action with records has a timed binding, and how many of those do not rest: an
+    // update in which none holds, with none timed and every state resting, has no state to move
+    // on. Trusted, with `restless`, while `restingFor` is the map's `statesEpoch`.
     mutable bool anyTimed = false;
-    mutable std::size_t restless = 0;
+    mutable std::size_t restlessRecords = 0;
     mutable std::uint64_t restingFor = 0;
 };
 
@@ -161,8 +167,8 @@ void tellPhases(const std::vector<PhaseEvent>& phases);
 /// Ends the active stretch of every tracked action of the map, cancelled with `ACR_DISABLED`, and
 /// tells the phases: the map is no longer updated.
 void endStates(ActionMapImpl& map);
-/// The entry's tracking, made if it has none, its state taken from the map's last update.
-ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry);
+/// The entry's kept state, kept from now on if it was not, as the map's last update left it.
+ActionState& trackEntry(ActionMapImpl& map, Entry& entry);
 
 /// `ActionMap::start` and `ActionMap::stop` of the map's part.
 void startMap(ActionMapImpl& map);

@@ -1,13 +1,14 @@
-// src/actions/map/action_tracking.cpp
 // Action states and phases: what the timed interactions of a binding have under way, and how each
 // update moves a tracked action's state on.
 #include "actions/map/action_tracking.h"
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include <vesk/input/interactions.h>
 
+#include "actions/conditions/fast_path.h"
 #include "actions/map/action_map_internal.h"
 #include "actions/map/action_map_snapshot.h"
 #include "actions/map/state_step.h"
@@ -119,9 +120,7 @@ Underway underwayOf(const TrackedBinding& binding) {
     return u;
 }
 
-bool blocked(const TrackedBinding& binding, const SnapshotBinding* masked) {
-    return masked != nullptr && masked[binding.index].blocked;
-}
+bool blocked(std::uint32_t index, const SnapshotBinding* masked) { return masked != nullptr && masked[index].blocked; }
 
 // The timed binding of the action that has come furthest, the first of equal ones; blocked ones
 // have nothing under way.
@@ -129,7 +128,7 @@ Underway furthest(const TrackedBinding* first, const TrackedBinding* end, const 
     Underway best;
     bool waiting = false;
     for (const TrackedBinding* binding = first; binding != end; ++binding) {
-        if (binding->timed == nullptr || blocked(*binding, masked)) continue;
+        if (binding->timed == nullptr || blocked(binding->index, masked)) continue;
         const Underway u = underwayOf(*binding);
         waiting = waiting || u.waiting;
         if (u.active && (!best.active || u.progress > best.progress)) best = u;
@@ -145,13 +144,54 @@ const TrackedBinding* findBinding(const TrackedBinding* first, const TrackedBind
     return found != end ? found : nullptr;
 }
 
+// The control of a condition of a plain kind with its device, as describing it on its device
+// gives them.
+DeviceControl plainControl(const ActionCondition& condition) {
+    switch (fastKindOf(&condition)) {
+        case FastKind::Key: {
+            const auto& key = static_cast<const KeyboardActionCondition&>(condition);
+            return {{CTL_KEY, static_cast<int>(key.getKey()), 0}, key.getKeyboard(), 0.0f};
+        }
+        case FastKind::MouseButton: {
+            const auto& button = static_cast<const MouseButtonActionCondition&>(condition);
+            return {{CTL_MOUSE_BUTTON, static_cast<int>(button.getButton()), 0}, button.getMouse(), 0.0f};
+        }
+        case FastKind::JoystickButton: {
+            const auto& button = static_cast<const JoystickButtonActionCondition&>(condition);
+            return {{CTL_PAD_BUTTON, static_cast<int>(button.getButton()), 0}, button.getJoystick(), 0.0f};
+        }
+        case FastKind::JoystickAxis: {
+            const auto& axis = static_cast<const JoystickAxisActionCondition&>(condition);
+            return {{CTL_PAD_AXIS, static_cast<int>(axis.getAxis()), axis.getDirection()}, axis.getJoystick(),
+                    axis.getDeadZone()};
+        }
+        default:
+            return {{}, nullptr, 0.0f};
+    }
+}
+
+bool isPlain(const ActionCondition& condition) {
+    switch (fastKindOf(&condition)) {
+        case FastKind::Key:
+        case FastKind::MouseButton:
+        case FastKind::JoystickButton:
+        case FastKind::JoystickAxis:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void setDriver(ActionState& state, const InputDevice* device, const Control& control) {
+    state.device = device;
+    state.control = control;
+}
+
 // The binding's device and control that drive the action: the first of its controls held now.
-void takeDriver(ActionTracking& tracking, const TrackedBinding& binding) {
-    tracking.driver = binding.condition;
+void takeDriver(ActionState& state, const TrackedBinding& binding) {
     const std::vector<DeviceControl>& controls = binding.controls;
     if (controls.empty()) {
-        tracking.state.device = nullptr;
-        tracking.state.control = Control();
+        setDriver(state, nullptr, Control());
         return;
     }
     auto held = controls.begin();
@@ -159,20 +199,64 @@ void takeDriver(ActionTracking& tracking, const TrackedBinding& binding) {
         held = std::find_if(controls.begin(), controls.end(), [](const DeviceControl& c) { return isHeld(c); });
         if (held == controls.end()) held = controls.begin();
     }
-    tracking.state.device = held->device;
-    tracking.state.control = held->control;
+    setDriver(state, held->device, held->control);
 }
 
-ActionCancelReason endingOf(const ActionTracking& tracking, const TrackedBinding* first, const TrackedBinding* end,
+// Where a stepped action's bindings are: its records, or, for an action without, the snapshot
+// whose bindings hold its own (null for none, as on the first query, which ends nothing).
+struct Bindings {
+    const TrackedBinding* first = nullptr;
+    const TrackedBinding* end = nullptr;
+    bool records = false;
+    bool timed = false;
+    const BindingSnapshot* snapshot = nullptr;
+};
+
+// The snapshot's bindings of `entry`, an action without records: empty when it has none there.
+std::pair<const SnapshotBinding*, const SnapshotBinding*> plainRange(const BindingSnapshot& snapshot,
+                                                                     const Entry& entry) {
+    const SharedPtr<Entry>* entries = snapshot.entries.data();
+    const SharedPtr<Entry>* end = entries + snapshot.entries.size();
+    const SharedPtr<Entry>* found = std::lower_bound(
+        entries, end, entry.number(), [](const SharedPtr<Entry>& e, unsigned int n) { return e->number() < n; });
+    const SnapshotBinding* bindings = snapshot.bindings.data();
+    if (found == end || found->get() != &entry) return {bindings, bindings};
+    const auto action = static_cast<std::uint32_t>(found - entries);
+    const SnapshotBinding* first =
+        std::lower_bound(bindings, bindings + snapshot.count, action,
+                         [](const SnapshotBinding& b, std::uint32_t a) { return b.action < a; });
+    return {first, bindings + first->nextAction};
+}
+
+ActionCancelReason endingOf(const Stretch& stretch, const Entry& entry, const Bindings& bindings,
                             const SnapshotBinding* masked) {
-    const ActionCancelReason unfinished = tracking.performed ? ACR_NONE : ACR_INCOMPLETE;
-    if (tracking.driver == nullptr) return unfinished;
-    const TrackedBinding* driver = findBinding(first, end, tracking.driver);
-    if (driver == nullptr) return ACR_UNBOUND;
-    if (blocked(*driver, masked)) return ACR_TAKEN;
-    for (const DeviceControl& control : driver->controls)
-        if (control.device != nullptr && !control.device->isConnected()) return ACR_DEVICE_LOST;
-    return unfinished;
+    const ActionCancelReason unfinished = stretch.performed ? ACR_NONE : ACR_INCOMPLETE;
+    if (stretch.driver == nullptr) return unfinished;
+    const ActionCondition* condition = stretch.driver;
+    if (bindings.records) {
+        const TrackedBinding* driver = findBinding(bindings.first, bindings.end, condition);
+        if (driver == nullptr) return ACR_UNBOUND;
+        if (blocked(driver->index, masked)) return ACR_TAKEN;
+        for (const DeviceControl& control : driver->controls)
+            if (control.device != nullptr && !control.device->isConnected()) return ACR_DEVICE_LOST;
+        return unfinished;
+    }
+    if (bindings.snapshot == nullptr) return unfinished;
+    const BindingSnapshot& snapshot = *bindings.snapshot;
+    std::uint32_t index = stretch.binding;
+    const bool same = index < snapshot.count && snapshot.bindings[index].condition == condition &&
+                      snapshot.entries[snapshot.bindings[index].action].get() == &entry;
+    if (!same) {
+        // Bound again since, or found in another snapshot: searched for among the action's own.
+        const auto range = plainRange(snapshot, entry);
+        const SnapshotBinding* driver = std::find_if(range.first, range.second,
+                                                     [condition](const SnapshotBinding& b) { return b.condition == condition; });
+        if (driver == range.second) return ACR_UNBOUND;
+        index = driver->index;
+    }
+    if (blocked(index, masked)) return ACR_TAKEN;
+    const InputDevice* device = plainControl(*condition).device;
+    return device != nullptr && !device->isConnected() ? ACR_DEVICE_LOST : unfinished;
 }
 
 // One action's update: `held` is what the walk queued for it, null when it did not hold.
@@ -183,14 +267,16 @@ struct Step {
     std::vector<PhaseEvent>* phases;  // null: none told (a first query)
     bool leaving = false;             // the map is no longer updated: whatever is active ends
 
-    void tell(Entry& entry, ActionPhase phase) const {
-        if (phases != nullptr && entry.tracking->phases) phases->push_back(PhaseEvent{&entry, phase});
-    }
-
-    void operator()(Entry& entry, const TrackedBinding* first, const TrackedBinding* end, bool timed,
-                    const PendingAction* held) const {
-        ActionTracking& tracking = *entry.tracking;
-        const Underway underway = timed && !leaving ? furthest(first, end, masked) : Underway();
+    void operator()(Entry& entry, const Bindings& bindings, const PendingAction* held) const {
+        StatePool& pool = *entry.statePool;
+        const std::uint32_t slot = entry.keptSlot;
+        ActionState& state = pool.state(slot);
+        const bool told = phases != nullptr && pool.hasPhases(slot);
+        // What the stretch under way keeps, worked on here and kept again only while one is.
+        Stretch stretch;
+        if (const Stretch* kept = pool.stretch(slot)) stretch = *kept;
+        const Underway underway =
+            bindings.timed && !leaving ? furthest(bindings.first, bindings.end, masked) : Underway();
         StepFound found;
         found.held = held != nullptr;
         if (held != nullptr) found.value = held->value;
@@ -200,17 +286,35 @@ struct Step {
         found.steps = underway.steps;
         found.waiting = underway.waiting;
         found.begunAgain = underway.begunAgain;
-        tracking.progressed = false;
+        stretch.progressed = false;
         const bool active = stepState(
-            tracking.state, tracking.performed, tracking.startedAt, now, clocked, found,
+            state, stretch.performed, stretch.startedAt, now, clocked, found,
             [&](ActionPhase phase) {
-                tracking.progressed = tracking.progressed || phase == ACP_PROGRESSED;
-                tell(entry, phase);
+                stretch.progressed = stretch.progressed || phase == ACP_PROGRESSED;
+                if (told) phases->push_back(PhaseEvent{&entry, phase});
             },
-            [&] { return leaving ? ACR_DISABLED : endingOf(tracking, first, end, masked); });
-        if (!active) return;
-        const TrackedBinding* driver = held != nullptr ? findBinding(first, end, held->driver) : underway.binding;
-        if (driver != nullptr) takeDriver(tracking, *driver);
+            [&] { return leaving ? ACR_DISABLED : endingOf(stretch, entry, bindings, masked); });
+        if (!active) {
+            pool.endStretch(slot);
+            return;
+        }
+        if (held != nullptr) {
+            if (bindings.records) {
+                if (const TrackedBinding* driver = findBinding(bindings.first, bindings.end, held->driver)) {
+                    stretch.driver = driver->condition;
+                    takeDriver(state, *driver);
+                }
+            } else if (held->driver != nullptr) {
+                stretch.driver = held->driver;
+                stretch.binding = held->binding;
+                const DeviceControl control = plainControl(*held->driver);
+                setDriver(state, control.device, control.control);
+            }
+        } else if (underway.binding != nullptr) {
+            stretch.driver = underway.binding->condition;
+            takeDriver(state, *underway.binding);
+        }
+        pool.beginStretch(slot) = stretch;
     }
 };
 
@@ -219,12 +323,89 @@ Step stepOf(const ActionMapImpl& map, const SnapshotBinding* masked, std::vector
     return Step{map.clock != nullptr ? map.clock->now() : 0.0, map.clock != nullptr, masked, phases, leaving};
 }
 
+bool restless(const ActionState& state) { return state.active || state.ended; }
+
+Bindings recordsOf(const TrackedAction& action, const TrackedBinding* records) {
+    Bindings bindings;
+    bindings.first = records + action.first;
+    bindings.end = records + action.end;
+    bindings.records = true;
+    bindings.timed = action.timed;
+    return bindings;
+}
+
 }  // namespace
+
+std::uint32_t StatePool::acquire() {
+    if (m_freeSlot == kNone) {
+        const auto first = static_cast<std::uint32_t>(m_blocks.size() * kBlockSlots);
+        m_blocks.push_back(std::make_unique<Block>());
+        Block& made = *m_blocks.back();
+        for (std::uint32_t i = 0; i < kBlockSlots; ++i) made.words[i] = i + 1 < kBlockSlots ? first + i + 1 : kNone;
+        m_freeSlot = first;
+    }
+    const std::uint32_t slot = m_freeSlot;
+    m_freeSlot = word(slot);
+    word(slot) = kNone;
+    state(slot) = ActionState();
+    state(slot).bound = true;
+    return slot;
+}
+
+void StatePool::release(std::uint32_t slot) {
+    endStretch(slot);
+    if (hasPhases(slot)) m_phases.erase(slot);
+    word(slot) = m_freeSlot;
+    m_freeSlot = slot;
+}
+
+Stretch& StatePool::beginStretch(std::uint32_t slot) {
+    std::uint32_t& w = word(slot);
+    if ((w & kNone) != kNone) return m_stretches[w & kNone];
+    std::uint32_t index = m_freeStretch;
+    if (index == kNone) {
+        index = static_cast<std::uint32_t>(m_stretches.size());
+        m_stretches.emplace_back();
+    } else {
+        m_freeStretch = m_stretches[index].nextFree;
+    }
+    w = (w & kPhasesBit) | index;
+    return m_stretches[index];
+}
+
+void StatePool::endStretch(std::uint32_t slot) {
+    std::uint32_t& w = word(slot);
+    const std::uint32_t index = w & kNone;
+    if (index == kNone) return;
+    m_stretches[index] = Stretch();
+    m_stretches[index].nextFree = m_freeStretch;
+    m_freeStretch = index;
+    w |= kNone;
+}
+
+PhaseSignal& StatePool::phases(std::uint32_t slot) {
+    std::unique_ptr<PhaseSignal>& made = m_phases[slot];
+    if (!made) made = std::make_unique<PhaseSignal>();
+    word(slot) |= kPhasesBit;
+    return *made;
+}
+
+PhaseSignal* StatePool::findPhases(std::uint32_t slot) {
+    if (!hasPhases(slot)) return nullptr;
+    const auto found = m_phases.find(slot);
+    return found != m_phases.end() ? found->second.get() : nullptr;
+}
+
+bool needsRecord(const ActionCondition& condition) { return !isPlain(condition); }
 
 bool trackBinding(const ActionCondition& condition, std::uint32_t index, std::vector<TrackedBinding>& out) {
     TrackedBinding binding{&condition, index, TimedKind::None, nullptr, {}};
     binding.timed = findTimed(&condition, binding.timedKind);
-    describeOnDevices(condition, binding.controls);
+    if (isPlain(condition)) {
+        binding.controls.push_back(plainControl(condition));
+    } else {
+        describeOnDevices(condition, binding.controls);
+    }
     out.push_back(std::move(binding));
     return out.back().timed != nullptr;
 }
@@ -233,25 +414,52 @@ void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const Sna
                   const std::vector<PendingAction>& fired, std::vector<PhaseEvent>& phases) {
     ensureTracked(map, snapshot);
     // A quiet update of resting states moves none of them on.
-    if (fired.empty() && snapshot.restless == 0 && !snapshot.anyTimed) return;
+    if (fired.empty() && snapshot.restless.empty() && snapshot.restlessRecords == 0 && !snapshot.anyTimed) return;
     const Step step = stepOf(map, masked, &phases);
-    const TrackedBinding* bindings = snapshot.trackedBindings.data();
+    const TrackedBinding* records = snapshot.trackedBindings.data();
     bool moved = false;
-    // Both lists are in ascending action number.
-    auto next = fired.begin();
-    for (TrackedAction& action : snapshot.tracked) {
-        const unsigned int number = action.number;
-        while (next != fired.end() && next->entry->number() < number) ++next;
-        const PendingAction* held = next != fired.end() && next->entry == action.entry ? &*next : nullptr;
-        // Most actions rest most frames: a resting state without a timed binding stays as it is.
-        if (held == nullptr && !action.timed && action.resting) continue;
-        step(*action.entry, bindings + action.first, bindings + action.end, action.timed, held);
+    // Three lists in ascending action number, stepped in that order so that phases are told in
+    // it: what held, the actions with records, and those without whose states are restless.
+    std::vector<Entry*>& stillRestless = snapshot.restlessNext;
+    stillRestless.clear();
+    auto nextFired = fired.begin();
+    auto nextRecord = snapshot.tracked.begin();
+    auto nextRestless = snapshot.restless.begin();
+    constexpr unsigned int kPast = ~0u;
+    for (;;) {
+        while (nextFired != fired.end() && !nextFired->entry->isKept()) ++nextFired;
+        const unsigned int firedNumber = nextFired != fired.end() ? nextFired->entry->number() : kPast;
+        const unsigned int recordNumber = nextRecord != snapshot.tracked.end() ? nextRecord->number : kPast;
+        const unsigned int restlessNumber = nextRestless != snapshot.restless.end() ? (*nextRestless)->number() : kPast;
+        const unsigned int number = std::min({firedNumber, recordNumber, restlessNumber});
+        if (number == kPast) break;
+        if (recordNumber == number) {
+            TrackedAction& action = *nextRecord++;
+            const PendingAction* held = nullptr;
+            if (firedNumber == number && nextFired->entry == action.entry) held = &*nextFired++;
+            // Most actions rest most frames: a resting state without a timed binding stays as it is.
+            if (held == nullptr && !action.timed && action.resting) continue;
+            step(*action.entry, recordsOf(action, records), held);
+            moved = true;
+            const bool resting = !restless(action.entry->keptState());
+            if (resting != action.resting) resting ? --snapshot.restlessRecords : ++snapshot.restlessRecords;
+            action.resting = resting;
+            continue;
+        }
+        Entry* entry = nullptr;
+        const PendingAction* held = nullptr;
+        if (restlessNumber == number) entry = *nextRestless++;
+        if (firedNumber == number && (entry == nullptr || nextFired->entry == entry)) {
+            held = &*nextFired++;
+            entry = held->entry;
+        }
+        Bindings bindings;
+        bindings.snapshot = &snapshot;
+        step(*entry, bindings, held);
         moved = true;
-        const ActionState& state = action.entry->tracking->state;
-        const bool resting = !state.active && !state.ended;
-        if (resting != action.resting) resting ? --snapshot.restless : ++snapshot.restless;
-        action.resting = resting;
+        if (restless(entry->keptState())) stillRestless.push_back(entry);
     }
+    snapshot.restless.swap(stillRestless);
     if (!moved) return;
     // The other maps of the group read these states again before they trust their own records.
     map.statesMoved();
@@ -260,29 +468,46 @@ void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const Sna
 
 void tellPhases(const std::vector<PhaseEvent>& phases) {
     // A subscriber's nested update of the same map tells its phases from a list of its own.
-    for (const PhaseEvent& event : phases) (*event.entry->tracking->phases)(event.phase, event.entry->tracking->state);
+    for (const PhaseEvent& event : phases) {
+        Entry& entry = *event.entry;
+        // Looked up at each: a subscriber may subscribe others, and so move the signals' table.
+        if (PhaseSignal* signal = entry.statePool->findPhases(entry.keptSlot)) (*signal)(event.phase, entry.keptState());
+    }
 }
 
 void endStates(ActionMapImpl& map) {
     const boost::intrusive_ptr<const BindingSnapshot> snapshot = map.snapshot();
     ensureTracked(map, *snapshot);
-    if (snapshot->tracked.empty()) return;
+    if (snapshot->tracked.empty() && snapshot->restless.empty()) return;
     std::vector<PhaseEvent> phases;
     const Step step = stepOf(map, nullptr, &phases, true);
-    const TrackedBinding* bindings = snapshot->trackedBindings.data();
+    const TrackedBinding* records = snapshot->trackedBindings.data();
+    // In ascending action number, as settling tells phases.
+    auto nextRestless = snapshot->restless.begin();
+    const auto endPlain = [&](unsigned int below) {
+        for (; nextRestless != snapshot->restless.end() && (*nextRestless)->number() < below; ++nextRestless) {
+            if (!(*nextRestless)->keptState().active) continue;
+            Bindings bindings;
+            bindings.snapshot = snapshot.get();
+            step(**nextRestless, bindings, nullptr);
+        }
+    };
     for (const TrackedAction& action : snapshot->tracked) {
-        if (!action.entry->tracking->state.active) continue;
-        step(*action.entry, bindings + action.first, bindings + action.end, action.timed, nullptr);
+        endPlain(action.number);
+        if (!action.entry->keptState().active) continue;
+        step(*action.entry, recordsOf(action, records), nullptr);
     }
+    endPlain(~0u);
     map.statesMoved();
     // The snapshot keeps the entries alive, whatever the subscribers do.
     tellPhases(phases);
 }
 
-ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry) {
-    if (entry.tracking) return *entry.tracking;
-    entry.tracking = std::make_unique<ActionTracking>();
-    entry.tracking->state.bound = true;
+ActionState& trackEntry(ActionMapImpl& map, Entry& entry) {
+    if (entry.isKept()) return entry.keptState();
+    if (!map.statePool) map.statePool.reset(new StatePool);
+    entry.keptSlot = map.statePool->acquire();
+    entry.statePool = map.statePool;
     // The map's next settling takes the entry in; its bindings and any walk under way stay as
     // they are.
     map.trackingAdded();
@@ -294,12 +519,20 @@ ActionTracking& trackEntry(ActionMapImpl& map, Entry& entry) {
             std::find_if(last.begin(), last.end(), [&entry](const PendingAction& p) { return p.entry == &entry; });
         if (found != last.end()) held = &*found;
     }
-    std::vector<TrackedBinding> bindings;
-    const bool timed = entry.hasConditions() && trackBindings(*entry.conditions, 0, bindings);
+    // Records only for an action that needs them; the first step ends nothing, so that an action
+    // without them needs no snapshot.
+    std::vector<TrackedBinding> records;
+    Bindings bindings;
+    if (entry.hasConditions() && needsRecords(*entry.conditions)) {
+        bindings.timed = trackBindings(*entry.conditions, 0, records);
+        bindings.records = true;
+        bindings.first = records.data();
+        bindings.end = records.data() + records.size();
+    }
     const Step step = stepOf(map, nullptr, nullptr);
-    step(entry, bindings.data(), bindings.data() + bindings.size(), timed, held);
+    step(entry, bindings, held);
     map.statesMoved();
-    return *entry.tracking;
+    return entry.keptState();
 }
 
 }  // namespace detail

@@ -1,4 +1,3 @@
-// src/actions/map/state_step.h
 // One update of one action's state from what the update found of it: the rule by which a map's
 // kept states and phases move on, shared with the input buffer, which moves the states of frames
 // received from the network on by the same rule without a map.

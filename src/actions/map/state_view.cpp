@@ -29,7 +29,9 @@ bool ActionStateView::hasPhase(const ActionId& id, ActionPhase phase) const {
             return state.ended && state.cancelReason != ACR_NONE;
         case ACP_PROGRESSED: {
             const detail::Entry* entry = state.bound ? m_map->findEntry(id.id()) : nullptr;
-            return entry != nullptr && entry->tracking && entry->tracking->progressed;
+            if (entry == nullptr || !entry->isKept()) return false;
+            const detail::Stretch* stretch = entry->statePool->stretch(entry->keptSlot);
+            return stretch != nullptr && stretch->progressed;
         }
     }
     return false;

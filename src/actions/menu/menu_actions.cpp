@@ -119,9 +119,9 @@ std::size_t loadMenuBindings(ActionMap& map, const MenuActions& actions, const B
     return made;
 }
 
-Control menuAcceptControl(MenuConfirm confirm) { return {CTL_GAMEPAD_BUTTON, confirm == MC_EAST ? GPB_B : GPB_A, 0}; }
+Control menuAcceptControl(MenuConfirm confirm) { return {CTL_PAD_BUTTON, confirm == MC_EAST ? GPB_B : GPB_A, 0}; }
 
-Control menuBackControl(MenuConfirm confirm) { return {CTL_GAMEPAD_BUTTON, confirm == MC_EAST ? GPB_A : GPB_B, 0}; }
+Control menuBackControl(MenuConfirm confirm) { return {CTL_PAD_BUTTON, confirm == MC_EAST ? GPB_A : GPB_B, 0}; }
 
 std::string menuAcceptLabel(PadType pad, MenuConfirm confirm) { return controlLabel(menuAcceptControl(confirm), pad); }
 

@@ -21,8 +21,8 @@ bool isHeldLine(const OptionedBinding& binding) {
     const std::vector<Control>& controls = binding.controls();
     if (controls.size() != 1) return false;
     const ControlKind kind = controls.front().kind;
-    return kind == CTL_KEY || kind == CTL_MOUSE_BUTTON || kind == CTL_GAMEPAD_BUTTON || kind == CTL_GAMEPAD_HAT ||
-           kind == CTL_GAMEPAD_AXIS;
+    return kind == CTL_KEY || kind == CTL_MOUSE_BUTTON || kind == CTL_PAD_BUTTON || kind == CTL_PAD_HAT ||
+           kind == CTL_PAD_AXIS;
 }
 
 void toggle(double, OptionedBinding& binding) {

@@ -16,7 +16,7 @@ namespace {
 
 bool isGyro(const OptionedBinding& binding) {
     const std::vector<Control>& controls = binding.controls();
-    return !controls.empty() && controls.front().kind == CTL_GAMEPAD_GYRO;
+    return !controls.empty() && controls.front().kind == CTL_PAD_GYRO;
 }
 
 void sensitivity(double value, OptionedBinding& binding) {

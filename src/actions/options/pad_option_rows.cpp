@@ -23,8 +23,8 @@ constexpr Stick kLeft{GPA_LEFT_X, GPA_LEFT_Y, "pad_left_stick"};
 constexpr Stick kRight{GPA_RIGHT_X, GPA_RIGHT_Y, "pad_right_stick"};
 
 bool onStick(const Control& control, const Stick& stick) {
-    if (control.kind == CTL_GAMEPAD_STICK) return control.index == stick.x;
-    return control.kind == CTL_GAMEPAD_AXIS && (control.index == stick.x || control.index == stick.y);
+    if (control.kind == CTL_PAD_STICK) return control.index == stick.x;
+    return control.kind == CTL_PAD_AXIS && (control.index == stick.x || control.index == stick.y);
 }
 
 // Whether every control of the binding is on the stick: a binding that mixes it with others
@@ -64,8 +64,8 @@ void invert(double, OptionedBinding& binding) {
     binding.setText(X ? swapNames(binding.text(), {{name + "_left", name + "_right"}})
                       : swapNames(binding.text(), {{name + "_up", name + "_down"}}));
     for (const Control& control : binding.controls()) {
-        if (control.kind == CTL_GAMEPAD_STICK) (X ? binding.value.negateX : binding.value.negateY) = true;
-        if (control.kind == CTL_GAMEPAD_AXIS && control.index == (X ? S.x : S.y)) binding.value.negateAll = true;
+        if (control.kind == CTL_PAD_STICK) (X ? binding.value.negateX : binding.value.negateY) = true;
+        if (control.kind == CTL_PAD_AXIS && control.index == (X ? S.x : S.y)) binding.value.negateAll = true;
     }
 }
 
@@ -86,7 +86,7 @@ template <int Axis>
 void threshold(double value, OptionedBinding& binding) {
     const std::vector<Control>& controls = binding.controls();
     const bool trigger = !controls.empty() && std::all_of(controls.begin(), controls.end(), [](const Control& c) {
-        return c.kind == CTL_GAMEPAD_AXIS && c.index == Axis;
+        return c.kind == CTL_PAD_AXIS && c.index == Axis;
     });
     if (trigger) binding.value.cut = std::max(binding.value.cut, static_cast<float>(value));
 }

@@ -1,4 +1,3 @@
-// tests/actions/conditions/composites_test.cpp
 // Axis and vector composites and the value modifiers: tables of held parts and values, bad
 // values, evaluation and start order, descriptions, and values reaching an action map.
 #include <cmath>

@@ -1,4 +1,3 @@
-// tests/actions/conditions/interactions_test.cpp
 // The frame clock and the hold, tap, multi-tap and chord interactions against tables of frame
 // timings: steps that do and do not line up with durations, bad durations, time going backwards
 // and jumping; start and stop forwarding; descriptions; and values reaching an action map.

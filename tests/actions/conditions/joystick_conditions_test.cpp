@@ -1,4 +1,3 @@
-// tests/actions/conditions/joystick_conditions_test.cpp
 // Joystick button, axis, stick and hat conditions: modes, dead zones, hysteresis, bad values,
 // indices beyond the device, disconnection and return, copies.
 #include <array>

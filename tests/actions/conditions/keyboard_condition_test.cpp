@@ -1,4 +1,3 @@
-// tests/actions/conditions/keyboard_condition_test.cpp
 // The keyboard condition in its four modes, its start behaviour, copies and setters.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-// tests/actions/conditions/motion_conditions_test.cpp
 // Gyro and tilt conditions: rate times the clock's step, dead zones, bad readings, pads without
 // sensors or that leave, when the sensors are turned on, and the clock across starts.
 #include <cmath>

@@ -1,4 +1,3 @@
-// tests/actions/conditions/mouse_conditions_test.cpp
 // Mouse button, mouse move and mouse look conditions: the axis-and-direction tables, spans,
 // used-up movement, counts read per update.
 #include <cmath>

@@ -1,4 +1,3 @@
-// tests/actions/conditions/touch_conditions_test.cpp
 // Gestures, the on-screen stick and buttons on a scripted touch screen: when each holds and with
 // what value, regions and their bad corners, the clock going back, screens that leave.
 #include <cmath>

@@ -1,4 +1,3 @@
-// tests/actions/controls/atomic_file_test.cpp
 // Replacing a file atomically: every failing system call leaves the old file and no litter.
 #include "actions/controls/atomic_file.h"
 

@@ -1,4 +1,3 @@
-// tests/actions/controls/binding_devices_test.cpp
 // The devices that bindings are made on, taken from an input system kind by kind.
 #include <vesk/input/binding_devices.h>
 

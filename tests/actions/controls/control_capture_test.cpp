@@ -1,4 +1,3 @@
-// tests/actions/controls/control_capture_test.cpp
 // The capture of the next control that goes down: what ends it, what it ignores, odd devices.
 #include <vesk/input/control_capture.h>
 
@@ -38,18 +37,18 @@ TEST(ControlCapture, ReportsEachKindOfControlAtTheFrameItGoesDown) {
     const Row rows[] = {
         {"key", [](Rig& t) { t.keyboard.press(KC_SPACE); }, {CTL_KEY, KC_SPACE, 0}, -1},
         {"mouse button", [](Rig& t) { t.mouse.press(MB_BUTTON3); }, {CTL_MOUSE_BUTTON, 3, 0}, -1},
-        {"pad button", [](Rig& t) { t.pad1.press(GPB_Y); }, {CTL_GAMEPAD_BUTTON, GPB_Y, 0}, 1},
+        {"pad button", [](Rig& t) { t.pad1.press(GPB_Y); }, {CTL_PAD_BUTTON, GPB_Y, 0}, 1},
         {"axis positive",
          [](Rig& t) { t.pad0.setAxis(GPA_RIGHT_TRIGGER, 0.9f); },
-         {CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE},
+         {CTL_PAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE},
          0},
         {"axis negative",
          [](Rig& t) { t.pad1.setAxis(GPA_LEFT_Y, -0.7f); },
-         {CTL_GAMEPAD_AXIS, GPA_LEFT_Y, AXD_NEGATIVE},
+         {CTL_PAD_AXIS, GPA_LEFT_Y, AXD_NEGATIVE},
          1},
         {"hat",
          [](Rig& t) { t.pad0.setHat(0, JoystickDevice::HAT_LEFT); },
-         {CTL_GAMEPAD_HAT, 0, JoystickDevice::HAT_LEFT},
+         {CTL_PAD_HAT, 0, JoystickDevice::HAT_LEFT},
          0},
     };
     for (const Row& row : rows) {
@@ -60,7 +59,7 @@ TEST(ControlCapture, ReportsEachKindOfControlAtTheFrameItGoesDown) {
         row.act(fresh);
         EXPECT_EQ(fresh.capture.update(), CPS_CAPTURED);
         EXPECT_EQ(fresh.capture.control(), row.expected);
-        EXPECT_EQ(fresh.capture.gamepad(), row.gamepad);
+        EXPECT_EQ(fresh.capture.getPad(), row.gamepad);
     }
 }
 
@@ -76,13 +75,13 @@ TEST(ControlCapture, FromTheBindingContextWatchesItsDevicesInItsOrder) {
     mouse.press(MB_BUTTON1);
     EXPECT_EQ(capture.update(), CPS_CAPTURED);
     EXPECT_EQ(capture.control(), (Control{CTL_MOUSE_BUTTON, MB_BUTTON1, 0}));
-    EXPECT_EQ(capture.gamepad(), -1);
+    EXPECT_EQ(capture.getPad(), -1);
 
     capture.start();
     pad.press(GPB_B);
     EXPECT_EQ(capture.update(), CPS_CAPTURED);
-    EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_BUTTON, GPB_B, 0}));
-    EXPECT_EQ(capture.gamepad(), 1);  // its place in the list, the null entry counted
+    EXPECT_EQ(capture.control(), (Control{CTL_PAD_BUTTON, GPB_B, 0}));
+    EXPECT_EQ(capture.getPad(), 1);  // its place in the list, the null entry counted
 }
 
 TEST_F(ControlCaptureTest, IgnoresWhatWasHeldAtTheStartUntilPressedAgain) {
@@ -107,7 +106,7 @@ TEST_F(ControlCaptureTest, AHatRolledToADiagonalReportsTheNewDirectionOnly) {
     capture.start();
     pad0.setHat(0, JoystickDevice::HAT_RIGHTUP);
     EXPECT_EQ(capture.update(), CPS_CAPTURED);
-    EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_HAT, 0, JoystickDevice::HAT_RIGHT}));
+    EXPECT_EQ(capture.control(), (Control{CTL_PAD_HAT, 0, JoystickDevice::HAT_RIGHT}));
 }
 
 TEST_F(ControlCaptureTest, AnAxisCountsOnlyStrictlyPastTheThreshold) {
@@ -137,8 +136,8 @@ TEST_F(ControlCaptureTest, SeveralControlsInOneFrameGiveTheKeyboardFirstThenLowe
     pad1.press(GPB_B);
     pad0.press(GPB_X);
     EXPECT_EQ(capture.update(), CPS_CAPTURED);
-    EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_BUTTON, GPB_X, 0}));
-    EXPECT_EQ(capture.gamepad(), 0);
+    EXPECT_EQ(capture.control(), (Control{CTL_PAD_BUTTON, GPB_X, 0}));
+    EXPECT_EQ(capture.getPad(), 0);
 }
 
 TEST(ControlCapture, ControlsThatABindingFileCannotNameAreIgnored) {
@@ -154,7 +153,7 @@ TEST(ControlCapture, ControlsThatABindingFileCannotNameAreIgnored) {
     EXPECT_EQ(capture.update(), CPS_LISTENING);
     pad.press(255);
     EXPECT_EQ(capture.update(), CPS_CAPTURED);
-    EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_BUTTON, 255, 0}));
+    EXPECT_EQ(capture.control(), (Control{CTL_PAD_BUTTON, 255, 0}));
 }
 
 TEST_F(ControlCaptureTest, TheCancelControlCancelsAndCapturesNothing) {
@@ -163,12 +162,12 @@ TEST_F(ControlCaptureTest, TheCancelControlCancelsAndCapturesNothing) {
     keyboard.press(KC_ESCAPE);
     EXPECT_EQ(capture.update(), CPS_CANCELLED);
     EXPECT_EQ(capture.control(), Control{});
-    EXPECT_EQ(capture.gamepad(), -1);
+    EXPECT_EQ(capture.getPad(), -1);
 
     // Held at the start, the cancel key cancels only once pressed again.
     capture.start();
     EXPECT_EQ(capture.update(), CPS_LISTENING);
-    capture.setCancelControl({CTL_GAMEPAD_BUTTON, GPB_B, 0});
+    capture.setCancelControl({CTL_PAD_BUTTON, GPB_B, 0});
     pad1.press(GPB_B);
     EXPECT_EQ(capture.update(), CPS_CANCELLED);
 }
@@ -219,7 +218,7 @@ TEST_F(ControlCaptureTest, ADisconnectedDeviceCapturesNothingAndItsReturnCountsA
     EXPECT_EQ(capture.update(), CPS_LISTENING);
     pad0.press(GPB_A);
     EXPECT_EQ(capture.update(), CPS_CAPTURED);
-    EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_BUTTON, GPB_A, 0}));
+    EXPECT_EQ(capture.control(), (Control{CTL_PAD_BUTTON, GPB_A, 0}));
 }
 
 TEST(ControlCapture, ControlsAPadGainsWhileListeningCountOnlyOncePressedAfterwards) {
@@ -232,7 +231,7 @@ TEST(ControlCapture, ControlsAPadGainsWhileListeningCountOnlyOncePressedAfterwar
     EXPECT_EQ(onSmall.update(), CPS_LISTENING);
     small.buttons[2] = true;
     EXPECT_EQ(onSmall.update(), CPS_CAPTURED);
-    EXPECT_EQ(onSmall.control(), (Control{CTL_GAMEPAD_BUTTON, 2, 0}));
+    EXPECT_EQ(onSmall.control(), (Control{CTL_PAD_BUTTON, 2, 0}));
 }
 
 // What the header promises a game that pauses its map while capturing: restarted, the map takes

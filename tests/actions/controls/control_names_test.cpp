@@ -1,4 +1,3 @@
-// tests/actions/controls/control_names_test.cpp
 // Control names and labels in both directions, and the public key names.
 #include <set>
 #include <string>
@@ -50,32 +49,32 @@ const NameRow kNameRows[] = {
     {"mouse_look_x", {CTL_MOUSE_LOOK, MMA_X, MMD_ANY}, "Mouse look horizontal"},
     {"mouse_look_y", {CTL_MOUSE_LOOK, MMA_Y, MMD_ANY}, "Mouse look vertical"},
     {"mouse_look", {CTL_MOUSE_LOOK, MMA_XY, MMD_ANY}, "Mouse look"},
-    {"pad_a", {CTL_GAMEPAD_BUTTON, GPB_A, 0}, "A button"},
-    {"pad_y", {CTL_GAMEPAD_BUTTON, GPB_Y, 0}, "Y button"},
-    {"pad_guide", {CTL_GAMEPAD_BUTTON, GPB_GUIDE, 0}, "Guide"},
-    {"pad_right_stick_press", {CTL_GAMEPAD_BUTTON, GPB_RIGHT_STICK, 0}, "Right stick press"},
-    {"pad_left_shoulder", {CTL_GAMEPAD_BUTTON, GPB_LEFT_SHOULDER, 0}, "Left shoulder"},
-    {"pad_dpad_right", {CTL_GAMEPAD_BUTTON, GPB_DPAD_RIGHT, 0}, "D-pad right"},
-    {"pad_misc", {CTL_GAMEPAD_BUTTON, GPB_MISC, 0}, "Misc button"},
-    {"pad_left_stick_up", {CTL_GAMEPAD_AXIS, GPA_LEFT_Y, AXD_NEGATIVE}, "Left stick up"},
-    {"pad_left_stick_down", {CTL_GAMEPAD_AXIS, GPA_LEFT_Y, AXD_POSITIVE}, "Left stick down"},
-    {"pad_right_stick_left", {CTL_GAMEPAD_AXIS, GPA_RIGHT_X, AXD_NEGATIVE}, "Right stick left"},
-    {"pad_right_stick_x", {CTL_GAMEPAD_AXIS, GPA_RIGHT_X, AXD_ANY}, "Right stick horizontal"},
-    {"pad_left_trigger", {CTL_GAMEPAD_AXIS, GPA_LEFT_TRIGGER, AXD_POSITIVE}, "Left trigger"},
-    {"pad_right_trigger", {CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE}, "Right trigger"},
-    {"pad_left_stick", {CTL_GAMEPAD_STICK, GPA_LEFT_X, GPA_LEFT_Y}, "Left stick"},
-    {"pad_right_stick", {CTL_GAMEPAD_STICK, GPA_RIGHT_X, GPA_RIGHT_Y}, "Right stick"},
+    {"pad_a", {CTL_PAD_BUTTON, GPB_A, 0}, "A button"},
+    {"pad_y", {CTL_PAD_BUTTON, GPB_Y, 0}, "Y button"},
+    {"pad_guide", {CTL_PAD_BUTTON, GPB_GUIDE, 0}, "Guide"},
+    {"pad_right_stick_press", {CTL_PAD_BUTTON, GPB_RIGHT_STICK, 0}, "Right stick press"},
+    {"pad_left_shoulder", {CTL_PAD_BUTTON, GPB_LEFT_SHOULDER, 0}, "Left shoulder"},
+    {"pad_dpad_right", {CTL_PAD_BUTTON, GPB_DPAD_RIGHT, 0}, "D-pad right"},
+    {"pad_misc", {CTL_PAD_BUTTON, GPB_MISC, 0}, "Misc button"},
+    {"pad_left_stick_up", {CTL_PAD_AXIS, GPA_LEFT_Y, AXD_NEGATIVE}, "Left stick up"},
+    {"pad_left_stick_down", {CTL_PAD_AXIS, GPA_LEFT_Y, AXD_POSITIVE}, "Left stick down"},
+    {"pad_right_stick_left", {CTL_PAD_AXIS, GPA_RIGHT_X, AXD_NEGATIVE}, "Right stick left"},
+    {"pad_right_stick_x", {CTL_PAD_AXIS, GPA_RIGHT_X, AXD_ANY}, "Right stick horizontal"},
+    {"pad_left_trigger", {CTL_PAD_AXIS, GPA_LEFT_TRIGGER, AXD_POSITIVE}, "Left trigger"},
+    {"pad_right_trigger", {CTL_PAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE}, "Right trigger"},
+    {"pad_left_stick", {CTL_PAD_STICK, GPA_LEFT_X, GPA_LEFT_Y}, "Left stick"},
+    {"pad_right_stick", {CTL_PAD_STICK, GPA_RIGHT_X, GPA_RIGHT_Y}, "Right stick"},
     // Numbered names, for controls without a fixed one.
-    {"pad_button_16", {CTL_GAMEPAD_BUTTON, 16, 0}, "Button 16"},
-    {"pad_button_255", {CTL_GAMEPAD_BUTTON, 255, 0}, "Button 255"},
-    {"pad_axis_6_positive", {CTL_GAMEPAD_AXIS, 6, AXD_POSITIVE}, "Axis 6 +"},
-    {"pad_axis_4_negative", {CTL_GAMEPAD_AXIS, GPA_LEFT_TRIGGER, AXD_NEGATIVE}, "Axis 4 -"},
-    {"pad_axis_7", {CTL_GAMEPAD_AXIS, 7, AXD_ANY}, "Axis 7"},
-    {"pad_stick_6_7", {CTL_GAMEPAD_STICK, 6, 7}, "Stick 6/7"},
-    {"pad_hat_0_up", {CTL_GAMEPAD_HAT, 0, 4}, "Hat 0 up"},
-    {"pad_hat_0_left", {CTL_GAMEPAD_HAT, 0, 1}, "Hat 0 left"},
-    {"pad_hat_1_right_down", {CTL_GAMEPAD_HAT, 1, 10}, "Hat 1 down-right"},
-    {"pad_hat_2_left_up", {CTL_GAMEPAD_HAT, 2, 5}, "Hat 2 up-left"},
+    {"pad_button_16", {CTL_PAD_BUTTON, 16, 0}, "Button 16"},
+    {"pad_button_255", {CTL_PAD_BUTTON, 255, 0}, "Button 255"},
+    {"pad_axis_6_positive", {CTL_PAD_AXIS, 6, AXD_POSITIVE}, "Axis 6 +"},
+    {"pad_axis_4_negative", {CTL_PAD_AXIS, GPA_LEFT_TRIGGER, AXD_NEGATIVE}, "Axis 4 -"},
+    {"pad_axis_7", {CTL_PAD_AXIS, 7, AXD_ANY}, "Axis 7"},
+    {"pad_stick_6_7", {CTL_PAD_STICK, 6, 7}, "Stick 6/7"},
+    {"pad_hat_0_up", {CTL_PAD_HAT, 0, 4}, "Hat 0 up"},
+    {"pad_hat_0_left", {CTL_PAD_HAT, 0, 1}, "Hat 0 left"},
+    {"pad_hat_1_right_down", {CTL_PAD_HAT, 1, 10}, "Hat 1 down-right"},
+    {"pad_hat_2_left_up", {CTL_PAD_HAT, 2, 5}, "Hat 2 up-left"},
 };
 
 TEST(ControlNames, NameLabelAndControlAgreeBothWays) {
@@ -90,8 +89,8 @@ TEST(ControlNames, NameLabelAndControlAgreeBothWays) {
 TEST(ControlNames, NamesAreCaseInsensitive) {
     EXPECT_EQ(controlFromName("KEY_W"), (Control{CTL_KEY, KC_W, 0}));
     EXPECT_EQ(controlFromName("Mouse_Wheel_Up"), (Control{CTL_MOUSE_MOVE, MMA_Z, MMD_POSITIVE}));
-    EXPECT_EQ(controlFromName("PAD_LEFT_STICK"), (Control{CTL_GAMEPAD_STICK, GPA_LEFT_X, GPA_LEFT_Y}));
-    EXPECT_EQ(controlFromName("Pad_Hat_3_Right_Up"), (Control{CTL_GAMEPAD_HAT, 3, 6}));
+    EXPECT_EQ(controlFromName("PAD_LEFT_STICK"), (Control{CTL_PAD_STICK, GPA_LEFT_X, GPA_LEFT_Y}));
+    EXPECT_EQ(controlFromName("Pad_Hat_3_Right_Up"), (Control{CTL_PAD_HAT, 3, 6}));
 }
 
 // A standard control's numbered name reaches it too; its fixed name is the one written back.
@@ -169,12 +168,12 @@ TEST(ControlNames, ControlsWithoutANameGiveEmptyText) {
         {CTL_MOUSE_MOVE, MMA_XY, MMD_POSITIVE},
         {CTL_MOUSE_LOOK, MMA_Z, MMD_ANY},
         {CTL_MOUSE_LOOK, MMA_XY, MMD_POSITIVE},
-        {CTL_GAMEPAD_BUTTON, -1, 0},
-        {CTL_GAMEPAD_BUTTON, 256, 0},
-        {CTL_GAMEPAD_AXIS, 0, 3},
-        {CTL_GAMEPAD_STICK, 0, 256},
-        {CTL_GAMEPAD_HAT, 0, 16},  // centred is no direction
-        {CTL_GAMEPAD_HAT, 0, 3},
+        {CTL_PAD_BUTTON, -1, 0},
+        {CTL_PAD_BUTTON, 256, 0},
+        {CTL_PAD_AXIS, 0, 3},
+        {CTL_PAD_STICK, 0, 256},
+        {CTL_PAD_HAT, 0, 16},  // centred is no direction
+        {CTL_PAD_HAT, 0, 3},
         {static_cast<ControlKind>(99), 0, 0},
     };
     for (const Control& row : rows) {
@@ -223,10 +222,10 @@ TEST(ControlsOverlap, MouseLookAndMovementOverlapAlongTheSameAxisAndWay) {
 // What a prompt shows for one control on each family of pads: the pad's own names where its
 // layout differs by position (Nintendo's A is east), the common ones elsewhere.
 TEST(ControlLabelsByPad, FollowThePadsLayout) {
-    const Control south{CTL_GAMEPAD_BUTTON, GPB_A, 0}, east{CTL_GAMEPAD_BUTTON, GPB_B, 0};
-    const Control west{CTL_GAMEPAD_BUTTON, GPB_X, 0}, north{CTL_GAMEPAD_BUTTON, GPB_Y, 0};
-    const Control start{CTL_GAMEPAD_BUTTON, GPB_START, 0}, back{CTL_GAMEPAD_BUTTON, GPB_BACK, 0};
-    const Control trigger{CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE};
+    const Control south{CTL_PAD_BUTTON, GPB_A, 0}, east{CTL_PAD_BUTTON, GPB_B, 0};
+    const Control west{CTL_PAD_BUTTON, GPB_X, 0}, north{CTL_PAD_BUTTON, GPB_Y, 0};
+    const Control start{CTL_PAD_BUTTON, GPB_START, 0}, back{CTL_PAD_BUTTON, GPB_BACK, 0};
+    const Control trigger{CTL_PAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE};
     const struct {
         PadType pad;
         const char *south, *east, *west, *north, *start, *back, *trigger;
@@ -258,11 +257,11 @@ TEST(ControlLabelsByPad, LeaveOtherControlsAsTheyAre) {
     const Control others[] = {
         {CTL_KEY, KC_W, 0},
         {CTL_MOUSE_BUTTON, MB_BUTTON0, 0},
-        {CTL_GAMEPAD_BUTTON, GPB_DPAD_UP, 0},
-        {CTL_GAMEPAD_BUTTON, 20, 0},
-        {CTL_GAMEPAD_AXIS, GPA_LEFT_X, AXD_ANY},
-        {CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_ANY},  // the whole axis, not the trigger's pull
-        {CTL_GAMEPAD_STICK, GPA_LEFT_X, GPA_LEFT_Y},
+        {CTL_PAD_BUTTON, GPB_DPAD_UP, 0},
+        {CTL_PAD_BUTTON, 20, 0},
+        {CTL_PAD_AXIS, GPA_LEFT_X, AXD_ANY},
+        {CTL_PAD_AXIS, GPA_RIGHT_TRIGGER, AXD_ANY},  // the whole axis, not the trigger's pull
+        {CTL_PAD_STICK, GPA_LEFT_X, GPA_LEFT_Y},
         {CTL_KEY, GPB_A, 0},  // a key whose code is a pad button's index
         Control{},
     };

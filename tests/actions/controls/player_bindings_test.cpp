@@ -1,4 +1,3 @@
-// tests/actions/controls/player_bindings_test.cpp
 // The player's file: loaded over the defaults by kind, saved as what differs, read back exactly.
 #include <vesk/input/player_bindings.h>
 

@@ -1,4 +1,3 @@
-// tests/actions/controls/rebinding_test.cpp
 // Conditions made for a captured control, and the labels of described bindings.
 #include <vesk/input/rebinding.h>
 
@@ -37,9 +36,9 @@ TEST_F(ConditionsForControl, MakesOneConditionPerDeviceThatDescribesAsItsLine) {
         {{CTL_KEY, KC_E, 0}, KAM_PRESSED, 1, "key_e,pressed"},
         {{CTL_MOUSE_BUTTON, MB_BUTTON1, 0}, KAM_RELEASED, 1, "mouse_right,released"},
         {{CTL_MOUSE_MOVE, MMA_Z, MMD_POSITIVE}, KAM_PRESSED, 1, "mouse_wheel_up"},
-        {{CTL_GAMEPAD_BUTTON, GPB_A, 0}, KAM_PRESSED, 2, "pad_a,pressed"},
-        {{CTL_GAMEPAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE}, KAM_CONTINUOUS, 2, "pad_right_trigger,continuous,0.2"},
-        {{CTL_GAMEPAD_HAT, 0, JoystickDevice::HAT_LEFT}, KAM_PRESSED, 2, "pad_hat_0_left,pressed"},
+        {{CTL_PAD_BUTTON, GPB_A, 0}, KAM_PRESSED, 2, "pad_a,pressed"},
+        {{CTL_PAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE}, KAM_CONTINUOUS, 2, "pad_right_trigger,continuous,0.2"},
+        {{CTL_PAD_HAT, 0, JoystickDevice::HAT_LEFT}, KAM_PRESSED, 2, "pad_hat_0_left,pressed"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -54,7 +53,7 @@ TEST_F(ConditionsForControl, MakesOneConditionPerDeviceThatDescribesAsItsLine) {
 }
 
 TEST_F(ConditionsForControl, EachGamepadConditionWatchesItsOwnPad) {
-    const auto made = conditionsForControl({CTL_GAMEPAD_BUTTON, GPB_B, 0}, KAM_CONTINUOUS, devices);
+    const auto made = conditionsForControl({CTL_PAD_BUTTON, GPB_B, 0}, KAM_CONTINUOUS, devices);
     ASSERT_EQ(made.size(), 2u);
     pad1.press(GPB_B);
     EXPECT_FALSE((*made[0])().first);
@@ -65,9 +64,9 @@ TEST_F(ConditionsForControl, NothingWithoutTheDeviceOrForAControlWithoutAName) {
     const BindingDevices none;
     EXPECT_TRUE(conditionsForControl({CTL_KEY, KC_E, 0}, KAM_PRESSED, none).empty());
     EXPECT_TRUE(
-        conditionsForControl({CTL_GAMEPAD_BUTTON, 0, 0}, KAM_PRESSED, BindingDevices{{}, {}, {nullptr}, {}}).empty());
+        conditionsForControl({CTL_PAD_BUTTON, 0, 0}, KAM_PRESSED, BindingDevices{{}, {}, {nullptr}, {}}).empty());
     EXPECT_TRUE(conditionsForControl({CTL_KEY, 0x54, 0}, KAM_PRESSED, devices).empty());
-    EXPECT_TRUE(conditionsForControl({CTL_GAMEPAD_BUTTON, 256, 0}, KAM_PRESSED, devices).empty());
+    EXPECT_TRUE(conditionsForControl({CTL_PAD_BUTTON, 256, 0}, KAM_PRESSED, devices).empty());
     EXPECT_TRUE(conditionsForControl(Control{}, KAM_PRESSED, devices).empty());
 }
 
@@ -102,7 +101,7 @@ TEST(BindingLabel, TakesTheLayoutsLabelForKeysWhereItGivesOne) {
 TEST(BindingLabel, LabelsPadControlsForThePadsType) {
     const AzertyLabels layout;
     BindingDescription description;
-    description.controls = {{CTL_GAMEPAD_BUTTON, GPB_A, 0}, {CTL_KEY, KC_W, 0}};
+    description.controls = {{CTL_PAD_BUTTON, GPB_A, 0}, {CTL_KEY, KC_W, 0}};
     EXPECT_EQ(bindingLabel(description, &layout, PT_PS4), "Cross / Z");
     EXPECT_EQ(bindingLabel(description, nullptr, PT_SWITCH_PRO), "B button / W");
     EXPECT_EQ(bindingLabel(description, nullptr, PT_STANDARD), bindingLabel(description));
@@ -126,7 +125,7 @@ TEST_F(ConditionsForControl, SwapsOneControlInsideItsForm) {
          "chord(key_e,pressed,key_rcontrol,continuous)"},
         {"combo(key_e,continuous,key_e,continuous,key_q,continuous,0.2)", e, f,
          "combo(key_f,continuous,key_f,continuous,key_q,continuous,0.2)"},
-        {"hold(key_e,continuous,1)", e, {CTL_GAMEPAD_BUTTON, 0, 0}, "hold(pad_a,continuous,1)"},
+        {"hold(key_e,continuous,1)", e, {CTL_PAD_BUTTON, 0, 0}, "hold(pad_a,continuous,1)"},
         {"hold(key_e,continuous,1)", f, e, ""},                              // E is not F
         {"hold(key_e,continuous,1)", e, {CTL_NONE, 0, 0}, ""},               // no name to write
         {"hold(key_e,pressed,1)", e, {CTL_MOUSE_MOVE, MMA_X, MMD_ANY}, ""},  // movement is never pressed

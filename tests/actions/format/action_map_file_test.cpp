@@ -1,4 +1,3 @@
-// tests/actions/format/action_map_file_test.cpp
 // Loading binding files: what each file binds, the callback, and bad input of every kind.
 #include <sys/stat.h>
 #include <unistd.h>

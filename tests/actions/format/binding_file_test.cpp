@@ -1,4 +1,3 @@
-// tests/actions/format/binding_file_test.cpp
 // Loading binding files onto every kind of device, one line's conditions, and the round trip
 // from a condition's description through a file back to the same binding.
 #include <sstream>
@@ -327,11 +326,11 @@ TEST_F(BindingFile, DescriptionsReadBackToTheSameBinding) {
             continue;
         }
         // Motion takes no mode; its dead zones are their own.
-        if (c.kind == CTL_GAMEPAD_GYRO) {
+        if (c.kind == CTL_PAD_GYRO) {
             add(new GyroActionCondition(&pad0, static_cast<GyroAxis>(c.index), &clock, 0.125f));
             continue;
         }
-        if (c.kind == CTL_GAMEPAD_TILT) {
+        if (c.kind == CTL_PAD_TILT) {
             add(new TiltActionCondition(&pad0, static_cast<TiltAxis>(c.index), 0.3f));
             continue;
         }
@@ -366,17 +365,17 @@ TEST_F(BindingFile, DescriptionsReadBackToTheSameBinding) {
                 case CTL_MOUSE_BUTTON:
                     add(new MouseButtonActionCondition(&mouse, static_cast<MouseButton>(c.index), mode));
                     break;
-                case CTL_GAMEPAD_BUTTON:
+                case CTL_PAD_BUTTON:
                     add(new JoystickButtonActionCondition(&pad0, u(c.index), mode));
                     break;
-                case CTL_GAMEPAD_AXIS:
+                case CTL_PAD_AXIS:
                     add(new JoystickAxisActionCondition(&pad0, u(c.index), static_cast<AxisDirection>(c.direction),
                                                         0.15f, mode));
                     break;
-                case CTL_GAMEPAD_STICK:
+                case CTL_PAD_STICK:
                     add(new JoystickStickActionCondition(&pad0, u(c.index), u(c.direction), 0.0f, mode));
                     break;
-                case CTL_GAMEPAD_HAT:
+                case CTL_PAD_HAT:
                     add(new JoystickHatActionCondition(&pad0, u(c.index), static_cast<unsigned short>(c.direction),
                                                        mode));
                     break;

@@ -1,4 +1,3 @@
-// tests/actions/format/binding_line_test.cpp
 // The rule for one line of a binding file, as a table of lines and what each does.
 #include <sstream>
 #include <string>
@@ -413,7 +412,7 @@ TEST(BindingLine, ReportsTheFieldsItDecidedOn) {
 
     const BindingLineExplanation stick = explainBindingLine("forward=pad_right_stick,released,0.5");
     EXPECT_FALSE(stick.bindsWithKeysOnly);
-    EXPECT_EQ(stick.binding.controls, (std::vector<Control>{{CTL_GAMEPAD_STICK, GPA_RIGHT_X, GPA_RIGHT_Y}}));
+    EXPECT_EQ(stick.binding.controls, (std::vector<Control>{{CTL_PAD_STICK, GPA_RIGHT_X, GPA_RIGHT_Y}}));
     EXPECT_EQ(stick.binding.mode, KAM_RELEASED);
     EXPECT_FLOAT_EQ(stick.binding.deadZone, 0.5f);
     EXPECT_EQ(stick.deadZoneField, "0.5");

@@ -1,4 +1,3 @@
-// tests/actions/format/binding_reload_test.cpp
 // Reloading a binding file over a running map: only what differs changes, subscribers and the
 // game's own bindings stay, nothing doubles, and a file that cannot be read changes nothing.
 #include <algorithm>
@@ -25,6 +24,7 @@ using vesk::input::testing::ActionRecorder;
 using vesk::input::testing::BrokenBuffer;
 using vesk::input::testing::FakeCondition;
 using vesk::input::testing::FakeKeyboard;
+using vesk::input::testing::FakeMouse;
 using vesk::input::testing::FakePad;
 using Log = std::vector<std::string>;
 
@@ -82,6 +82,80 @@ TEST_F(BindingReload, ChangesOnlyWhatDiffersAndKeepsSubscribers) {
     map.update();
     EXPECT_EQ(recorder.take(), (Log{"V:forward", "R:forward(1,0,0)"}));
     EXPECT_EQ(report.linesBound, 4u);
+}
+
+// A composite or interaction line reloaded stays the same condition when it reads the same, all
+// the way into its parts, and is replaced when any part or setting differs.
+TEST_F(BindingReload, FormsStayWhenTheyReadTheSame) {
+    struct Case {
+        const char* before;
+        const char* after;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"use=hold(key_e,1)", "use=hold(key_e,1)", true},
+        {"use=hold(key_e,1)", "use=hold(key_e,2)", false},
+        {"use=hold(key_e,1)", "use=hold(key_f,1)", false},
+        {"use=chord(key_a,key_b)", "use=chord(key_a,key_b)", true},
+        {"use=chord(key_a,key_b)", "use=chord(key_a,key_c)", false},
+        {"left=axis(key_a,continuous,key_d,continuous)", "left=axis(key_a,continuous,key_d,continuous)", true},
+        {"left=axis(key_a,continuous,key_d,continuous)", "left=axis(key_a,continuous,key_d,pressed)", false},
+        {"user=vector(key_w,continuous,key_s,continuous,key_a,continuous,key_d,continuous)",
+         "user=vector(key_w,continuous,key_s,continuous,key_a,continuous,key_d,continuous)", true},
+        {"user=vector(key_w,continuous,key_s,continuous,key_a,continuous,key_d,continuous)",
+         "user=vector(key_w,continuous,key_s,continuous,key_a,continuous,key_e,continuous)", false},
+        {"forward=pad_left_stick,continuous,0.2", "forward=pad_left_stick,continuous,0.2", true},
+        {"forward=pad_left_stick,continuous,0.2", "forward=pad_left_stick,continuous,0.3", false},
+        {"up=pad_hat_0_up", "up=pad_hat_0_up", true},
+        {"up=pad_hat_0_up", "up=pad_hat_0_down", false},
+        {"rotate_left=mouse_move_left", "rotate_left=mouse_move_left", true},
+        {"rotate_left=mouse_move_left", "rotate_left=mouse_move_right", false},
+    };
+    FakePad pad;
+    FakeMouse mouse;
+    devices.gamepads = {&pad};
+    devices.mouse = &mouse;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " then " + c.after);
+        map = ActionMap();
+        ASSERT_TRUE(reload(std::string(c.before) + "\n"));
+        ASSERT_EQ(map.listBindings().size(), 1u);
+        const void* const condition = map.listBindings()[0].bindings[0].connection.condition();
+        ASSERT_TRUE(reload(std::string(c.after) + "\n"));
+        ASSERT_EQ(map.listBindings().size(), 1u);
+        ASSERT_EQ(map.listBindings()[0].bindings.size(), 1u);
+        EXPECT_EQ(map.listBindings()[0].bindings[0].connection.condition() == condition, c.kept);
+    }
+}
+
+// A line changed among an action's many replaces that binding alone: those before and after it
+// stay the same conditions, and the action's bindings stay in file order.
+TEST_F(BindingReload, OneLineChangedAmongManyReplacesItAlone) {
+    const auto file = [](const char* middle) {
+        return std::string("forward=key_a\nforward=key_b\n") + middle + "\nforward=key_d\nforward=key_e\n";
+    };
+    ASSERT_TRUE(reload(file("forward=key_c")));
+    map.start();
+    const auto conditions = [this] {
+        std::vector<const void*> out;
+        const std::vector<ActionMap::ActionBindings> listed = map.listBindings();
+        for (const ActionMap::BindingInfo& info : listed.at(0).bindings) out.push_back(info.connection.condition());
+        return out;
+    };
+    const std::vector<const void*> before = conditions();
+    ASSERT_TRUE(reload(file("forward=key_x")));
+    EXPECT_EQ(bindings(), (Log{"forward: key_a,pressed key_b,pressed key_x,pressed key_d,pressed key_e,pressed"}));
+    const std::vector<const void*> after = conditions();
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_NE(after[2], before[2]);
+    EXPECT_EQ(after[3], before[3]);
+    EXPECT_EQ(after[4], before[4]);
+    // Started with the map: the new binding holds at once.
+    keyboard.press(KC_X);
+    map.update();
+    EXPECT_TRUE(map.getState(ACTIONID_FORWARD).held);
 }
 
 TEST_F(BindingReload, AFileThatCannotBeReadChangesNothing) {

@@ -65,21 +65,19 @@ const struct {
     const char* name;
     Verb verb;
 } kVerbs[] = {
-    {"addBindings",
-     [](ActionMap& map, const BindingSource& source, const BindingDevices& devices) {
-         return addBindings(map, source, devices);
-     }},
-    {"replaceBindings",
-     [](ActionMap& map, const BindingSource& source, const BindingDevices& devices) {
-         return replaceBindings(map, source, devices);
-     }},
+    {"addBindings", [](ActionMap& map, const BindingSource& source,
+                       const BindingDevices& devices) { return addBindings(map, source, devices); }},
+    {"replaceBindings", [](ActionMap& map, const BindingSource& source,
+                           const BindingDevices& devices) { return replaceBindings(map, source, devices); }},
     {"PlayerBindings::apply",
      [](ActionMap& map, const BindingSource& source, const BindingDevices& devices) {
          return PlayerBindings().apply(map, source, devices);
      }},
-    {"explainBindings",
-     [](ActionMap&, const BindingSource& source, const BindingDevices& devices) {
-         return explainBindings(source, devices);
+    {"explainBindings", [](ActionMap&, const BindingSource& source,
+                           const BindingDevices& devices) { return explainBindings(source, devices); }},
+    {"explainBindings by the line rule alone",
+     [](ActionMap&, const BindingSource& source, const BindingDevices&) {
+         return explainBindings(source, LineExplained());
      }},
 };
 
@@ -124,12 +122,12 @@ TEST_F(LoadingTest, AReadErrorNamesTheSourceAndHowFarItGot) {
 TEST_F(LoadingTest, ExplainingReportsWhatAddingWouldAndSeesEveryLine) {
     const std::string path = dir.write(kFile);
     std::vector<std::string> seen;
-    const LoadResult explained = explainBindings(path, devices, [&](const BindingLineExplanation& line,
-                                                                    std::size_t number) {
-        seen.push_back(std::to_string(number) + " " + bindingLineOutcomeText(line.outcome));
-    });
-    EXPECT_EQ(seen, (std::vector<std::string>{"1 binds", "2 blank", "3 comment", "4 binds", "5 unknown action",
-                                              "6 binds"}));
+    const LoadResult explained =
+        explainBindings(path, devices, [&](const BindingLineExplanation& line, std::size_t number) {
+            seen.push_back(std::to_string(number) + " " + bindingLineOutcomeText(line.outcome));
+        });
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"1 binds", "2 blank", "3 comment", "4 binds", "5 unknown action", "6 binds"}));
     ActionMap map;
     std::vector<std::string> made;
     const LoadResult added =
@@ -143,6 +141,14 @@ TEST_F(LoadingTest, ExplainingReportsWhatAddingWouldAndSeesEveryLine) {
     const LoadResult lacking = explainBindings(path, keysOnly);
     EXPECT_EQ(lacking.report.count(BLO_NO_DEVICE), 1u);
     EXPECT_EQ(lacking.report.count(BLO_NO_CLOCK), 1u);
+
+    // By the rule alone, with no devices at all, every line is taken as a load on all of them would.
+    std::vector<std::string> ruled;
+    const LoadResult byRule = explainBindings(path, [&](const BindingLineExplanation& line, std::size_t number) {
+        ruled.push_back(std::to_string(number) + " " + bindingLineOutcomeText(line.outcome));
+    });
+    EXPECT_EQ(ruled, seen);
+    EXPECT_EQ(byRule.report.summary(), explained.report.summary());
 }
 
 // Replacing, unlike adding, leaves the map as the text says however often it runs.

@@ -1,4 +1,3 @@
-// tests/actions/format/motion_bindings_test.cpp
 // Gyro and tilt in binding files: what their lines bind or why not, names, labels and overlaps,
 // and aim bound from a file and played from a trace through the replay back end.
 #include <algorithm>
@@ -141,7 +140,7 @@ TEST_F(MotionBindings, GyroAimAndFlickStickLinesSayTheirSettings) {
     const BindingLineExplanation ratcheted =
         explainBindingLine("user=gyro_aim(pad_gyro,ratchet,pad_right_shoulder)", devices);
     EXPECT_EQ(ratcheted.binding.controls,
-              (std::vector<Control>{{CTL_GAMEPAD_GYRO, GYA_AIM, 0}, {CTL_GAMEPAD_BUTTON, GPB_RIGHT_SHOULDER, 0}}));
+              (std::vector<Control>{{CTL_PAD_GYRO, GYA_AIM, 0}, {CTL_PAD_BUTTON, GPB_RIGHT_SHOULDER, 0}}));
 }
 
 // The gyro turns rates into a frame's turn with the clock: without it a line binds nothing and
@@ -183,13 +182,13 @@ TEST_F(MotionBindings, MotionHasNamesLabelsAndOverlapsOfItsOwn) {
         Control control;
         const char* label;
     } names[] = {
-        {"pad_gyro", {CTL_GAMEPAD_GYRO, GYA_AIM, 0}, "Gyro aim"},
-        {"pad_gyro_x", {CTL_GAMEPAD_GYRO, GYA_X, 0}, "Gyro pitch"},
-        {"pad_gyro_y", {CTL_GAMEPAD_GYRO, GYA_Y, 0}, "Gyro yaw"},
-        {"pad_gyro_z", {CTL_GAMEPAD_GYRO, GYA_Z, 0}, "Gyro roll"},
-        {"pad_tilt", {CTL_GAMEPAD_TILT, TLA_XY, 0}, "Tilt"},
-        {"pad_tilt_x", {CTL_GAMEPAD_TILT, TLA_X, 0}, "Tilt sideways"},
-        {"pad_tilt_y", {CTL_GAMEPAD_TILT, TLA_Y, 0}, "Tilt forwards and back"},
+        {"pad_gyro", {CTL_PAD_GYRO, GYA_AIM, 0}, "Gyro aim"},
+        {"pad_gyro_x", {CTL_PAD_GYRO, GYA_X, 0}, "Gyro pitch"},
+        {"pad_gyro_y", {CTL_PAD_GYRO, GYA_Y, 0}, "Gyro yaw"},
+        {"pad_gyro_z", {CTL_PAD_GYRO, GYA_Z, 0}, "Gyro roll"},
+        {"pad_tilt", {CTL_PAD_TILT, TLA_XY, 0}, "Tilt"},
+        {"pad_tilt_x", {CTL_PAD_TILT, TLA_X, 0}, "Tilt sideways"},
+        {"pad_tilt_y", {CTL_PAD_TILT, TLA_Y, 0}, "Tilt forwards and back"},
     };
     const std::vector<std::string> listed = controlNames();
     for (const auto& row : names) {
@@ -231,7 +230,7 @@ TEST_F(MotionBindings, MotionEndsNoCapture) {
     EXPECT_EQ(capture.update(), CPS_LISTENING);
     pad.press(GPB_A);
     EXPECT_EQ(capture.update(), CPS_CAPTURED);
-    EXPECT_EQ(capture.control(), (Control{CTL_GAMEPAD_BUTTON, GPB_A, 0}));
+    EXPECT_EQ(capture.control(), (Control{CTL_PAD_BUTTON, GPB_A, 0}));
 }
 
 TEST_F(MotionBindings, ALoadedAimTurnsTheActionWithTheSensitivityOfItsLine) {

@@ -1,4 +1,3 @@
-// tests/actions/format/touch_bindings_test.cpp
 // Touch gestures and on-screen controls in binding files: what their lines bind or why not, names,
 // labels, capture, and a touch stick beside a pad's stick driving one action.
 #include <sstream>

@@ -1,4 +1,3 @@
-// tests/actions/kinds/device_kinds_test.cpp
 // The table of device kinds holds together: each control kind, name and device type has one row.
 #include "actions/kinds/device_kinds.h"
 
@@ -58,6 +57,13 @@ TEST(DeviceKinds, TypesAndPrefixesAreEachOneRowsAndNoPrefixHidesAnother) {
         // The player's file's word for "nothing of this kind" is of its prefix but names nothing.
         EXPECT_EQ(kindOfName(kind->noneName), kind);
         EXPECT_EQ(controlOfName(*kind, kind->noneName).kind, CTL_NONE);
+        // What a line lacking the kind's device, or the clock one of its controls needs, says.
+        EXPECT_EQ(kind->noun.substr(0, 2), "a ");
+        for (std::size_t i = 0; i < kind->controlCount; ++i) {
+            if (kind->controls[i].clocked) {
+                EXPECT_NE(kind->noClockProblem.find("frame clock"), std::string::npos);
+            }
+        }
     }
     EXPECT_EQ(kindOfType(IDT_CHARACTER), nullptr);
 }
@@ -96,16 +102,16 @@ TEST(DeviceKinds, ALineOnGamepadsIsMadeOncePerPadAndOnTheOtherKindsOnce) {
     EXPECT_EQ(keyOnly[0][mice], nullptr);
     EXPECT_EQ(keyOnly[0][pads], nullptr);
 
-    const auto mixed = choices({{CTL_KEY, KC_W, 0}, {CTL_GAMEPAD_BUTTON, 0, 0}});
+    const auto mixed = choices({{CTL_KEY, KC_W, 0}, {CTL_PAD_BUTTON, 0, 0}});
     ASSERT_EQ(mixed.size(), 2u);
     EXPECT_EQ(mixed[0][pads], &pad0);
     EXPECT_EQ(mixed[1][pads], &pad1);
     EXPECT_EQ(mixed[1][keys], &keyboard);
 
-    EXPECT_EQ(choices({{CTL_GAMEPAD_HAT, 0, 1}}).size(), 2u);
+    EXPECT_EQ(choices({{CTL_PAD_HAT, 0, 1}}).size(), 2u);
     const BindingDevices noPads{&keyboard, nullptr, {nullptr}, nullptr};
     std::size_t calls = 0;
-    forEachChoice({{CTL_GAMEPAD_HAT, 0, 1}}, noPads, [&](const DeviceChoice&) { ++calls; });
+    forEachChoice({{CTL_PAD_HAT, 0, 1}}, noPads, [&](const DeviceChoice&) { ++calls; });
     EXPECT_EQ(calls, 0u);
 }
 

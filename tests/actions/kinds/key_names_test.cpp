@@ -1,4 +1,3 @@
-// tests/actions/kinds/key_names_test.cpp
 // The key-name table and createKeyboardCondition.
 #include <memory>
 #include <string>

@@ -1,4 +1,3 @@
-// tests/actions/map/action_map_bindings_test.cpp
 // Binding and unbinding: entries, connections, clear, copies and assignment.
 #include <memory>
 

@@ -1,4 +1,3 @@
-// tests/actions/map/action_map_combining_test.cpp
 // How the values of an action's bindings that hold together combine: a table of rules and values,
 // what each rule evaluates, and where the rule lives (copies, rebinding, layers, unbound actions).
 #include <algorithm>

@@ -1,4 +1,3 @@
-// tests/actions/map/action_map_layers_test.cpp
 // Layered maps: priorities, consumed controls, pass-through bindings, enabling and edge state.
 #include <gtest/gtest.h>
 
@@ -417,7 +416,7 @@ TEST_F(LineLayers, ALayerTakesControlsOnlyOnTheDevicesItsBindingsWatch) {
     // A condition of the game's own kind names its controls but not its device: it takes them on
     // every device.
     auto* own = new FakeCondition(false);
-    own->describeAs({Control{CTL_GAMEPAD_BUTTON, GPB_A, 0}});
+    own->describeAs({Control{CTL_PAD_BUTTON, GPB_A, 0}});
     menu.reg(ACTIONID_DOWN, own);
     rest(pad1);
     rest(pad2);

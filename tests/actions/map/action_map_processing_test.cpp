@@ -1,4 +1,3 @@
-// tests/actions/map/action_map_processing_test.cpp
 // Start, stop, update and subscriptions: what fires, in which order, and what exceptions leave.
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,3 @@
-// tests/actions/map/action_map_reentrancy_test.cpp
 // Subscribers and conditions that change, replace or destroy the map while it updates. Run under
 // AddressSanitizer, these also prove that nothing freed is touched.
 #include <memory>

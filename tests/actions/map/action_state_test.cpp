@@ -1,4 +1,3 @@
-// tests/actions/map/action_state_test.cpp
 // Action states and phases frame by frame: started, progressed, performed, ended and cancelled for
 // plain bindings, timed interactions, a lost device, a layer above and unbinding; values, times,
 // progress and the device that drove an action; the first query, queries from subscribers, copies.
@@ -97,7 +96,7 @@ public:
                 if (control.kind == CTL_KEY)
                     down ? keys.press(static_cast<KeyCode>(control.index))
                          : keys.release(static_cast<KeyCode>(control.index));
-                if (control.kind == CTL_GAMEPAD_BUTTON) down ? pad.press(control.index) : pad.release(control.index);
+                if (control.kind == CTL_PAD_BUTTON) down ? pad.press(control.index) : pad.release(control.index);
             }
         }
         clock.advance(0.25);

@@ -68,7 +68,7 @@ TEST(ActionStateView, AnswersAsTheMapFrameByFrame) {
             pad.release(GPB_A);
             const Control control = controlFromName(c.frames[i].press);
             if (control.kind == CTL_KEY) keys.press(static_cast<KeyCode>(control.index));
-            if (control.kind == CTL_GAMEPAD_BUTTON) pad.press(static_cast<unsigned int>(control.index));
+            if (control.kind == CTL_PAD_BUTTON) pad.press(static_cast<unsigned int>(control.index));
             clock.advance(0.25);
             map.update();
             EXPECT_EQ(describeForward(view), c.frames[i].told) << "frame " << i;

@@ -173,7 +173,7 @@ public:
                 if (control.kind == CTL_KEY)
                     down ? keys.press(static_cast<KeyCode>(control.index))
                          : keys.release(static_cast<KeyCode>(control.index));
-                if (control.kind == CTL_GAMEPAD_BUTTON) down ? pad.press(control.index) : pad.release(control.index);
+                if (control.kind == CTL_PAD_BUTTON) down ? pad.press(control.index) : pad.release(control.index);
             } else if (verb == "axis") {
                 unsigned int axis = 0;
                 float value = 0.0f;

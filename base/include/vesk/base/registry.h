@@ -1,4 +1,3 @@
-// vesk/base/registry.h
 // Registry templates of the engine's base library: named entries kept in registration order.
 #pragma once
 

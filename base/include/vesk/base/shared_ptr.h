@@ -1,4 +1,3 @@
-// vesk/base/shared_ptr.h
 // The engine's reference-counted shared pointer.
 #pragma once
 

@@ -1,4 +1,3 @@
-// vesk/base/string_util.h
 // String helpers of the engine's base library: trimming, lower-casing, prefix tests.
 #pragma once
 

@@ -1,4 +1,3 @@
-// vesk/base/vector3.h
 // The engine's three-float vector: the value type of conditions, actions and mouse movement.
 #pragma once
 

@@ -28,6 +28,14 @@ namespace glfw {
 /// @since 0.3
 inline constexpr const char* kInputSystemName = "glfw";
 
+/// Makes sure that the "glfw" creator is in `IInputSystem::getRegistry()`, and says whether it
+/// is (false only when something else took the name first). A shared module registers it when it
+/// is loaded, and calling this changes nothing; a game linking the static archive (a build with
+/// `BUILD_SHARED_LIBS=OFF`) calls it once, in `main` before it asks the registry, since the linker
+/// takes an archive's registration only with a function that the game calls.
+/// @since 0.3
+VESK_INPUT_API bool registerInputSystem();
+
 /// The events of its window that a system keeps between two updates before cursor movements and
 /// wheel steps fold and text is dropped (see `GlfwInputSystem`).
 /// @since 0.3
@@ -65,7 +73,7 @@ inline constexpr std::size_t kMaxEventsBetweenUpdates = std::size_t{1} << 16;
 /// joysticks; `getLastResult()` says so after its `initialise`. The owner finds the joysticks
 /// present at `initialise`, opens those that arrive, and offers each as a `JoystickDevice`: a
 /// standard gamepad when GLFW has a mapping for it (GLFW's own database, plus the files of
-/// `addGamepadMappings`, in SDL's text format): the `GamepadButton` and `GamepadAxis` indices of
+/// `addPadMappings`, in SDL's text format): the `PadButton` and `PadAxis` indices of
 /// vesk/input/gamepad.h, sticks from -1 to 1 with y positive downwards, triggers from 0 to 1, no
 /// hats, and no `GPB_MISC` (GLFW has 15 buttons); otherwise a raw joystick with GLFW's numbering
 /// (axes from -1 to 1, hats as `HAT_*` values). Pads are polled: their state is GLFW's at each
@@ -141,7 +149,7 @@ public:
     /// the next update (the raw device leaves, a gamepad device arrives). The answer says why a file
     /// was refused; it is also `getLastResult()`.
     /// @since 0.3
-    Result addGamepadMappings(const std::string& fileName);
+    Result addPadMappings(const std::string& fileName);
     /// Disables the cursor for mouse look (true: GLFW's `GLFW_CURSOR_DISABLED`, with raw motion
     /// where GLFW supports it) or puts it back (false: `GLFW_CURSOR_NORMAL`), at once when
     /// initialised, otherwise at `initialise`. Shutdown puts back the mode found at `initialise`.
@@ -185,7 +193,7 @@ public:
     /// @since 0.3
     const std::vector<DeviceChange>& getDeviceChanges() const override;
 
-    /// Why the last `initialise` or `addGamepadMappings` failed, or what `update` found wrong
+    /// Why the last `initialise` or `addPadMappings` failed, or what `update` found wrong
     /// (a callback of the game's window replaced); `RK_OK` when nothing did. A successful
     /// `initialise` may carry a note (no joysticks, as another system owns them).
     /// @since 0.3

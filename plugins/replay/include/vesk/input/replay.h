@@ -19,6 +19,7 @@
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
+#include <vesk/input/result.h>
 
 namespace vesk {
 namespace input {
@@ -26,6 +27,14 @@ namespace replay {
 
 /// The name under which this module registers its creator in `IInputSystem::getRegistry()`.
 inline constexpr const char* kInputSystemName = "replay";
+
+/// Makes sure that the "replay" creator is in `IInputSystem::getRegistry()`, and says whether it
+/// is (false only when something else took the name first). A shared module registers it when it
+/// is loaded, and calling this changes nothing; a game linking the static archive (a build with
+/// `BUILD_SHARED_LIBS=OFF`) calls it once, in `main` before it asks the registry, since the linker
+/// takes an archive's registration only with a function that the game calls.
+/// @since 0.3
+VESK_INPUT_API bool registerInputSystem();
 
 /// The time step of a frame, in seconds, where a trace gives none: 60 frames a second.
 inline constexpr double kDefaultFrameStep = 1.0 / 60.0;
@@ -229,6 +238,17 @@ public:
     bool parse(std::istream& in, std::string& error);
     /// `parse` on a file; false with `error` when the file cannot be read either.
     bool load(const std::string& fileName, std::string& error);
+    /// Reads a trace from `in` as `parse` does, answering in the library's one shape: `RK_OK`,
+    /// `RK_BAD_INPUT` for a malformed line (the message as `parse` gives it, `frames` holding the
+    /// frames before that line) or `RK_READ_ERROR`.
+    /// @since 0.3
+    Result read(std::istream& in);
+    /// Reads the trace at `fileName` as `read` reads a stream. A directory or a device (such as
+    /// /dev/zero, which never ends) is refused unread, as binding files are, and a pipe is read:
+    /// `RK_MISSING`, `RK_DIRECTORY`, `RK_DEVICE` or `RK_CANNOT_OPEN`, the message naming the file
+    /// ("moves.trace: a directory, not read"), `frames` then empty.
+    /// @since 0.3
+    Result read(const std::string& fileName);
     /// Writes the trace as `parse` reads it, with runs of equal frames folded into `frames=N`
     /// (lines of at most 1000000 frames). Numbers are written so that they read back exactly;
     /// motion readings as they play (cleaned and clamped as `PadMotion` says, so that a frame
@@ -297,7 +317,8 @@ VESK_INPUT_API std::string formatPadRequest(const PadRequest& request);
 /// it afresh: what was held when it left is let go, and what is held when it returns is no press.
 /// What arrived, left and came back at each update is listed by `getDeviceChanges`.
 ///
-/// Make one through the registry, as a game makes any input system, or directly:
+/// Make one through the registry, as a game makes any input system (a static game calls
+/// `registerInputSystem()` first), or directly:
 ///
 ///     auto system = IInputSystem::getRegistry().get(replay::kInputSystemName)->create();
 ///     static_cast<replay::ReplayInputSystem&>(*system).setTrace(std::move(trace));

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include <vesk/input/device_changes.h>
+#include <vesk/input/device_features.h>
 #include <vesk/input/export.h>
 #include <vesk/input/input_devices.h>
 #include <vesk/input/input_system.h>
+#include <vesk/input/result.h>
 
 struct SDL_Window;
 
@@ -27,6 +29,14 @@ namespace sdl {
 /// The name under which this module registers its creator in `IInputSystem::getRegistry()`.
 inline constexpr const char* kInputSystemName = "sdl";
 
+/// Makes sure that the "sdl" creator is in `IInputSystem::getRegistry()`, and says whether it
+/// is (false only when something else took the name first). A shared module registers it when it
+/// is loaded, and calling this changes nothing; a game linking the static archive (a build with
+/// `BUILD_SHARED_LIBS=OFF`) calls it once, in `main` before it asks the registry, since the linker
+/// takes an archive's registration only with a function that the game calls.
+/// @since 0.3
+VESK_INPUT_API bool registerInputSystem();
+
 /// An input system on SDL2. It works either with the game's own SDL window (`setWindow` before
 /// `initialise`; the usual case) or with a window of its own (for tools and tests).
 ///
@@ -36,9 +46,9 @@ inline constexpr const char* kInputSystemName = "sdl";
 /// window's size as its position range unless one is set; one character device with the text that
 /// SDL's text input delivers (UTF-8); and one joystick device per joystick plugged in. Every
 /// device that SDL's game-controller layer recognises (its built-in database, plus the mappings
-/// of `addGamepadMappings`) opens as a standard gamepad: the `GamepadButton` and `GamepadAxis`
+/// of `addPadMappings`) opens as a standard gamepad: the `PadButton` and `PadAxis`
 /// indices of vesk/input/gamepad.h, sticks from -1 to 1 with y positive downwards, triggers from
-/// 0 to 1, no hats (the d-pad is four buttons); `isStandardGamepad` tells it from the other
+/// 0 to 1, no hats (the d-pad is four buttons); `isStandardPad` tells it from the other
 /// devices, which stay raw joysticks (SDL's numbering, axes from -1 to 1, hats as `HAT_*`
 /// values). Face buttons are reported by position on every pad: unless the game sets SDL's
 /// `SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS` itself, the system sets it to "0" from `initialise`
@@ -131,15 +141,21 @@ public:
     /// with SDL's error, if SDL cannot read it then). Afterwards SDL reads it at once, and a raw
     /// joystick that it makes a gamepad is replaced at the next update: the raw device reports
     /// itself disconnected and a gamepad device is added. False, with the reason in `getError()`,
-    /// when the file cannot be read.
-    bool addGamepadMappings(const std::string& fileName);
+    /// when the file cannot be read; a directory, a device or a pipe (which SDL would read for
+    /// ever, or wait on) is refused unread.
+    /// @since 0.3
+    bool addPadMappings(const std::string& fileName);
+    /// The 0.2 name of `addPadMappings`. @deprecated since 0.3: `addPadMappings`.
+    [[deprecated("use addPadMappings")]] bool addGamepadMappings(const std::string& fileName) {
+        return addPadMappings(fileName);
+    }
     /// Puts SDL's mouse in relative mode (true) or takes it out (false): at once when
     /// initialised, otherwise at `initialise`. Shutdown puts back the mode found at `initialise`.
     /// A game may as well call `SDL_SetRelativeMouseMode` itself; the mouse follows either way.
     void setRelativeMouseMode(bool relative);
 
     /// Initialises SDL's video, events, joystick and game-controller subsystems, adds the
-    /// mappings of `addGamepadMappings`, opens its own window if it has none of the game's,
+    /// mappings of `addPadMappings`, opens its own window if it has none of the game's,
     /// starts text input unless it is on already, and opens the joysticks.
     /// False, with SDL's error in `getError()`, when SDL cannot start. Without a usable display
     /// that is a failure: SDL's headless drivers (offscreen, dummy) are used only when the user
@@ -164,9 +180,16 @@ public:
     /// text input never change. @since 0.2
     const std::vector<DeviceChange>& getDeviceChanges() const override;
 
-    /// Why the last failed `initialise` or `addGamepadMappings` failed (SDL's error, or the file
+    /// Why the last failed `initialise` or `addPadMappings` failed (SDL's error, or the file
     /// that could not be read); empty before any failure.
     std::string getError() const;
+    /// The same failure in the library's one shape: `RK_UNAVAILABLE` when SDL could not start
+    /// (no usable display, a subsystem, the window), the guard's `RK_MISSING`, `RK_DIRECTORY`,
+    /// `RK_DEVICE` (a device or a pipe, which SDL would read for ever or wait on) or
+    /// `RK_CANNOT_OPEN` for a mappings file refused unread, `RK_BAD_INPUT` for one SDL refused;
+    /// `RK_OK` before any failure. Its message is `getError()`.
+    /// @since 0.3
+    Result getLastResult() const;
 
 private:
     struct State;
@@ -177,10 +200,13 @@ private:
 VESK_INPUT_API KeyCode keyCodeFromScancode(int scancode);
 /// The SDL scancode for a key code; 0 (SDL_SCANCODE_UNKNOWN) for codes without a key.
 VESK_INPUT_API int scancodeFromKeyCode(KeyCode key);
-/// True for a joystick of an SDL input system that opened as a standard gamepad; false for raw
-/// joysticks, for devices of other kinds or back ends, and for null. The core's
-/// `vesk::input::isStandardGamepad` answers the same for SDL's devices, and for every back end.
-VESK_INPUT_API bool isStandardGamepad(const InputDevice* device);
+/// True for a joystick that opened as a standard pad; false for raw joysticks, for devices of
+/// other kinds, and for null.
+/// @deprecated since 0.3: `vesk::input::isStandardPad`, which it now is for every back end's
+/// devices (it answered false for another back end's pads).
+[[deprecated("use vesk::input::isStandardPad")]] inline bool isStandardGamepad(const InputDevice* device) {
+    return input::isStandardPad(device);
+}
 /// A `JoystickDevice::HAT_*` value for an SDL hat position.
 VESK_INPUT_API unsigned short hatFromSdl(unsigned char sdlHat);
 

@@ -1,4 +1,3 @@
-// src/actions/controls/action_map_rebinding.cpp
 // What a controls menu asks of a map: the bindings with their descriptions, one binding replaced,
 // an action's bindings on one kind of device replaced, the actions a control is bound to.
 #include <vesk/input/action_map.h>

@@ -1,4 +1,3 @@
-// tests/actions/controls/action_map_rebinding_test.cpp
 // What a controls menu asks of a map: the bindings listed and described, one binding replaced,
 // an action's bindings on one kind of device replaced, the actions a control is bound to.
 #include <gtest/gtest.h>
@@ -227,7 +226,7 @@ struct TwoPadMap : ::testing::Test {
             "pad_dpad_left,pad_dpad_right)\n");
         ASSERT_TRUE(loadBindings(map, file, both));
         map.reg(ACTIONID_FIRE2, own);
-        own->describeAs({{CTL_GAMEPAD_BUTTON, GPB_A, 0}}, "pad_a,pressed");
+        own->describeAs({{CTL_PAD_BUTTON, GPB_A, 0}}, "pad_a,pressed");
     }
     // The listed bindings of `id`.
     static std::vector<ActionMap::BindingInfo> bindingsOf(const std::vector<ActionMap::ActionBindings>& listing,
@@ -342,8 +341,8 @@ TEST_F(TwoPadMap, AConflictOnOnePadIsNotOneOnTheOther) {
     for (const ActionMap::BindingInfo& b : bindingsOf(map.listBindings(), ACTIONID_FIRE1)) {
         if (b.device == &pad2) map.replace(b.connection, conditionsFromLine("fire1=pad_x", second).conditions.at(0));
     }
-    const Control a{CTL_GAMEPAD_BUTTON, GPB_A, 0}, b{CTL_GAMEPAD_BUTTON, GPB_B, 0}, x{CTL_GAMEPAD_BUTTON, GPB_X, 0};
-    const Control up{CTL_GAMEPAD_BUTTON, GPB_DPAD_UP, 0};
+    const Control a{CTL_PAD_BUTTON, GPB_A, 0}, b{CTL_PAD_BUTTON, GPB_B, 0}, x{CTL_PAD_BUTTON, GPB_X, 0};
+    const Control up{CTL_PAD_BUTTON, GPB_DPAD_UP, 0};
     const struct {
         const char* row;
         Control control;
