@@ -74,7 +74,7 @@ void Gyro_PadGyroStill(benchmark::State& state) {
     auto pads = makePads(count, kStill);
     FrameClock clock;
     std::vector<std::unique_ptr<ActionCondition>> conditions;
-    for (auto& pad : pads) conditions.push_back(std::make_unique<GyroActionCondition>(pad.get(), GYA_AIM, &clock));
+    for (auto& pad : pads) conditions.push_back(std::make_unique<GyroActionCondition>(pad.get(), GA_AIM, &clock));
     evaluateAll(state, conditions, clock);
 }
 
