@@ -33,6 +33,14 @@ struct LayersImpl;
 ///   A binding marked with `setPassThrough` consumes nothing; a condition that cannot describe
 ///   itself consumes nothing and is never blocked; one of the game's own kind that describes
 ///   itself names no device, and its controls are consumed and blocked on every device.
+/// - A touch screen is taken by where fingers touch, not control by control: a touch binding
+///   (`TouchActionCondition`, by itself or inside the library's wrappers) consumes no control and
+///   is never blocked; instead the fingers that touch inside a region that a touch binding of an
+///   enabled layer of higher priority watches on the same screen are not its own
+///   (`TouchActionCondition::setTakenRegions`), while those that touched elsewhere still are. So a
+///   menu's on-screen buttons take only the fingers that touch them, and the stick below goes on.
+///   A finger a binding already follows stays its own when the layers change; a map that leaves
+///   the layers (or whose layers are destroyed) takes every finger again.
 /// - Maps of equal priority consume nothing from each other (two players' gameplay maps at one
 ///   priority both fire on a shared key): only layers of higher priority block a binding.
 /// - The release of a press that a layer above took is that layer's too: a binding freed (the

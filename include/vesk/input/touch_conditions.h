@@ -115,12 +115,20 @@ public:
 protected:
     /// Keeps the device (null allowed) and the region, made by `touchRegion`.
     TouchActionCondition(TouchDevice* device, const TouchRegion& region);
+    /// Says whether an evaluation that finds no finger on the screen would hold nothing and
+    /// change nothing (no finger followed, no gesture under way, nothing to release): an action
+    /// map then decides such an evaluation without calling `operator()`. True at construction;
+    /// each condition says it again whenever its state changes.
+    void setResting(bool resting) { m_resting = resting; }
 
     TouchDevice* m_device;  ///< not owned; null for none
     TouchRegion m_region;   ///< whose fingers are the condition's
 
 private:
+    friend struct detail::ConditionAccess;  // the action map decides a quiet screen without a call
+
     std::vector<TouchRegion> m_taken;
+    bool m_resting = true;
 };
 
 /// Holds on a gesture of the condition's fingers, timed by the game's clock. Distances are in
@@ -332,6 +340,7 @@ public:
 
 private:
     void letGo();
+    Result follow();
 
     float m_radius;
     float m_deadZone;
@@ -344,7 +353,8 @@ private:
 };
 
 /// An on-screen button: down while a finger that touched inside its region is down (a touch too
-/// quick for one update counts as down in that update), wherever the finger moves; pressed,
+/// quick for one update counts as down in that update), wherever the finger moves; a finger is
+/// the button's from the evaluation that sees it touch until it lifts; pressed,
 /// released and continuous as a pad's button (`pad_a`'s rules, pressed by default in a file).
 /// A copy keeps the remembered state.
 /// @since 0.3
@@ -372,8 +382,8 @@ public:
     /// Nothing to do: the button is asked anew.
     /// @since 0.3
     void onStopConditionProcessing() override;
-    /// Takes the button's state as it is, so that a finger held across a start is no press;
-    /// fingers down now do not hold it.
+    /// Lets go of its fingers: those down now do not hold it, so that a finger held across a
+    /// start is no press.
     /// @since 0.3
     void onStartConditionProcessing() override;
     /// Describes a `CTL_TOUCH_BUTTON` control with the mode; the text is
@@ -385,7 +395,8 @@ private:
     KeyboardActionMode m_mode;
     bool m_lastState = false;
     bool m_pressed = false;
-    std::vector<std::int64_t> m_ignored;
+    // The ids of the fingers that touched it and are down.
+    std::vector<std::int64_t> m_own;
 };
 
 /// One on-screen control of a map, for drawing it: its action and its condition, of which one is

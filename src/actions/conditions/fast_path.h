@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include <vesk/input/action_conditions.h>
+#include <vesk/input/touch_conditions.h>
 
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
@@ -19,7 +20,8 @@ namespace detail {
 /// button, joystick button and joystick axis conditions of exactly their class (a game's subclass
 /// may override operator()), by the decision below, without the virtual call and without a result
 /// built in memory and read back (a store-forwarding stall per evaluation, most of what a cheap
-/// condition costs).
+/// condition costs). The touch conditions are decided here only on a screen with no finger,
+/// while they rest; otherwise through their interface.
 enum class FastKind : std::uint8_t {
     None = 0,  // no condition: never holds
     Virtual = 1,
@@ -27,6 +29,7 @@ enum class FastKind : std::uint8_t {
     MouseButton = 3,
     JoystickButton = 4,
     JoystickAxis = 5,
+    Touch = 6,
 };
 
 /// The kind of `condition`. Compares the addresses of the type descriptions, a load and a compare
@@ -40,6 +43,9 @@ inline FastKind fastKindOf(const ActionCondition* condition) {
     if (type == &typeid(JoystickAxisActionCondition)) return FastKind::JoystickAxis;
     if (type == &typeid(JoystickButtonActionCondition)) return FastKind::JoystickButton;
     if (type == &typeid(MouseButtonActionCondition)) return FastKind::MouseButton;
+    if (type == &typeid(TouchButtonCondition) || type == &typeid(TouchStickCondition) ||
+        type == &typeid(TouchGestureCondition))
+        return FastKind::Touch;
     return FastKind::Virtual;
 }
 
@@ -109,6 +115,11 @@ struct ConditionAccess {
         value = {position < 0.0f ? -magnitude : magnitude, 0.0f, 0.0f};
         return true;
     }
+    /// Whether a touch condition is decided without its call: it rests, and its screen (if any)
+    /// has no finger in this update, as a touch game's screen has in most frames.
+    static bool quiet(const TouchActionCondition& c) {
+        return c.m_resting && (c.m_device == nullptr || c.m_device->getNumFingers() == 0);
+    }
     [[gnu::always_inline]] static bool holds(JoystickAxisActionCondition& c, vesk::math::Vector3& value) {
         if (!c.reachable(c.m_axis)) return false;
         const float raw = c.m_joystick->getAxis(c.m_axis);
@@ -139,6 +150,9 @@ struct ConditionAccess {
             return true;
         case FastKind::JoystickAxis:
             return ConditionAccess::holds(*static_cast<JoystickAxisActionCondition*>(condition), value);
+        case FastKind::Touch:
+            if (ConditionAccess::quiet(*static_cast<TouchActionCondition*>(condition))) return false;
+            break;
         case FastKind::Virtual:
             break;
     }

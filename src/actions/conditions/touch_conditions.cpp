@@ -137,6 +137,7 @@ void TouchGestureCondition::forget() {
     m_hasFirst = false;
     m_hasPair = false;
     m_timeTaken = false;
+    setResting(true);
 }
 
 void TouchGestureCondition::onStopConditionProcessing() { forget(); }
@@ -149,6 +150,7 @@ ActionCondition::Result TouchGestureCondition::operator()() {
     // No finger and nothing under way: the common case of a quiet screen asks nothing more.
     if (count == 0 && m_tracked.empty() && !m_hasTap && !m_group) {
         m_hasFirst = m_hasPair = false;
+        setResting(true);
         return detail::kFalseResult;
     }
     double now = 0.0;
@@ -164,7 +166,9 @@ ActionCondition::Result TouchGestureCondition::operator()() {
         m_lastTime = now;
         m_timeTaken = true;
     }
-    return evaluate(now, count);
+    const Result result = evaluate(now, count);
+    setResting(m_tracked.empty() && !m_hasTap && !m_group && !m_hasFirst && !m_hasPair);
+    return result;
 }
 
 ActionCondition::Result TouchGestureCondition::evaluate(double now, std::size_t count) {
@@ -372,14 +376,22 @@ TouchStickState TouchStickCondition::getState() const { return m_state; }
 void TouchStickCondition::onStopConditionProcessing() {
     letGo();
     m_ignored.clear();
+    setResting(true);
 }
 
 void TouchStickCondition::onStartConditionProcessing() {
     letGo();
     takeDownIds(m_device, m_ignored);
+    setResting(m_ignored.empty());
 }
 
 ActionCondition::Result TouchStickCondition::operator()() {
+    const Result result = follow();
+    setResting(!m_hasFinger && m_ignored.empty());
+    return result;
+}
+
+ActionCondition::Result TouchStickCondition::follow() {
     if (m_device == nullptr) return detail::kFalseResult;
     const std::size_t count = m_device->getNumFingers();
     if (count == 0) {
@@ -448,7 +460,8 @@ void TouchButtonCondition::onStopConditionProcessing() {}
 void TouchButtonCondition::onStartConditionProcessing() {
     m_lastState = false;
     m_pressed = false;
-    takeDownIds(m_device, m_ignored);
+    m_own.clear();
+    setResting(true);
 }
 
 ActionCondition::Result TouchButtonCondition::operator()() {
@@ -456,16 +469,22 @@ ActionCondition::Result TouchButtonCondition::operator()() {
     const std::size_t count = m_device->getNumFingers();
     bool down = false;
     if (count == 0) {
-        m_ignored.clear();
+        m_own.clear();
     } else {
         Fingers fingers;
         readFingers(*m_device, count, fingers);
-        dropGone(m_ignored, fingers);
-        for (const TouchFinger& f : fingers)
-            if ((f.down || f.began) && !containsId(m_ignored, f.id) && takesFingerAt(f.startX, f.startY)) down = true;
+        // Whether a finger is the button's is decided once, when it touches: taken regions set
+        // later do not take it back.
+        dropGone(m_own, fingers);
+        for (const TouchFinger& f : fingers) {
+            if (f.began && takesFingerAt(f.startX, f.startY)) m_own.push_back(f.id);
+            if ((f.down || f.began) && containsId(m_own, f.id)) down = true;
+        }
     }
     m_pressed = down;
-    return detail::evaluateButton(down, m_lastState, m_mode);
+    const Result result = detail::evaluateButton(down, m_lastState, m_mode);
+    setResting(m_own.empty() && !m_pressed && !m_lastState);
+    return result;
 }
 
 bool TouchButtonCondition::describe(BindingDescription& out) const {

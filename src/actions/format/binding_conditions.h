@@ -30,10 +30,8 @@ SharedPtr<ActionCondition> newControlCondition(const Control& control, KeyboardA
 SharedPtr<ActionCondition> makeControlCondition(const Control& control, KeyboardActionMode mode, float deadZone,
                                                 const DeviceChoice& devices, const FrameClock* clock = nullptr);
 
-/// Whether a condition on the control needs the frame clock (gyro motion does).
+/// Whether a condition on the control needs the frame clock (its traits are `clocked`).
 bool needsClock(const Control& control);
-/// Whether any of the controls needs the frame clock.
-bool anyNeedsClock(const std::vector<Control>& controls);
 /// The dead zone of a line on a control of that kind that gives none.
 float defaultDeadZoneOf(ControlKind kind);
 

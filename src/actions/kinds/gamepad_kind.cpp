@@ -369,6 +369,7 @@ const DeviceKind kGamepadKind = {
     "pad_",
     BLO_UNKNOWN_CONTROL,
     "pad_none",
+    "a gamepad",
     kPadControls,
     std::size(kPadControls),
     kNamedPadControls,
@@ -385,6 +386,7 @@ const DeviceKind kGamepadKind = {
     kPadGroups,
     std::size(kPadGroups),
     newMotionCondition,
+    "gyro motion needs the frame clock, and none was given",
 };
 
 }  // namespace detail

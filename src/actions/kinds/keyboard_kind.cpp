@@ -68,6 +68,7 @@ const DeviceKind kKeyboardKind = {
     "key_",
     BLO_UNKNOWN_KEY,
     "key_none",
+    "a keyboard",
     kKeyControls,
     std::size(kKeyControls),
     nullptr,

@@ -85,6 +85,7 @@ const DeviceKind kMouseKind = {
     "mouse_",
     BLO_UNKNOWN_CONTROL,
     "mouse_none",
+    "a mouse",
     kMouseControls,
     std::size(kMouseControls),
     kNamedMouseControls,

@@ -173,6 +173,7 @@ const DeviceKind kTouchKind = {
     "touch_",
     BLO_UNKNOWN_CONTROL,
     "touch_none",
+    "a touch screen",
     kTouchControls,
     std::size(kTouchControls),
     kNamedTouchControls,
@@ -189,8 +190,10 @@ const DeviceKind kTouchKind = {
     kTouchGroups,
     std::size(kTouchGroups),
     newTimedTouchCondition,
+    "a touch gesture needs the frame clock, and none was given",
     newRegionCondition,
     "touch gestures take no mode but continuous",
+    true,
 };
 
 }  // namespace detail

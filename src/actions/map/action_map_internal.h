@@ -151,9 +151,10 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     /// The first occurrence of the condition at `key` in `conditions`, or their end.
     static ConditionList::iterator findCondition(ConditionList& conditions, const void* key);
 
-    /// Binds `condition` to `id` behind the action's others and starts it on a started map.
+    /// Binds `condition` to `id` behind the action's others (or right before its binding of the
+    /// condition at `before`, when it has one) and starts it on a started map.
     static ConditionConnection bind(const SharedPtr<ActionMapImpl>& map, const ActionId& id,
-                                    SharedPtr<ActionCondition> condition);
+                                    SharedPtr<ActionCondition> condition, const void* before = nullptr);
     /// Removes the binding that `connection` names, if this map still holds it.
     void unbind(const ConditionConnection& connection);
 
@@ -200,6 +201,12 @@ struct MapAccess {
     static ConditionConnection connectionOf(const SharedPtr<ActionMapImpl>& part, const SharedPtr<Entry>& entry,
                                             const SharedPtr<ActionCondition>& condition) {
         return ConditionConnection(part, entry->result.id, entry, condition);
+    }
+    /// Binds `condition` as `ActionMap::reg` does, but right before the action's binding of the
+    /// condition at `before` while it has one.
+    static ConditionConnection bindBefore(const ActionMap& map, const ActionId& id,
+                                          SharedPtr<ActionCondition> condition, const void* before) {
+        return ActionMapImpl::bind(map.m_impl, id, std::move(condition), before);
     }
 };
 

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <vesk/input/touch_conditions.h>
+
 #include "actions/controls/control_overlap.h"
+#include "actions/kinds/device_kinds.h"
 #include "actions/map/action_map_internal.h"
 #include "actions/map/action_map_snapshot.h"
 #include "actions/map/binding_devices.h"
@@ -24,6 +27,18 @@ struct Consumed {
 
     bool operator<(const Consumed& other) const { return span < other.span; }
 };
+
+// The part of a touch screen that a layer's bindings watch, and so take from the layers below.
+struct TakenArea {
+    const TouchDevice* device;
+    TouchRegion region;
+};
+
+// Whether a layer above takes the control by where fingers touch rather than whole.
+bool takenByRegion(const Control& control) {
+    const DeviceKind* kind = kindOfControl(control.kind);
+    return kind != nullptr && kind->takenByRegion;
+}
 
 bool anyHeld(const std::vector<DeviceControl>& controls) {
     return std::any_of(controls.begin(), controls.end(), [](const DeviceControl& c) { return isHeld(c); });
@@ -72,6 +87,8 @@ struct Layer {
     std::vector<Taken> taken;           // sorted
     std::vector<Latch> latches;         // waiting for their controls' release
     std::vector<std::size_t> released;  // blocked for the one update that saw the release
+    // The touch conditions of `snapshot` told which regions the layers above take.
+    std::vector<TouchActionCondition*> touchParts;
 };
 
 struct PendingAdd {
@@ -81,10 +98,12 @@ struct PendingAdd {
 };
 
 struct LayersImpl {
+    ~LayersImpl();
     // Whether the masks must be made again before the next update's walks.
     bool needsRecompute() const;
     void recompute();
-    void mask(Layer& layer, const std::vector<Consumed>& consumed, std::vector<Consumed>& mine);
+    void mask(Layer& layer, const std::vector<Consumed>& consumed, std::vector<Consumed>& mine,
+              const std::vector<TakenArea>& areas, std::vector<TakenArea>& myAreas);
     bool passesThrough(const ActionCondition& condition) const;
     // Applies what was asked (adds, removals, enabling) in order; notifications made meanwhile
     // are applied in turn.
@@ -94,6 +113,8 @@ struct LayersImpl {
     Layer* find(const ActionMap& map);
     static ActionMapImpl* implOf(const ActionMap& map) { return map.m_impl.get(); }
     static void release(Layer& layer);
+    // Its touch conditions take every finger again, as a map by itself does.
+    static void untakeRegions(Layer& layer);
 
     std::vector<Layer> layers;  // by priority, highest first; equal ones in the order added
     std::vector<PendingAdd> adds;
@@ -102,6 +123,16 @@ struct LayersImpl {
     bool busy = false;       // inside update() or settle(): calls are recorded, applied by settle()
     bool unsettled = false;  // calls recorded and not yet applied (a subscriber threw after them)
 };
+
+LayersImpl::~LayersImpl() {
+    for (Layer& layer : layers) untakeRegions(layer);
+}
+
+void LayersImpl::untakeRegions(Layer& layer) {
+    // The layer's snapshot, still held, keeps these alive.
+    for (TouchActionCondition* part : layer.touchParts) part->setTakenRegions({});
+    layer.touchParts.clear();
+}
 
 Layer* LayersImpl::find(const ActionMap& map) {
     for (Layer& layer : layers)
@@ -121,21 +152,40 @@ bool LayersImpl::passesThrough(const ActionCondition& condition) const {
                        [&](const ConditionConnection& c) { return c.connected() && c.condition() == &condition; });
 }
 
-void LayersImpl::mask(Layer& layer, const std::vector<Consumed>& consumed, std::vector<Consumed>& mine) {
+void LayersImpl::mask(Layer& layer, const std::vector<Consumed>& consumed, std::vector<Consumed>& mine,
+                      const std::vector<TakenArea>& areas, std::vector<TakenArea>& myAreas) {
     const boost::intrusive_ptr<const BindingSnapshot> snapshot = layer.map->snapshot();
     std::vector<SnapshotBinding> bindings(snapshot->bindings);
     std::vector<Taken> taken;
     std::vector<Latch> latches;
     std::vector<DeviceControl> controls;
+    std::vector<TouchActionCondition*> parts;
+    std::vector<TouchRegion> regions;
     const auto takenBefore = [&layer](const ActionCondition* condition) -> const Taken* {
         const auto at = std::lower_bound(layer.taken.begin(), layer.taken.end(), Taken{condition, false});
         return at != layer.taken.end() && at->condition == condition ? &*at : nullptr;
     };
     for (std::size_t i = 0; i < snapshot->count; ++i) {
         const ActionCondition* condition = bindings[i].condition;
+        // A touch binding keeps the fingers that touched outside what the layers above watch on
+        // its screen: it is never blocked whole.
+        parts.clear();
+        appendTouchParts(*condition, parts);
+        for (TouchActionCondition* part : parts) {
+            regions.clear();
+            for (const TakenArea& area : areas)
+                if (area.device == part->getTouchDevice()) regions.push_back(area.region);
+            part->setTakenRegions(regions);
+            layer.touchParts.push_back(part);
+        }
+        if (!passesThrough(*condition)) {
+            for (const TouchActionCondition* part : parts)
+                if (part->getTouchDevice() != nullptr) myAreas.push_back({part->getTouchDevice(), part->getRegion()});
+        }
         if (!describeOnDevices(*condition, controls)) continue;
         bool blocked = false;
         for (const DeviceControl& watched : controls) {
+            if (takenByRegion(watched.control)) continue;
             for (const ControlSpan& span : spansOf(watched.control)) {
                 const auto range = std::equal_range(consumed.begin(), consumed.end(), Consumed{span, nullptr});
                 blocked = blocked || std::any_of(range.first, range.second, [&](const Consumed& c) {
@@ -157,8 +207,10 @@ void LayersImpl::mask(Layer& layer, const std::vector<Consumed>& consumed, std::
             if (latch != layer.latches.end()) latches.push_back(Latch{i, condition, std::move(latch->controls)});
         }
         if (passesThrough(*condition)) continue;
-        for (const DeviceControl& watched : controls)
+        for (const DeviceControl& watched : controls) {
+            if (takenByRegion(watched.control)) continue;
             for (const ControlSpan& span : spansOf(watched.control)) mine.push_back(Consumed{span, watched.device});
+        }
     }
     std::sort(taken.begin(), taken.end());
     layer.taken.swap(taken);
@@ -174,13 +226,18 @@ void LayersImpl::recompute() {
     // priority take nothing from each other.
     std::vector<Consumed> consumed;
     std::vector<Consumed> group;
+    std::vector<TakenArea> areas;
+    std::vector<TakenArea> groupAreas;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         Layer& layer = layers[i];
         if (i > 0 && layer.priority != layers[i - 1].priority) {
             consumed.insert(consumed.end(), group.begin(), group.end());
             std::sort(consumed.begin(), consumed.end());
             group.clear();
+            areas.insert(areas.end(), groupAreas.begin(), groupAreas.end());
+            groupAreas.clear();
         }
+        untakeRegions(layer);
         layer.snapshot.reset();
         layer.bindings.clear();
         layer.masked = false;
@@ -193,7 +250,7 @@ void LayersImpl::recompute() {
             layer.latches.clear();
             continue;
         }
-        mask(layer, consumed, group);
+        mask(layer, consumed, group, areas, groupAreas);
     }
     stale = false;
 }
@@ -242,6 +299,8 @@ void LayersImpl::settle() {
     for (;;) {
         unsettled = false;
         endStatesOfRemoved();
+        for (Layer& layer : layers)
+            if (layer.removed || layer.map->detached) untakeRegions(layer);
         layers.erase(
             std::remove_if(layers.begin(), layers.end(), [](const Layer& l) { return l.removed || l.map->detached; }),
             layers.end());

@@ -6,6 +6,7 @@
 
 #include <vesk/input/composites.h>
 #include <vesk/input/interactions.h>
+#include <vesk/input/touch_conditions.h>
 
 #include "actions/options/option_binding.h"
 
@@ -19,20 +20,17 @@ const InputDevice* deviceOf(const ActionCondition& condition) {
     if (const auto* key = dynamic_cast<const KeyboardActionCondition*>(&condition)) return key->getKeyboard();
     if (const auto* mouse = dynamic_cast<const MouseActionCondition*>(&condition)) return mouse->getMouse();
     if (const auto* pad = dynamic_cast<const JoystickActionCondition*>(&condition)) return pad->getJoystick();
+    if (const auto* touch = dynamic_cast<const TouchActionCondition*>(&condition)) return touch->getTouchDevice();
     return nullptr;
 }
 
-// Appends the controls of `condition`'s parts, in the order its description lists them; false
-// when a part cannot describe itself.
-bool appendParts(const ActionCondition& condition, std::vector<DeviceControl>& out) {
-    const auto part = [&out](const SharedPtr<ActionCondition>& inner) { return inner && appendParts(*inner, out); };
-    // What the options made of a binding is on the devices of the binding the player bound.
-    if (const auto* optioned = dynamic_cast<const OptionBinding*>(&condition)) {
-        const InputDevice* device = optioned->evaluated() ? firstDeviceOf(*optioned->evaluated()) : nullptr;
-        for (const Control& control : optioned->bound().controls)
-            out.push_back({control, device, optioned->bound().deadZone});
-        return true;
-    }
+// Calls `leaf(part)` for each part of `condition` that is not one of the library's wrappers or
+// composites (what the options made of a binding is a part of its own), in the order its
+// description lists them; false as soon as `leaf` is.
+template <typename Leaf>
+bool forEachPart(const ActionCondition& condition, Leaf& leaf) {
+    const auto part = [&leaf](const SharedPtr<ActionCondition>& inner) { return inner && forEachPart(*inner, leaf); };
+    if (dynamic_cast<const OptionBinding*>(&condition) != nullptr) return leaf(condition);
     if (const auto* chord = dynamic_cast<const ChordInteraction*>(&condition))
         return part(chord->getInner()) && part(chord->getModifier());
     if (const auto* wrapper = dynamic_cast<const ConditionWrapper*>(&condition)) return part(wrapper->getInner());
@@ -46,11 +44,27 @@ bool appendParts(const ActionCondition& condition, std::vector<DeviceControl>& o
             if (!part(composite->getPart(i))) return false;
         return true;
     }
-    BindingDescription description;
-    if (!condition.describe(description)) return false;
-    const InputDevice* device = deviceOf(condition);
-    for (const Control& control : description.controls) out.push_back({control, device, description.deadZone});
-    return true;
+    return leaf(condition);
+}
+
+// Appends the controls of `condition`'s parts, in the order its description lists them; false
+// when a part cannot describe itself.
+bool appendParts(const ActionCondition& condition, std::vector<DeviceControl>& out) {
+    const auto leaf = [&out](const ActionCondition& part) {
+        // What the options made of a binding is on the devices of the binding the player bound.
+        if (const auto* optioned = dynamic_cast<const OptionBinding*>(&part)) {
+            const InputDevice* device = optioned->evaluated() ? firstDeviceOf(*optioned->evaluated()) : nullptr;
+            for (const Control& control : optioned->bound().controls)
+                out.push_back({control, device, optioned->bound().deadZone});
+            return true;
+        }
+        BindingDescription description;
+        if (!part.describe(description)) return false;
+        const InputDevice* device = deviceOf(part);
+        for (const Control& control : description.controls) out.push_back({control, device, description.deadZone});
+        return true;
+    };
+    return forEachPart(condition, leaf);
 }
 
 bool beyond(float value, int direction, float deadZone) {
@@ -74,6 +88,19 @@ bool describeOnDevices(const ActionCondition& condition, std::vector<DeviceContr
         for (const Control& control : description.controls) out.push_back({control, nullptr, description.deadZone});
     }
     return true;
+}
+
+void appendTouchParts(const ActionCondition& condition, std::vector<TouchActionCondition*>& out) {
+    const auto leaf = [&out](const ActionCondition& part) {
+        if (const auto* optioned = dynamic_cast<const OptionBinding*>(&part)) {
+            if (optioned->evaluated()) appendTouchParts(*optioned->evaluated(), out);
+        } else if (const auto* touch = dynamic_cast<const TouchActionCondition*>(&part)) {
+            // A map's conditions are its own, and the layers set what the layers above take.
+            out.push_back(const_cast<TouchActionCondition*>(touch));
+        }
+        return true;
+    };
+    forEachPart(condition, leaf);
 }
 
 const InputDevice* firstDeviceOf(const ActionCondition& condition) {

@@ -8,6 +8,9 @@
 
 namespace vesk {
 namespace input {
+
+class TouchActionCondition;
+
 namespace detail {
 
 /// One control of a binding with the device it is watched on.
@@ -25,6 +28,10 @@ struct DeviceControl {
 /// condition cannot describe itself. A wrapper or composite of a game's own kind, whose parts
 /// cannot be told apart, gives its controls without devices.
 bool describeOnDevices(const ActionCondition& condition, std::vector<DeviceControl>& out);
+
+/// Appends the touch conditions among `condition`'s parts (itself, or inside the library's own
+/// wrappers, composites and options), in the order its description lists them.
+void appendTouchParts(const ActionCondition& condition, std::vector<TouchActionCondition*>& out);
 
 /// The device of the first control of `condition`'s description (see `describeOnDevices`); null
 /// when it cannot describe itself or names no device.

@@ -57,6 +57,13 @@ TEST(DeviceKinds, TypesAndPrefixesAreEachOneRowsAndNoPrefixHidesAnother) {
         // The player's file's word for "nothing of this kind" is of its prefix but names nothing.
         EXPECT_EQ(kindOfName(kind->noneName), kind);
         EXPECT_EQ(controlOfName(*kind, kind->noneName).kind, CTL_NONE);
+        // What a line lacking the kind's device, or the clock one of its controls needs, says.
+        EXPECT_EQ(kind->noun.substr(0, 2), "a ");
+        for (std::size_t i = 0; i < kind->controlCount; ++i) {
+            if (kind->controls[i].clocked) {
+                EXPECT_NE(kind->noClockProblem.find("frame clock"), std::string::npos);
+            }
+        }
     }
     EXPECT_EQ(kindOfType(IDT_CHARACTER), nullptr);
 }
