@@ -62,7 +62,7 @@ using Conditions = std::vector<std::unique_ptr<ActionCondition>>;
 // Today's pad_gyro as aim, as a binding line makes it, one on each pad.
 Conditions padGyros(const Pads& pads, const FrameClock& clock) {
     Conditions conditions;
-    for (const auto& pad : pads) conditions.push_back(std::make_unique<GyroActionCondition>(pad.get(), GYA_AIM, &clock));
+    for (const auto& pad : pads) conditions.push_back(std::make_unique<GyroActionCondition>(pad.get(), GA_AIM, &clock));
     return conditions;
 }
 

@@ -151,7 +151,7 @@ struct ConditionAccess {
         // A pad lying still, as most are in most frames: inside the dead zone as read, before any
         // cleaning (a NaN fails the test and is cleaned the long way), whatever the step.
         const float deadZone = c.m_deadZone;
-        if (__builtin_expect(c.m_axis == GYA_AIM && raw.x * raw.x + raw.y * raw.y <= deadZone * deadZone, 1))
+        if (__builtin_expect(c.m_axis == GA_AIM && raw.x * raw.x + raw.y * raw.y <= deadZone * deadZone, 1))
             return false;
         return turned(c, raw, elapsed, value);
     }

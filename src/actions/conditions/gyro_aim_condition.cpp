@@ -280,7 +280,7 @@ bool GyroAimActionCondition::describe(BindingDescription& out) const {
     BindingDescription ratchet;
     if (m_ratchet && !m_ratchet->describe(ratchet)) return false;
     out = BindingDescription();
-    out.controls.push_back({CTL_PAD_GYRO, GYA_AIM, 0});
+    out.controls.push_back({CTL_PAD_GYRO, GA_AIM, 0});
     out.controls.insert(out.controls.end(), ratchet.controls.begin(), ratchet.controls.end());
     out.deadZone = m_settings.deadZone;
     out.text = aimText(m_settings, m_ratchet ? &ratchet.text : nullptr);

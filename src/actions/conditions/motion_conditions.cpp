@@ -38,16 +38,16 @@ Vector3 pastDeadZone(const Vector3& v, float deadZone) {
 // The rate of one axis, or aim's (-yaw, -pitch); false for an axis that names none.
 bool gyroRate(const Vector3& rate, GyroAxis axis, Vector3& out) {
     switch (axis) {
-        case GYA_X:
+        case GA_X:
             out = {rate.x, 0.0f, 0.0f};
             return true;
-        case GYA_Y:
+        case GA_Y:
             out = {rate.y, 0.0f, 0.0f};
             return true;
-        case GYA_Z:
+        case GA_Z:
             out = {rate.z, 0.0f, 0.0f};
             return true;
-        case GYA_AIM:
+        case GA_AIM:
             out = {-rate.y, -rate.x, 0.0f};
             return true;
     }
@@ -127,14 +127,14 @@ ActionCondition::Result TiltActionCondition::operator()() {
     const float y = -force.z / length;
     Vector3 value;
     switch (m_axis) {
-        case TLA_X:
-        case TLA_Y: {
-            const float v = m_axis == TLA_X ? x : y;
+        case TA_X:
+        case TA_Y: {
+            const float v = m_axis == TA_X ? x : y;
             const float magnitude = detail::rescaleFromDeadZone(std::fabs(v), m_deadZone);
             value = {v < 0.0f ? -magnitude : magnitude, 0.0f, 0.0f};
             break;
         }
-        case TLA_XY:
+        case TA_XY:
             value = detail::rescaleRadially(x, y, m_deadZone);
             break;
         default:

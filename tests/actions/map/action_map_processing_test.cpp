@@ -428,9 +428,9 @@ TEST(ActionMapProcessing, GyroConditionsFireAsTheirOwnEvaluationSays) {
         Make make;
     } kinds[] = {
         {"pad_gyro as aim", true,
-         [](JoystickDevice* pad, const FrameClock* clock) { return new GyroActionCondition(pad, GYA_AIM, clock); }},
+         [](JoystickDevice* pad, const FrameClock* clock) { return new GyroActionCondition(pad, GA_AIM, clock); }},
         {"pad_gyro_y", true,
-         [](JoystickDevice* pad, const FrameClock* clock) { return new GyroActionCondition(pad, GYA_Y, clock); }},
+         [](JoystickDevice* pad, const FrameClock* clock) { return new GyroActionCondition(pad, GA_Y, clock); }},
         {"gyro_aim, smoothed", true,
          [&](JoystickDevice* pad, const FrameClock* clock) { return new GyroAimActionCondition(pad, clock, smoothed); }},
         {"gyro_aim with a ratchet", true,
