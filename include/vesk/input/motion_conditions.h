@@ -134,15 +134,15 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
+    friend struct detail::ConditionAccess;  // the action map evaluates it without building a Result
+
     unsigned int resync(bool sampleState) override;
-    double step();
 
     PadMotion* m_motion;  // found from the pad when its counts are read; null for none
     GyroAxis m_axis;
     const FrameClock* m_clock;
     float m_deadZone;
-    double m_lastTime;
-    bool m_timeTaken;
+    double m_lastTime;  // NaN until a time is taken
 };
 
 /// Reads where gravity points in the pad, from its accelerometer, as a stick's deflection: the
@@ -332,18 +332,24 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
+    friend struct detail::ConditionAccess;  // the action map evaluates it without building a Result
+
     unsigned int resync(bool sampleState) override;
+    // The evaluation: whether it holds, with its value; the ratchet, a tracker of the condition's
+    // own and a pad away or changed are dealt with apart, by `goOn`.
+    bool turn(vesk::math::Vector3& value);
+    bool goOn();
 
     PadMotion* m_motion;       // found from the pad when its counts are read; null for none
     MotionTracker* m_tracker;  // the pad's; null when it offers none
     bool m_ownTracker;         // m_own stands for the pad's
     const FrameClock* m_clock;
     GyroAimSettings m_settings;
+    unsigned char m_steps;  // which of the dead zone, acceleration and smoothing the settings ask for
     SharedPtr<ActionCondition> m_ratchet;
-    MotionTracker m_own;
     vesk::math::Vector3 m_smoothed;
-    double m_lastTime;
-    bool m_timeTaken;
+    double m_lastTime;  // NaN until a time is taken
+    MotionTracker m_own;  // last, out of the way of what every evaluation reads
 };
 
 /// The flick stick: the right stick of a 3D game as a camera turn. Flicking the stick out past
@@ -403,8 +409,7 @@ private:
     const FrameClock* m_clock;
     double m_flickSeconds;
     float m_deadZone;
-    double m_lastTime;
-    bool m_timeTaken;
+    double m_lastTime;   // NaN until a time is taken
     bool m_out;          // the stick was out at the last look
     float m_angle;       // its direction then, radians clockwise from up
     float m_flickLeft;   // the turn of the flick under way still to come

@@ -9,6 +9,8 @@
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
+#include "actions/conditions/fast_path.h"
+#include "actions/conditions/frame_step.h"
 
 namespace vesk {
 namespace input {
@@ -67,47 +69,37 @@ GyroActionCondition::GyroActionCondition(JoystickDevice* pad, GyroAxis axis, con
       m_axis(axis),
       m_clock(clock),
       m_deadZone(detail::usableDeadZone(deadZone)),
-      m_lastTime(0.0),
-      m_timeTaken(false) {}
+      m_lastTime(detail::kNoTimeTaken) {}
 
 GyroActionCondition::~GyroActionCondition() = default;
 
 void GyroActionCondition::setClock(const FrameClock* clock) {
     m_clock = clock;
-    m_timeTaken = false;
+    m_lastTime = detail::kNoTimeTaken;
 }
 
 void GyroActionCondition::setDeadZone(float deadZone) { m_deadZone = detail::usableDeadZone(deadZone); }
 
-// The clock's step since the last look, within 0 to kMaxStep; 0 at the first look.
-double GyroActionCondition::step() {
-    if (m_clock == nullptr) return 0.0;
-    const double now = m_clock->now();
-    const double elapsed = m_timeTaken ? now - m_lastTime : 0.0;
-    m_lastTime = now;
-    m_timeTaken = true;
-    return std::clamp(elapsed, 0.0, kMaxStep);
+bool detail::ConditionAccess::turned(GyroActionCondition& c, const Vector3& raw, double elapsed, Vector3& value) {
+    const auto seconds = static_cast<float>(countedStep(elapsed, GyroActionCondition::kMaxStep));
+    if (!(seconds > 0.0f)) return false;
+    Vector3 rate;
+    if (!gyroRate(motionReading(raw, PadMotion::kMaxAngularRate), c.m_axis, rate)) return false;
+    const Vector3 turned = pastDeadZone(rate, c.m_deadZone) * seconds;
+    if (turned == Vector3::kZero || !c.stillConnected()) return false;
+    value = turned;
+    return true;
 }
 
 ActionCondition::Result GyroActionCondition::operator()() {
-    // The time is taken at every look, so that a pad coming back does not count its absence.
-    const auto seconds = static_cast<float>(step());
-    if (!reachable(0) || !(seconds > 0.0f)) return detail::kFalseResult;
-    const Vector3 raw = m_motion->getAngularRate();
-    // A pad lying still, as most are in most frames: inside the dead zone as read, before any
-    // cleaning (a NaN fails the test and is cleaned below).
-    if (m_axis == GA_AIM && raw.x * raw.x + raw.y * raw.y <= m_deadZone * m_deadZone) return detail::kFalseResult;
-    Vector3 rate;
-    if (!gyroRate(motionReading(raw, PadMotion::kMaxAngularRate), m_axis, rate)) return detail::kFalseResult;
-    const Vector3 turned = pastDeadZone(rate, m_deadZone) * seconds;
-    if (turned == Vector3::kZero || !stillConnected()) return detail::kFalseResult;
-    return {true, turned};
+    Vector3 value;
+    if (!detail::ConditionAccess::holds(*this, value)) return detail::kFalseResult;
+    return {true, value};
 }
 
 void GyroActionCondition::onStartConditionProcessing() {
     JoystickActionCondition::onStartConditionProcessing();
-    m_timeTaken = false;
-    step();
+    m_lastTime = detail::startTime(m_clock);
 }
 
 unsigned int GyroActionCondition::resync(bool) {
