@@ -79,13 +79,15 @@ void Online_EncodeDelta(benchmark::State& state) {
     const ActionFrame frame = busyFrame(1);
     std::vector<std::uint8_t> out;
     out.reserve(256);
+    schema32().encodeDelta(frame, &before, out);
+    // Set before the meter counts: the counter's entry is an allocation of its own.
+    state.counters["bytes"] = static_cast<double>(out.size());
     bench::AllocationMeter meter(state);
     for (auto _ : state) {
         out.clear();
         schema32().encodeDelta(frame, &before, out);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["bytes"] = static_cast<double>(out.size());
 }
 
 void Online_DecodeDelta(benchmark::State& state) {

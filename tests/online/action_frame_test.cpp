@@ -301,6 +301,63 @@ TEST(ActionFrameCapture, TakesTheMapsStatesAsTheOtherEndWillReadThem) {
     EXPECT_EQ(decoded, frame);
 }
 
+// Decoding into the frame a game has at hand: a new one, one of the schema's size holding something
+// else, or the previous frame itself (a delta read in place), for a schema of a game's size and one
+// past what a decoder keeps on the stack. A refused payload leaves each as it was.
+TEST(ActionFrameCoding, DecodesIntoWhateverFrameItIsGiven) {
+    for (const std::size_t buttons : {std::size_t{4}, std::size_t{90}}) {
+        SCOPED_TRACE(buttons);
+        std::vector<ActionFrameAction> actions = numbered(24600, buttons, AFK_BUTTON);
+        actions.push_back({kMove, AFK_2D});
+        actions.push_back({kCharge, AFK_BUTTON, true});
+        const ActionFrameSchema schema(actions);
+        const std::size_t move = buttons;
+        ActionFrame before = schema.makeFrame();
+        before.samples[1] = held();
+        before.samples[move + 1] = underway(0.5f, 2);
+        ActionFrame after = before;
+        after.samples[0] = held();
+        after.samples[1] = ActionSample();
+        after.samples[buttons - 1] = held();
+        after.samples[move] = held(Vector3(0.25f, -0.5f, 0.0f));
+        schema.normalise(before);
+        schema.normalise(after);
+        const Bytes fixed = fixedOf(schema, after);
+        const Bytes delta = deltaOf(schema, after, &before);
+        const Bytes key = deltaOf(schema, after, nullptr);
+
+        ActionFrame other = schema.makeFrame();
+        other.samples[2] = held();
+        for (int into = 0; into < 3; ++into) {
+            SCOPED_TRACE(into);
+            ActionFrame out = into == 0 ? ActionFrame() : into == 1 ? other : before;
+            const ActionFrame* previous = into == 2 ? &out : &before;
+            ActionFrame kept = out;
+            std::size_t used = 0;
+            ASSERT_TRUE(schema.decodeDelta(delta.data(), delta.size(), previous, out, &used));
+            EXPECT_EQ(used, delta.size());
+            EXPECT_EQ(out, after);
+            out = kept;
+            ASSERT_TRUE(schema.decodeDelta(key.data(), key.size(), nullptr, out));
+            EXPECT_EQ(out, after);
+            out = kept;
+            ASSERT_TRUE(schema.decodeFixed(fixed.data(), fixed.size(), out));
+            EXPECT_EQ(out, after);
+            // Cut short anywhere, the delta after some of its changes, each payload is refused and
+            // the frame left alone.
+            out = kept;
+            for (const Bytes* bytes : {&fixed, &delta, &key}) {
+                for (std::size_t cut = 0; cut < bytes->size(); ++cut) {
+                    const Result result = bytes == &fixed ? schema.decodeFixed(bytes->data(), cut, out)
+                                                          : schema.decodeDelta(bytes->data(), cut, previous, out);
+                    EXPECT_FALSE(result) << cut;
+                    ASSERT_EQ(out, kept) << cut;
+                }
+            }
+        }
+    }
+}
+
 struct Hostile {
     const char* what;
     Bytes bytes;

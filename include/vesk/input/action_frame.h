@@ -205,7 +205,7 @@ private:
     friend struct detail::FrameCodec;
 
     std::vector<ActionFrameAction> m_actions;
-    std::vector<unsigned char> m_components;  // per action: 0 to 3
+    std::vector<unsigned char> m_codes;  // per action: its components (0 to 3), 4 when timed
     ActionFrameValues m_values;
     std::uint32_t m_hash;
     std::size_t m_fixedSize;
