@@ -568,7 +568,7 @@ private:
     Built gyroAim(const Items& items, int depth) {
         if (items.empty()) return Built();
         const Control control = meet(items[0]);
-        if (control.kind != CTL_PAD_GYRO || control.index != GYA_AIM)
+        if (control.kind != CTL_PAD_GYRO || control.index != GA_AIM)
             return fail("gyro_aim turns pad_gyro into aim, not " + quoted(items[0]));
         GyroAimSettings settings;
         bool deadZoneGiven = false;

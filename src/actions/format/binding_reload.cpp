@@ -191,8 +191,7 @@ void apply(ActionMap& map, const SharedPtr<Entry>& entry, const ActionId& id, co
             const ActionCondition& c = *condition;
             looks.emplace_back(c);
             // The library's plain kinds always describe themselves; other kinds are asked.
-            const detail::FastKind kind = detail::fastKindOf(&c);
-            if ((kind != detail::FastKind::Virtual && kind != detail::FastKind::Touch) || looks.back().described()) {
+            if (detail::alwaysDescribed(detail::fastKindOf(&c)) || looks.back().described()) {
                 described.push_back(&condition);
             } else {
                 looks.pop_back();

@@ -49,7 +49,7 @@ struct ActionMap::ActionMapEntry {
     // Firings of this entry under way: 0 or 1, a nested one firing with a result of its own.
     std::uint16_t firing = 0;
     // How the values of bindings that hold together combine (an `ActionCombining`).
-    unsigned char combining = ACB_FIRST;
+    unsigned char combining = AC_FIRST;
     // The action's state: its slot in `statePool`, null until someone asks for the state or
     // subscribes to its phases.
     std::uint32_t keptSlot = 0;
@@ -86,8 +86,8 @@ struct BindingKey {
 struct PendingAction {
     Entry* entry;
     vesk::math::Vector3 value;
-    float bound;  // under ACB_SUM: the largest magnitude the sum may reach
-    // The condition whose value the action took (under ACB_SUM the first summed), for its state,
+    float bound;  // under AC_SUM: the largest magnitude the sum may reach
+    // The condition whose value the action took (under AC_SUM the first summed), for its state,
     // and its binding's index in the snapshot walked.
     const ActionCondition* driver;
     std::uint32_t binding;

@@ -292,7 +292,7 @@ struct Step {
         const bool active = stepState(
             state, stretch.performed, stretch.startedAt, now, clocked, found,
             [&](ActionPhase phase) {
-                stretch.progressed = stretch.progressed || phase == ACP_PROGRESSED;
+                stretch.progressed = stretch.progressed || phase == AP_PROGRESSED;
                 if (!told) return;
                 if (signal == nullptr) signal = pool.findPhases(slot);
                 phases->push_back(PhaseEvent{&entry, phase, signal});
@@ -540,15 +540,15 @@ ActionState& trackEntry(ActionMapImpl& map, Entry& entry) {
 
 std::string_view actionPhaseName(ActionPhase phase) {
     switch (phase) {
-        case ACP_STARTED:
+        case AP_STARTED:
             return "started";
-        case ACP_PERFORMED:
+        case AP_PERFORMED:
             return "performed";
-        case ACP_ENDED:
+        case AP_ENDED:
             return "ended";
-        case ACP_CANCELLED:
+        case AP_CANCELLED:
             return "cancelled";
-        case ACP_PROGRESSED:
+        case AP_PROGRESSED:
             return "progressed";
     }
     return {};
