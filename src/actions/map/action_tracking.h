@@ -120,10 +120,12 @@ struct TrackedAction {
     bool resting;
 };
 
-/// A phase to tell once the update's other subscribers have been called.
+/// A phase to tell once the update's other subscribers have been called, with the action's
+/// phase signal: the entry, held by the snapshot of the update, keeps it until then.
 struct PhaseEvent {
     ActionMap::ActionMapEntry* entry;
     ActionPhase phase;
+    PhaseSignal* signal;
 };
 
 /// Whether the bindings of `conditions` need records (`TrackedBinding`): one is timed or of a
