@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <vesk/input/action_map.h>
 #include <vesk/input/motion_conditions.h>
 
+#include "alloc_counter.h"
+#include "bench_fakes.h"
 #include "floor_gyro.h"
 
 namespace {
@@ -53,14 +56,54 @@ std::vector<std::unique_ptr<BenchMotionPad>> makePads(std::size_t count, const V
     return pads;
 }
 
+using Pads = std::vector<std::unique_ptr<BenchMotionPad>>;
+using Conditions = std::vector<std::unique_ptr<ActionCondition>>;
+
+// Today's pad_gyro as aim, as a binding line makes it, one on each pad.
+Conditions padGyros(const Pads& pads, const FrameClock& clock) {
+    Conditions conditions;
+    for (const auto& pad : pads) conditions.push_back(std::make_unique<GyroActionCondition>(pad.get(), GA_AIM, &clock));
+    return conditions;
+}
+
+// Gyro aim in player space, smoothed between 0.05 and 0.2 rad/s, no dead zone: the floor's
+// arithmetic, one on each pad.
+Conditions smoothedAims(const Pads& pads, const FrameClock& clock) {
+    GyroAimSettings settings;
+    settings.smoothingLow = 0.05f;
+    settings.smoothingHigh = 0.2f;
+    settings.deadZone = 0.0f;
+    Conditions conditions;
+    for (const auto& pad : pads)
+        conditions.push_back(std::make_unique<GyroAimActionCondition>(pad.get(), &clock, settings));
+    return conditions;
+}
+
+// Updates a map of the conditions, one action each, once per iteration, the clock a frame on.
+void updateMap(benchmark::State& state, Conditions conditions, FrameClock& clock) {
+    ActionMap map;
+    for (std::size_t i = 0; i < conditions.size(); ++i)
+        map.reg(bench::actionIds(conditions.size())[i], conditions[i].release());
+    map.start();
+    // Two updates, so that both of the map's lists of what held have grown.
+    for (int frame = 0; frame < 2; ++frame) {
+        clock.advance(kFrame);
+        map.update();
+    }
+    bench::AllocationMeter meter(state);
+    for (auto _ : state) {
+        clock.advance(kFrame);
+        map.update();
+    }
+}
+
 // Evaluates every condition once per iteration through the interface, the clock a frame on.
-void evaluateAll(benchmark::State& state, std::vector<std::unique_ptr<ActionCondition>>& conditions,
-                 FrameClock& clock) {
-    for (auto& condition : conditions) condition->onStartConditionProcessing();
+void evaluateAll(benchmark::State& state, const Conditions& conditions, FrameClock& clock) {
+    for (const auto& condition : conditions) condition->onStartConditionProcessing();
     for (auto _ : state) {
         clock.advance(kFrame);
         int held = 0;
-        for (auto& condition : conditions) held += (*condition)().first ? 1 : 0;
+        for (const auto& condition : conditions) held += (*condition)().first ? 1 : 0;
         benchmark::DoNotOptimize(held);
     }
 }
@@ -69,46 +112,52 @@ void evaluateAll(benchmark::State& state, std::vector<std::unique_ptr<ActionCond
 const Vector3 kStill{0.004f, -0.01f, 0.003f};
 const Vector3 kTurning{0.1f, 0.9f, 0.5f};
 
+std::size_t countOf(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+
+// A binding, as the map's walk evaluates it.
 void Gyro_PadGyroStill(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    auto pads = makePads(count, kStill);
+    const Pads pads = makePads(countOf(state), kStill);
     FrameClock clock;
-    std::vector<std::unique_ptr<ActionCondition>> conditions;
-    for (auto& pad : pads) conditions.push_back(std::make_unique<GyroActionCondition>(pad.get(), GYA_AIM, &clock));
-    evaluateAll(state, conditions, clock);
+    updateMap(state, padGyros(pads, clock), clock);
+}
+
+// The same conditions called through their interface, outside a map.
+void Explain_PadGyroStillCalled(benchmark::State& state) {
+    const Pads pads = makePads(countOf(state), kStill);
+    FrameClock clock;
+    evaluateAll(state, padGyros(pads, clock), clock);
 }
 
 void Floor_MinimalGyro(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    auto pads = makePads(count, kStill);
+    const Pads pads = makePads(countOf(state), kStill);
     FrameClock clock;
     std::vector<std::unique_ptr<bench::MinimalMotionCondition>> conditions;
-    for (auto& pad : pads) conditions.push_back(bench::makeMinimalGyroCondition(pad.get(), &clock));
+    for (const auto& pad : pads) conditions.push_back(bench::makeMinimalGyroCondition(pad.get(), &clock));
     for (auto _ : state) {
         clock.advance(kFrame);
         benchmark::DoNotOptimize(bench::motionConditionLoop(conditions));
     }
 }
 
+// Called through the interface, as its floor is: every binding holds, and a map would add what
+// it does with held actions (`Explain_PlayerSmoothBound`).
 void Gyro_PlayerSmooth(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    auto pads = makePads(count, kTurning);
+    const Pads pads = makePads(countOf(state), kTurning);
     FrameClock clock;
-    GyroAimSettings settings;
-    settings.smoothingLow = 0.05f;
-    settings.smoothingHigh = 0.2f;
-    settings.deadZone = 0.0f;
-    std::vector<std::unique_ptr<ActionCondition>> conditions;
-    for (auto& pad : pads) conditions.push_back(std::make_unique<GyroAimActionCondition>(pad.get(), &clock, settings));
-    evaluateAll(state, conditions, clock);
+    evaluateAll(state, smoothedAims(pads, clock), clock);
+}
+
+void Explain_PlayerSmoothBound(benchmark::State& state) {
+    const Pads pads = makePads(countOf(state), kTurning);
+    FrameClock clock;
+    updateMap(state, smoothedAims(pads, clock), clock);
 }
 
 void Floor_HandPlayerSmooth(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    auto pads = makePads(count, kTurning);
+    const Pads pads = makePads(countOf(state), kTurning);
     FrameClock clock;
     std::vector<std::unique_ptr<bench::MinimalMotionCondition>> conditions;
-    for (auto& pad : pads) conditions.push_back(bench::makeHandPlayerSmoothCondition(&pad->tracker, &clock));
+    for (const auto& pad : pads) conditions.push_back(bench::makeHandPlayerSmoothCondition(&pad->tracker, &clock));
     for (auto _ : state) {
         clock.advance(kFrame);
         benchmark::DoNotOptimize(bench::motionConditionLoop(conditions));
@@ -119,5 +168,7 @@ void Floor_HandPlayerSmooth(benchmark::State& state) {
 
 BENCHMARK(Gyro_PadGyroStill)->Arg(256);
 BENCHMARK(Floor_MinimalGyro)->Arg(256);
+BENCHMARK(Explain_PadGyroStillCalled)->Arg(256);
 BENCHMARK(Gyro_PlayerSmooth)->Arg(256);
 BENCHMARK(Floor_HandPlayerSmooth)->Arg(256);
+BENCHMARK(Explain_PlayerSmoothBound)->Arg(256);

@@ -161,7 +161,7 @@ void Floor_PhaseSignal(benchmark::State& state) {
     ActionState given;
     given.frames = 1;
     for (auto _ : state) {
-        signal(ACP_PERFORMED, given);
+        signal(AP_PERFORMED, given);
         benchmark::DoNotOptimize(frames);
     }
 }

@@ -109,12 +109,19 @@ void touchRows(Table& t, const Results& r) {
     t.row("allocations per update, touch bindings (largest)", largest(r, names, "allocs"), 0);
 }
 
-// Gyro aim over 256 conditions on pads of their own, each evaluated through its interface.
+// Gyro aim over 256 conditions on pads of their own: today's pad_gyro bound in a map on still
+// pads, gyro aim called through its interface on turning ones (as their floors are called).
 void gyroRows(Table& t, const Results& r) {
-    t.row("pad_gyro on a still pad, N=256 / floor (a virtual condition: rate times step)",
+    t.row("pad_gyro bound, on a still pad, N=256 / floor (a virtual condition: rate times step)",
           r.ns("Gyro_PadGyroStill/256") / r.ns("Floor_MinimalGyro/256"), 1.2);
-    t.row("gyro_aim, player space with smoothing, N=256 / the same arithmetic by hand",
+    Table::note("the same called through the interface / floor",
+                r.ns("Explain_PadGyroStillCalled/256") / r.ns("Floor_MinimalGyro/256"));
+    t.row("gyro_aim called, player space with smoothing, N=256 / the same arithmetic by hand",
           r.ns("Gyro_PlayerSmooth/256") / r.ns("Floor_HandPlayerSmooth/256"), 1.5);
+    Table::note("the same bound, every action held / the floor",
+                r.ns("Explain_PlayerSmoothBound/256") / r.ns("Floor_HandPlayerSmooth/256"));
+    t.row("allocations per update, gyro bindings (largest)",
+          largest(r, {"Gyro_PadGyroStill/256", "Explain_PlayerSmoothBound/256"}, "allocs"), 0);
 }
 
 // Interactions and composites bound in a map, nothing held: ns per frame over their conditions

@@ -6,6 +6,7 @@
 #include <vesk/input/gamepad.h>
 #include <vesk/input/key_labels.h>
 #include <vesk/input/loading.h>
+#include <vesk/input/motion_conditions.h>
 #include <vesk/input/player_bindings.h>
 #include <vesk/input/rebinding.h>
 
@@ -78,6 +79,33 @@ TEST(DeprecatedNames, TheOldGamepadNamesAreThePadOnes) {
     EXPECT_EQ(capture.update(), CPS_CAPTURED);
     EXPECT_EQ(capture.gamepad(), 1);
     EXPECT_EQ(capture.gamepad(), capture.getPad());
+}
+
+// The enumerators renamed to their enumeration's initials, and the readers renamed beside their
+// setters, mean what they meant.
+TEST(DeprecatedNames, TheOldPrefixesAndReadersAreTheNewOnes) {
+    const ActionCombining combining[][2] = {{ACB_FIRST, AC_FIRST}, {ACB_LARGEST, AC_LARGEST}, {ACB_SUM, AC_SUM}};
+    for (const auto& pair : combining) EXPECT_EQ(pair[0], pair[1]);
+    const ActionPhase phases[][2] = {{ACP_STARTED, AP_STARTED},
+                                     {ACP_PERFORMED, AP_PERFORMED},
+                                     {ACP_ENDED, AP_ENDED},
+                                     {ACP_CANCELLED, AP_CANCELLED},
+                                     {ACP_PROGRESSED, AP_PROGRESSED}};
+    for (const auto& pair : phases) EXPECT_EQ(pair[0], pair[1]);
+    const GyroAxis gyro[][2] = {{GYA_X, GA_X}, {GYA_Y, GA_Y}, {GYA_Z, GA_Z}, {GYA_AIM, GA_AIM}};
+    for (const auto& pair : gyro) EXPECT_EQ(pair[0], pair[1]);
+    const TiltAxis tilt[][2] = {{TLA_X, TA_X}, {TLA_Y, TA_Y}, {TLA_XY, TA_XY}};
+    for (const auto& pair : tilt) EXPECT_EQ(pair[0], pair[1]);
+    EXPECT_EQ(controlName({CTL_PAD_GYRO, GYA_AIM, 0}), controlName({CTL_PAD_GYRO, GA_AIM, 0}));
+
+    testing::FakeKeyboard keyboard;
+    ControlCapture capture(&keyboard, nullptr);
+    capture.setAxisThreshold(0.75f);
+    capture.setCancelControl({CTL_KEY, KC_ESCAPE, 0});
+    EXPECT_EQ(capture.axisThreshold(), 0.75f);
+    EXPECT_EQ(capture.axisThreshold(), capture.getAxisThreshold());
+    EXPECT_EQ(capture.cancelControl(), (Control{CTL_KEY, KC_ESCAPE, 0}));
+    EXPECT_EQ(capture.cancelControl(), capture.getCancelControl());
 }
 
 // Each 0.2 loader answers as the verb it forwards to, on a file that binds and one that is not there.

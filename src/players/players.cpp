@@ -15,6 +15,16 @@ static_assert(Players::kDefaultJoinButton == GPB_START, "players join with Start
 
 bool isPad(const InputDevice* device) { return device->getType() == IDT_JOYSTICK; }
 
+// A finger down, or one that touched and lifted within the update: a touch is down for joining.
+bool touched(const TouchDevice& screen) {
+    const std::size_t count = screen.getNumFingers();
+    for (std::size_t i = 0; i < count && i < TouchFingerSet::kMaxFingers; ++i) {
+        const TouchFinger finger = screen.getFinger(i);
+        if (finger.down || finger.began) return true;
+    }
+    return false;
+}
+
 const std::vector<InputDevice*> kNoDevices;
 
 }  // namespace
@@ -121,6 +131,9 @@ BindingDevices Players::getBindingDevices(std::size_t player, const FrameClock* 
             case IDT_JOYSTICK:
                 if (auto* pad = dynamic_cast<JoystickDevice*>(device)) bound.gamepads.push_back(pad);
                 break;
+            case IDT_TOUCH:
+                if (auto* screen = dynamic_cast<TouchDevice*>(device)) bound.touchScreens.push_back(screen);
+                break;
             default:
                 break;
         }
@@ -136,6 +149,11 @@ void Players::setJoinButton(unsigned int button) {
 
 void Players::setJoinKey(KeyCode key) {
     m_joinKey = key;
+    m_seen.clear();
+}
+
+void Players::setJoinByTouch(bool joins) {
+    m_joinByTouch = joins;
     m_seen.clear();
 }
 
@@ -172,6 +190,19 @@ std::size_t Players::join(InputDevice* device, MouseDevice* mouse) {
     return player;
 }
 
+void Players::joinByTouch(IInputSystem& system) {
+    const std::size_t screens = system.getNumDevices(IDT_TOUCH);
+    for (std::size_t i = 0; i < screens; ++i) {
+        auto* screen = dynamic_cast<TouchDevice*>(system.getDevice(IDT_TOUCH, i));
+        if (screen == nullptr || ownerOf(screen) != kNoPlayer) continue;
+        if (!screen->isConnected()) {
+            forget(screen);
+            continue;
+        }
+        if (joinPressed(screen, touched(*screen))) join(screen, nullptr);
+    }
+}
+
 void Players::update(IInputSystem& system) {
     m_joined.clear();
     // Devices are taken as the kinds they are asked for only when they are: a system may hand out anything.
@@ -187,6 +218,7 @@ void Players::update(IInputSystem& system) {
         if (ownerOf(pad) != kNoPlayer) continue;
         if (joinPressed(pad, pad->isButtonDown(m_joinButton))) join(pad, nullptr);
     }
+    if (m_joinByTouch) joinByTouch(system);
     if (m_joinKey == KC_UNASSIGNED || system.getNumDevices(IDT_KEYBOARD) == 0) return;
     auto* keyboard = dynamic_cast<KeyboardDevice*>(system.getDevice(IDT_KEYBOARD, 0));
     if (keyboard == nullptr || ownerOf(keyboard) != kNoPlayer) return;

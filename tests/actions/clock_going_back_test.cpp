@@ -110,7 +110,7 @@ Probe smoothing(FrameClock& clock, double seconds) {
 Probe gyroTurn(FrameClock& clock) {
     auto pad = std::make_shared<FakeMotionPad>();
     pad->angularRate = Vector3(0.0f, 1.0f, 0.0f);
-    auto gyro = std::make_shared<GyroActionCondition>(pad.get(), GYA_Y, &clock, 0.0f);
+    auto gyro = std::make_shared<GyroActionCondition>(pad.get(), GA_Y, &clock, 0.0f);
     return [pad, gyro](char) { return valueOf((*gyro)()); };
 }
 

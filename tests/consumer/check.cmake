@@ -2,8 +2,8 @@
 #   MODE=find_package  the project beside this file against the installed package (PREFIX),
 #                      asking for ASK_VERSION when set, or with ASK_FROM=FILE for the version
 #                      that FILE's find_package(vesk_input X.Y ...) asks, as a reader would copy it;
-#                      with REFUSED set, the package must refuse it; with SONAME set, the installed
-#                      library must be named so
+#                      with REFUSED set, the package must refuse it; with SONAME set (names split by
+#                      |), the installed libraries must be named so
 #   MODE=pkg-config    main.cpp compiled by hand with pkg-config's flags, as C++20, --as-needed
 #   MODE=subdirectory  subdirectory/, which embeds SOURCE_DIR with OPTIONS; its install must hold only
 #                      its own, and SDL=ON expects the sdl plug-in
@@ -44,10 +44,14 @@ if(MODE STREQUAL "find_package")
     endif()
     set(ASK_VERSION ${CMAKE_MATCH_1})
   endif()
-  if(DEFINED SONAME AND NOT EXISTS ${PREFIX}/lib/${SONAME})
-    file(GLOB installed RELATIVE ${PREFIX}/lib ${PREFIX}/lib/libvesk_input.so*)
-    message(FATAL_ERROR "the package installs no ${SONAME}, only: ${installed}")
-  endif()
+  string(REPLACE "|" ";" sonames "${SONAME}")
+  foreach(name IN LISTS sonames)
+    if(NOT EXISTS ${PREFIX}/lib/${name})
+      file(GLOB installed RELATIVE ${PREFIX}/lib ${PREFIX}/lib/libvesk_input*.so*)
+      string(JOIN ", " installed ${installed})
+      message(FATAL_ERROR "the package installs no ${name}, only: ${installed}")
+    endif()
+  endforeach()
   set(configure ${CMAKE_COMMAND} -S ${here} -B ${WORK}/build ${common} -DCMAKE_PREFIX_PATH=${PREFIX} -DWITH_SDL=${SDL}
       -DWITH_GLFW=${GLFW} -DVESK_INPUT_WERROR=ON -DASK_VERSION=${ASK_VERSION})
   if(REFUSED)

@@ -134,6 +134,42 @@ TEST_F(PlayersTest, PadsBelongToOnePlayerAndTheKeyboardToSeveral) {
     EXPECT_TRUE(players.getDevices(7).empty());
 }
 
+// A phone's or a tablet's screen: a touch joins where the game lets it, the screen is shared like
+// a keyboard, and a keyboard's join leaves it alone.
+TEST_F(PlayersTest, TouchScreensJoinByATouchWhereTheGameSaysAndAreShared) {
+    FakeTouchScreen screen(1000, 1000), gone;
+    gone.connected = false;
+    system.devices[IDT_TOUCH] = {&screen, &gone};
+    const auto touchFrame = [&](const std::function<void()>& events) {
+        screen.nextUpdate();
+        gone.nextUpdate();
+        events();
+        return frame();
+    };
+    EXPECT_TRUE(touchFrame([&] { screen.tapWithin(1, 0.5f, 0.5f); }).empty()) << "no joining by touch at first";
+    touchFrame([&] { screen.touch(2, 0.5f, 0.5f); });
+    players.setJoinByTouch(true);
+    EXPECT_TRUE(touchFrame([] {}).empty()) << "a finger down when it is set is no touch";
+    EXPECT_TRUE(touchFrame([&] { screen.lift(2); }).empty());
+    EXPECT_TRUE(touchFrame([&] { gone.touch(3, 0.5f, 0.5f); }).empty()) << "a screen that has left";
+    // A touch too quick for one update joins.
+    EXPECT_EQ(touchFrame([&] { screen.tapWithin(4, 0.5f, 0.5f); }), std::vector<std::size_t>{0});
+    EXPECT_EQ(players.getDevices(0), std::vector<InputDevice*>{&screen});
+    EXPECT_EQ(players.getBindingDevices(0).touchScreens, std::vector<TouchDevice*>{&screen});
+    EXPECT_TRUE(touchFrame([&] { screen.tapWithin(5, 0.5f, 0.5f); }).empty()) << "an owned screen joins nothing";
+    const std::size_t second = players.addPlayer();
+    EXPECT_TRUE(players.giveDevice(second, &screen)) << "two players on one tablet";
+    EXPECT_EQ(players.ownerOf(&screen), 0u);
+    EXPECT_EQ(players.getBindingDevices(second).touchScreens, std::vector<TouchDevice*>{&screen});
+
+    Players laptop(2);
+    laptop.setJoinKey(KC_RETURN);
+    laptop.update(system);
+    keyboard.press(KC_RETURN);
+    laptop.update(system);
+    EXPECT_EQ(laptop.getDevices(0), (std::vector<InputDevice*>{&keyboard, &mouse})) << "the keyboard brings the mouse";
+}
+
 // Two players on one keyboard, each with a file of their own, and a pad player whose file's
 // pad_a means that player's pad and no other.
 TEST_F(PlayersTest, EachPlayersBindingsAreMadeOnTheirOwnDevices) {

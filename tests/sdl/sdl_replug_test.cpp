@@ -1,5 +1,6 @@
 // SDL's virtual joysticks pulled out and plugged back: the same pad, or one of its kind, comes
-// back to the same device, counted once, holding nothing; the changes of each update are listed.
+// back to the same device, counted once, holding nothing, its gyro calibration kept; the changes
+// of each update are listed.
 #include <SDL.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <vesk/input/input.h>
+#include <vesk/input/motion_tracking.h>
 #include <vesk/input/players.h>
 #include <vesk/input/sdl.h>
 
@@ -40,6 +42,19 @@ protected:
                              [&] {
                                  if (seen) seen->insert(seen->end(), changes().begin(), changes().end());
                              });
+    }
+
+    // One report of `pad`'s sensor at `seconds` of the sensor's clock, as SDL sends it.
+    static void report(const VirtualPad& pad, SDL_SensorType sensor, double seconds, const vesk::math::Vector3& data) {
+        SDL_Event event{};
+        event.csensor.type = SDL_CONTROLLERSENSORUPDATE;
+        event.csensor.which = SDL_JoystickGetDeviceInstanceID(pad.index);
+        event.csensor.sensor = sensor;
+        event.csensor.data[0] = data.x;
+        event.csensor.data[1] = data.y;
+        event.csensor.data[2] = data.z;
+        event.csensor.timestamp_us = static_cast<Uint64>(seconds * 1e6);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
 
     SdlWindowSystem window;
@@ -142,6 +157,55 @@ TEST_F(SdlReplug, APadThatComesBackShowsItsPlayerNowAndItsHeldStartJoinsNoOne) {
     ASSERT_TRUE(window.settle([&] { return !players.getJoined().empty(); }, [&] { players.update(*window.system); }));
     EXPECT_EQ(players.ownerOf(device), 0u);
     EXPECT_EQ(shown->getPlayerIndex(), 0);
+}
+
+// The gyroscope's bias belongs to the pad: measured from its reports while it lies still, it
+// stays with it when it is pulled out and plugged back (SDL tells nothing that would set a
+// virtual pad apart from itself: no serial number, no device path), and a pad of another kind,
+// on a device of its own, starts uncalibrated.
+TEST_F(SdlReplug, APadThatComesBackKeepsItsGyroCalibrationAndAnotherStartsWithout) {
+    ASSERT_TRUE(first.plugIn()) << SDL_GetError();
+    ASSERT_TRUE(settleOn(0, true));
+    JoystickDevice* device = pad(0);
+    MotionTracker* tracker = findMotionTracker(device);
+    ASSERT_NE(tracker, nullptr);
+    // Two seconds flat on the table, a gyroscope report every 10 ms reading a bias of 0.02 rad/s
+    // about the pad's yaw axis, ten reports an update (the accelerometer's rides with each).
+    const vesk::math::Vector3 bias{0.0f, 0.02f, 0.0f};
+    double seconds = 1.0;
+    report(first, SDL_SENSOR_ACCEL, seconds, {0.0f, MotionTracker::kGravity, 0.0f});
+    for (int update = 0; update < 20; ++update) {
+        for (int reading = 0; reading < 10; ++reading) report(first, SDL_SENSOR_GYRO, seconds += 0.01, bias);
+        window.system->update();
+    }
+    ASSERT_EQ(tracker->getCalibrationState(), GCS_CALIBRATED) << "still for " << tracker->getStillSeconds() << " s";
+    EXPECT_NEAR(tracker->getBias().y, bias.y, 1e-5f);
+
+    first.unplug();
+    ASSERT_TRUE(settleOn(0, false));
+    ASSERT_TRUE(first.plugIn());
+    ASSERT_TRUE(settleOn(0, true));
+    ASSERT_EQ(pad(0), device);
+    ASSERT_EQ(findMotionTracker(device), tracker);
+    EXPECT_EQ(tracker->getCalibrationState(), GCS_CALIBRATED) << "the pad came back: so did its calibration";
+    EXPECT_NEAR(tracker->getBias().y, bias.y, 1e-5f);
+    report(first, SDL_SENSOR_ACCEL, seconds, {0.0f, MotionTracker::kGravity, 0.0f});
+    for (int reading = 0; reading < 2; ++reading) report(first, SDL_SENSOR_GYRO, seconds += 0.01, bias);
+    window.system->update();
+    EXPECT_NEAR(tracker->getRate().y, bias.y, 1e-5f);
+    EXPECT_NEAR(tracker->getCalibratedRate().y, 0.0f, 1e-5f) << "lying still, it turns nothing";
+
+    first.unplug();
+    ASSERT_TRUE(settleOn(0, false));
+    second.product = 0x9999;
+    ASSERT_TRUE(second.plugIn());
+    ASSERT_TRUE(settleOn(1, true));
+    const MotionTracker* other = findMotionTracker(pad(1));
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, tracker);
+    EXPECT_EQ(other->getCalibrationState(), GCS_UNCALIBRATED);
+    EXPECT_EQ(other->getBias().y, 0.0f);
+    EXPECT_NEAR(tracker->getBias().y, bias.y, 1e-5f) << "the first pad's waits on its device";
 }
 
 TEST_F(SdlReplug, APadOfAnotherKindTakesANewPlaceAndOneOfTheSameKindAFreeOne) {

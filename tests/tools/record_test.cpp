@@ -196,6 +196,14 @@ TEST(RecordAndReplay, PadsThatComeAndGoRecordAsTheyPlayed) {
         << "a recording that starts without pads has pad 0 arrive when it comes";
 }
 
+// Touches played and recorded give the same trace: the fingers down, oldest first, and the touches
+// within one frame.
+TEST(RecordAndReplay, TouchesRecordAsTheyPlayed) {
+    EXPECT_EQ(rerecord("touch=1:0.25:0.5\ntouch=1:0.3:0.5,2:0.75:0.5:0.8 touch_taps=3:0.5:0.5\nidle\n"),
+              "mouse=0,0,0 touch=1:0.25:0.5\nmouse=0,0,0 touch=1:0.3:0.5,2:0.75:0.5:0.8 touch_taps=3:0.5:0.5\n"
+              "mouse=0,0,0\n");
+}
+
 // record --motion: the sensors of every pad are on, those arriving later from the frame after
 // they come, and each frame carries the readings that it read; without the option none is read.
 TEST(RecordAndReplay, MotionRecordsAsItPlayed) {

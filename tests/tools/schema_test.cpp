@@ -53,8 +53,7 @@ TEST(SchemaCommand, RefusesLinesThatBreakTheRule) {
         const char* message;
     };
     for (const Case& c : {Case{"jump 10002 button\nmove 10001 stick\n", ":2: not"},
-                          Case{"jump ten button\n", ":1: not"},
-                          Case{"jump 10002 button fast\n", ":1: not"},
+                          Case{"jump ten button\n", ":1: not"}, Case{"jump 10002 button fast\n", ":1: not"},
                           Case{"jump 10002 button\njump 10002 button\n", "listed twice"}}) {
         const std::string file = dir.path() + "/schema.txt";
         std::ofstream(file) << c.text;
@@ -66,10 +65,20 @@ TEST(SchemaCommand, RefusesLinesThatBreakTheRule) {
     EXPECT_EQ(runCommand(vesk_tool::schema, {}).code, 2);
 }
 
+// A schema file is opened as binding files are: a directory or a device is refused unread.
+TEST(SchemaCommand, RefusesADirectoryAndADeviceUnread) {
+    TempDir dir;
+    for (const std::string& path : {dir.path(), std::string("/dev/zero")}) {
+        const Outcome run = runCommand(vesk_tool::schema, {path});
+        EXPECT_EQ(run.code, 2) << path;
+        EXPECT_EQ(run.err.rfind(path + ": cannot read the file: a ", 0), 0u) << run.err;
+    }
+}
+
 TEST(ReplayFrameBytes, PrintsEachFramesPayloadsAndTheirTotals) {
-    const Outcome run = runCommand(vesk_tool::replay, {"--frame-bytes", kExamples + "online_schema.txt",
-                                                       kExamples + "online_bindings.txt",
-                                                       kExamples + "online_player0.trace"});
+    const Outcome run =
+        runCommand(vesk_tool::replay, {"--frame-bytes", kExamples + "online_schema.txt",
+                                       kExamples + "online_bindings.txt", kExamples + "online_player0.trace"});
     ASSERT_EQ(run.code, 0) << run.err;
     const ActionFrameSchema schema({{ActionId(10001, "move"), AFK_2D},
                                     {ActionId(10002, "jump"), AFK_BUTTON},
@@ -92,12 +101,15 @@ TEST(ReplayFrameBytes, PrintsEachFramesPayloadsAndTheirTotals) {
         ASSERT_EQ(fixedHex.size(), 2 * fixedSize) << line;
         // The bytes printed are a payload the library reads back, in both forms.
         std::vector<std::uint8_t> fixed, delta;
-        for (std::size_t i = 0; i < fixedHex.size(); i += 2) fixed.push_back(std::stoi(fixedHex.substr(i, 2), nullptr, 16));
-        for (std::size_t i = 0; i < deltaHex.size(); i += 2) delta.push_back(std::stoi(deltaHex.substr(i, 2), nullptr, 16));
+        for (std::size_t i = 0; i < fixedHex.size(); i += 2)
+            fixed.push_back(std::stoi(fixedHex.substr(i, 2), nullptr, 16));
+        for (std::size_t i = 0; i < deltaHex.size(); i += 2)
+            delta.push_back(std::stoi(deltaHex.substr(i, 2), nullptr, 16));
         ASSERT_EQ(delta.size(), deltaSize) << line;
         ActionFrame fromFixed, fromDelta;
         ASSERT_TRUE(schema.decodeFixed(fixed.data(), fixed.size(), fromFixed)) << line;
-        ASSERT_TRUE(schema.decodeDelta(delta.data(), delta.size(), frames == 1 ? nullptr : &previous, fromDelta)) << line;
+        ASSERT_TRUE(schema.decodeDelta(delta.data(), delta.size(), frames == 1 ? nullptr : &previous, fromDelta))
+            << line;
         EXPECT_EQ(fromDelta, fromFixed) << line;
         previous = fromFixed;
         deltaTotal += deltaSize;

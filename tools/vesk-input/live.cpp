@@ -1,7 +1,6 @@
 // vesk-input live and record: a window of SDL's or GLFW's, its input printed as it fires or written as a trace.
 #include <charconv>
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,6 +18,7 @@
 #include <vesk/input/controls.h>
 
 #include "commands.h"
+#include "guarded_file.h"
 #include "pending_file.h"
 #include "read_once.h"
 #include "session.h"
@@ -188,9 +188,13 @@ bool parseOptions(const Arguments& args, bool takesBindings, Options& options, b
     return true;
 }
 
+// Asked before the window opens, with the guard the loaders open the file through later.
 bool readable(const std::string& fileName, std::ostream& err) {
-    if (std::ifstream(fileName, std::ios::binary).is_open()) return true;
-    err << fileName << ": cannot read the file\n";
+    const Result opened = detail::checkGuardedFile(fileName);
+    if (opened) return true;
+    err << fileName << ": cannot read the file";
+    if (opened.kind == RK_DIRECTORY || opened.kind == RK_DEVICE) err << ": " << opened.message;
+    err << "\n";
     return false;
 }
 

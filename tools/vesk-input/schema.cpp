@@ -11,6 +11,7 @@
 #include <vesk/input/input.h>
 
 #include "commands.h"
+#include "guarded_file.h"
 
 namespace vesk_tool {
 
@@ -47,9 +48,12 @@ bool kindOf(const std::string& word, ActionFrameKind& kind) {
 }  // namespace
 
 bool loadSchemaFile(const std::string& fileName, ActionFrameSchema& out, std::ostream& err) {
-    std::ifstream in(fileName);
-    if (!in) {
-        err << fileName << ": cannot read the file\n";
+    // Opened as binding files are: a line of /dev/zero would grow without end.
+    std::ifstream in;
+    if (const Result opened = detail::openGuardedFile(fileName, in); !opened) {
+        err << fileName << ": cannot read the file";
+        if (opened.kind == RK_DIRECTORY || opened.kind == RK_DEVICE) err << ": " << opened.message;
+        err << "\n";
         return false;
     }
     std::vector<ActionFrameAction> actions;

@@ -61,28 +61,28 @@ std::string phaseText(const std::string& action, ActionPhase phase, const Action
     std::ostringstream out;
     out << action;
     switch (phase) {
-        case ACP_STARTED: {
+        case AP_STARTED: {
             out << " started";
             const std::string control = controlName(state.control);
             if (!control.empty()) out << " by " << control;
             break;
         }
-        case ACP_PROGRESSED:
+        case AP_PROGRESSED:
             out << " progress " << state.progress;
             if (state.taps > 0) out << ", taps " << state.taps;
             if (state.steps > 0) out << ", steps " << state.steps;
             break;
-        case ACP_PERFORMED:
+        case AP_PERFORMED:
             return {};
-        case ACP_ENDED:
+        case AP_ENDED:
             out << " ended";
             break;
-        case ACP_CANCELLED:
+        case AP_CANCELLED:
             out << " cancelled (" << cancelReasonName(state.cancelReason) << ")";
             break;
     }
     // A stretch that a new one follows in the same frame: the state is already the new one's.
-    if ((phase == ACP_ENDED || phase == ACP_CANCELLED) && !state.started)
+    if ((phase == AP_ENDED || phase == AP_CANCELLED) && !state.started)
         out << " after " << state.frames << (state.frames == 1 ? " frame" : " frames") << " (" << state.seconds
             << " s)";
     return out.str();

@@ -31,9 +31,15 @@ class FrameClock;
 /// How the values of an action's bindings that hold in one update make the action's value.
 /// @since 0.2
 enum ActionCombining : int {
-    ACB_FIRST = 0,    ///< the first binding that holds, in binding order; the others are not evaluated
-    ACB_LARGEST = 1,  ///< the value of greatest length among those that hold; the first of equal ones
-    ACB_SUM = 2,      ///< the sum of those that hold, each component clamped to the controls' range
+    AC_FIRST = 0,    ///< the first binding that holds, in binding order; the others are not evaluated
+    AC_LARGEST = 1,  ///< the value of greatest length among those that hold; the first of equal ones
+    AC_SUM = 2,      ///< the sum of those that hold, each component clamped to the controls' range
+    /// the 0.2 name of `AC_FIRST` @deprecated since 0.3: `AC_FIRST`
+    ACB_FIRST [[deprecated("use AC_FIRST")]] = AC_FIRST,
+    /// the 0.2 name of `AC_LARGEST` @deprecated since 0.3: `AC_LARGEST`
+    ACB_LARGEST [[deprecated("use AC_LARGEST")]] = AC_LARGEST,
+    /// the 0.2 name of `AC_SUM` @deprecated since 0.3: `AC_SUM`
+    ACB_SUM [[deprecated("use AC_SUM")]] = AC_SUM,
 };
 
 namespace detail {
@@ -243,13 +249,13 @@ public:
     std::vector<ConditionConnection> rebind(const ActionId& id, InputDeviceType deviceType,
                                             const std::vector<SharedPtr<ActionCondition>>& conditions);
 
-    /// Sets how the values of the action's bindings that hold together combine (`ACB_FIRST`
-    /// unless set), for this map and every copy that shares the action's entry. `ACB_FIRST` is
+    /// Sets how the values of the action's bindings that hold together combine (`AC_FIRST`
+    /// unless set), for this map and every copy that shares the action's entry. `AC_FIRST` is
     /// the rule `update` has always followed; under the two others every binding of the action is
     /// evaluated at every update, so that a keyboard does not hide a stick and a small push on one
     /// pad does not hide a full push on another.
     ///
-    /// Under `ACB_SUM` each component is clamped to -1 to 1, the range of keys, buttons, axes and
+    /// Under `AC_SUM` each component is clamped to -1 to 1, the range of keys, buttons, axes and
     /// sticks, or to the largest magnitude of a component of the values summed where that is more
     /// (mouse movement). The rule stays with the entry: it outlives `replace`, `rebind` and every
     /// unbinding, and goes with `clear()`.
@@ -258,7 +264,7 @@ public:
     ///         outside the enumeration.
     /// @since 0.2
     bool setCombining(const ActionId& id, ActionCombining rule);
-    /// The action's rule; `ACB_FIRST` for an action without an entry. @since 0.2
+    /// The action's rule; `AC_FIRST` for an action without an entry. @since 0.2
     ActionCombining getCombining(const ActionId& id) const;
 
     /// The action's state as the map's last update left it: whether it held, started or ended,

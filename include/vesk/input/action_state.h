@@ -23,14 +23,24 @@ namespace input {
 /// of one of them gets under way (a hold's, a charge's or a repeat's control goes down, a
 /// multi-tap's first tap, a combo's first step, a buffered press begins to wait), to the first
 /// update in which neither is so. Each active stretch begins with one
-/// `ACP_STARTED` and finishes with either one `ACP_ENDED` or one `ACP_CANCELLED`.
+/// `AP_STARTED` and finishes with either one `AP_ENDED` or one `AP_CANCELLED`.
 /// @since 0.2
 enum ActionPhase : int {
-    ACP_STARTED = 0,     ///< became active in this update
-    ACP_PERFORMED = 1,   ///< held in this update: its other subscribers were called with its value
-    ACP_ENDED = 2,       ///< stopped being active, having been performed, by the player letting go
-    ACP_CANCELLED = 3,   ///< stopped being active for the reason in `ActionState::cancelReason`
-    ACP_PROGRESSED = 4,  ///< active, not held, and a timed interaction moved on (hold time, a tap, a step)
+    AP_STARTED = 0,     ///< became active in this update
+    AP_PERFORMED = 1,   ///< held in this update: its other subscribers were called with its value
+    AP_ENDED = 2,       ///< stopped being active, having been performed, by the player letting go
+    AP_CANCELLED = 3,   ///< stopped being active for the reason in `ActionState::cancelReason`
+    AP_PROGRESSED = 4,  ///< active, not held, and a timed interaction moved on (hold time, a tap, a step)
+    /// the 0.2 name of `AP_STARTED` @deprecated since 0.3: `AP_STARTED`
+    ACP_STARTED [[deprecated("use AP_STARTED")]] = AP_STARTED,
+    /// the 0.2 name of `AP_PERFORMED` @deprecated since 0.3: `AP_PERFORMED`
+    ACP_PERFORMED [[deprecated("use AP_PERFORMED")]] = AP_PERFORMED,
+    /// the 0.2 name of `AP_ENDED` @deprecated since 0.3: `AP_ENDED`
+    ACP_ENDED [[deprecated("use AP_ENDED")]] = AP_ENDED,
+    /// the 0.2 name of `AP_CANCELLED` @deprecated since 0.3: `AP_CANCELLED`
+    ACP_CANCELLED [[deprecated("use AP_CANCELLED")]] = AP_CANCELLED,
+    /// the 0.2 name of `AP_PROGRESSED` @deprecated since 0.3: `AP_PROGRESSED`
+    ACP_PROGRESSED [[deprecated("use AP_PROGRESSED")]] = AP_PROGRESSED,
 };
 
 /// Why an active action was cancelled rather than ended.
@@ -70,7 +80,7 @@ struct ActionState {
     bool active = false;
     /// Whether the last update made it active.
     bool started = false;
-    /// Whether the last update ended its active stretch, by `ACP_ENDED` or `ACP_CANCELLED`.
+    /// Whether the last update ended its active stretch, by `AP_ENDED` or `AP_CANCELLED`.
     bool ended = false;
     /// Whether a buffered press of the action (`BufferedPressInteraction`) waits to be taken
     /// (`ActionMap::takeBufferedPress`) as the last update left it; a take in between does not

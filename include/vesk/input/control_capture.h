@@ -65,14 +65,20 @@ public:
     /// at once, also while listening.
     void setCancelControl(const Control& control) { m_cancel = control; }
     /// The control set by `setCancelControl`; `CTL_NONE` when none cancels.
-    const Control& cancelControl() const { return m_cancel; }
+    /// @since 0.3
+    const Control& getCancelControl() const { return m_cancel; }
+    /// The 0.2 name of `getCancelControl`. @deprecated since 0.3: `getCancelControl`.
+    [[deprecated("use getCancelControl")]] const Control& cancelControl() const { return getCancelControl(); }
 
     /// How far from rest, from 0 to 1, an axis must be pushed to count as down: strictly past it,
     /// so that a resting axis never counts. Values outside [0, 1] are clamped into it; NaN keeps
     /// the threshold as it was.
     void setAxisThreshold(float threshold);
     /// The threshold in use, from 0 to 1.
-    float axisThreshold() const { return m_threshold; }
+    /// @since 0.3
+    float getAxisThreshold() const { return m_threshold; }
+    /// The 0.2 name of `getAxisThreshold`. @deprecated since 0.3: `getAxisThreshold`.
+    [[deprecated("use getAxisThreshold")]] float axisThreshold() const { return getAxisThreshold(); }
 
     /// Takes what every connected device holds now as held, forgets any earlier result and
     /// starts listening. May be called again at any time to listen anew.

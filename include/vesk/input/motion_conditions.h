@@ -21,26 +21,40 @@ class FrameClock;
 /// together as aim.
 /// @since 0.2
 enum GyroAxis : int {
-    GYA_X = 0,    ///< the turn about the pad's x axis (pitch), positive as `PadMotion` reads it
-    GYA_Y = 1,    ///< the turn about the pad's y axis (yaw), positive to the left
-    GYA_Z = 2,    ///< the turn about the pad's z axis (roll), positive counter-clockwise
-    GYA_AIM = 3,  ///< yaw and pitch as aim: x grows as the pad turns right, y as it tips down
+    GA_X = 0,    ///< the turn about the pad's x axis (pitch), positive as `PadMotion` reads it
+    GA_Y = 1,    ///< the turn about the pad's y axis (yaw), positive to the left
+    GA_Z = 2,    ///< the turn about the pad's z axis (roll), positive counter-clockwise
+    GA_AIM = 3,  ///< yaw and pitch as aim: x grows as the pad turns right, y as it tips down
+    /// the 0.2 name of `GA_X` @deprecated since 0.3: `GA_X`
+    GYA_X [[deprecated("use GA_X")]] = GA_X,
+    /// the 0.2 name of `GA_Y` @deprecated since 0.3: `GA_Y`
+    GYA_Y [[deprecated("use GA_Y")]] = GA_Y,
+    /// the 0.2 name of `GA_Z` @deprecated since 0.3: `GA_Z`
+    GYA_Z [[deprecated("use GA_Z")]] = GA_Z,
+    /// the 0.2 name of `GA_AIM` @deprecated since 0.3: `GA_AIM`
+    GYA_AIM [[deprecated("use GA_AIM")]] = GA_AIM,
 };
 
 /// What a `TiltActionCondition` reads from where gravity points: the pad's sideways tilt, its
 /// tilt forwards or backwards, or both as a stick.
 /// @since 0.2
 enum TiltAxis : int {
-    TLA_X = 0,   ///< sideways: grows as the right side dips
-    TLA_Y = 1,   ///< lengthways: grows as the far edge rises (like a stick pulled back)
-    TLA_XY = 2,  ///< both, as a stick's (x, y)
+    TA_X = 0,   ///< sideways: grows as the right side dips
+    TA_Y = 1,   ///< lengthways: grows as the far edge rises (like a stick pulled back)
+    TA_XY = 2,  ///< both, as a stick's (x, y)
+    /// the 0.2 name of `TA_X` @deprecated since 0.3: `TA_X`
+    TLA_X [[deprecated("use TA_X")]] = TA_X,
+    /// the 0.2 name of `TA_Y` @deprecated since 0.3: `TA_Y`
+    TLA_Y [[deprecated("use TA_Y")]] = TA_Y,
+    /// the 0.2 name of `TA_XY` @deprecated since 0.3: `TA_XY`
+    TLA_XY [[deprecated("use TA_XY")]] = TA_XY,
 };
 
 /// Turns a pad's angular rate into how far it turned in this frame, for gyro aiming: the rate
 /// (radians per second) times the time the game's clock moved on since the last evaluation.
 ///
 /// The rate past a dead zone is used: its length (one component, or yaw and pitch together for
-/// `GYA_AIM`) less the dead zone, in its own direction, so that aim does not jump as the pad
+/// `GA_AIM`) less the dead zone, in its own direction, so that aim does not jump as the pad
 /// leaves the dead zone. The value is in radians for the frame: (v, 0, 0) for one axis,
 /// (x, y, 0) for aim, x being the negated yaw and y the negated pitch, so that the pad moves
 /// aim as a mouse or a right stick does (right and down positive). For a sensitivity, multiply
@@ -107,7 +121,7 @@ public:
     float getDeadZone() const { return m_deadZone; }
 
     /// Reads the clock once, and the rate once when the pad has a gyroscope. An axis outside
-    /// `GYA_X` to `GYA_AIM` never holds.
+    /// `GA_X` to `GA_AIM` never holds.
     /// @since 0.2
     Result operator()() override;
     /// Reads the pad's counts and turns its sensors on, as every joystick condition's start
@@ -120,15 +134,15 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
+    friend struct detail::ConditionAccess;  // the action map evaluates it without building a Result
+
     unsigned int resync(bool sampleState) override;
-    double step();
 
     PadMotion* m_motion;  // found from the pad when its counts are read; null for none
     GyroAxis m_axis;
     const FrameClock* m_clock;
     float m_deadZone;
-    double m_lastTime;
-    bool m_timeTaken;
+    double m_lastTime;  // NaN until a time is taken
 };
 
 /// Reads where gravity points in the pad, from its accelerometer, as a stick's deflection: the
@@ -178,8 +192,8 @@ public:
     /// @since 0.2
     float getDeadZone() const { return m_deadZone; }
 
-    /// Reads the acceleration once when the pad has an accelerometer. An axis outside `TLA_X`
-    /// to `TLA_XY` never holds.
+    /// Reads the acceleration once when the pad has an accelerometer. An axis outside `TA_X`
+    /// to `TA_XY` never holds.
     /// @since 0.2
     Result operator()() override;
     /// Describes a `CTL_PAD_TILT` control (the axis in `index`) with the dead zone and no
@@ -257,7 +271,7 @@ struct VESK_INPUT_API GyroAimSettings {
 /// Gyro aim as the best gyro games do it: the pad's calibrated rate read in a space
 /// (`GyroSpace`), softly smoothed, accelerated, stopped or started by a ratchet control, turned
 /// into the camera's turn of the frame in radians: (x, y, 0), x to the right and y downwards, as
-/// `GyroActionCondition`'s `GYA_AIM` gives it.
+/// `GyroActionCondition`'s `GA_AIM` gives it.
 ///
 /// The rate is the pad's tracker's (`PadMotionTracking`) less its bias, over the last update,
 /// and the tracker's gravity places the spaces; a pad that offers no tracker gets one of the
@@ -318,18 +332,24 @@ public:
     bool describe(BindingDescription& out) const override;
 
 private:
+    friend struct detail::ConditionAccess;  // the action map evaluates it without building a Result
+
     unsigned int resync(bool sampleState) override;
+    // The evaluation: whether it holds, with its value; the ratchet, a tracker of the condition's
+    // own and a pad away or changed are dealt with apart, by `goOn`.
+    bool turn(vesk::math::Vector3& value);
+    bool goOn();
 
     PadMotion* m_motion;       // found from the pad when its counts are read; null for none
     MotionTracker* m_tracker;  // the pad's; null when it offers none
     bool m_ownTracker;         // m_own stands for the pad's
     const FrameClock* m_clock;
     GyroAimSettings m_settings;
+    unsigned char m_steps;  // which of the dead zone, acceleration and smoothing the settings ask for
     SharedPtr<ActionCondition> m_ratchet;
-    MotionTracker m_own;
     vesk::math::Vector3 m_smoothed;
-    double m_lastTime;
-    bool m_timeTaken;
+    double m_lastTime;  // NaN until a time is taken
+    MotionTracker m_own;  // last, out of the way of what every evaluation reads
 };
 
 /// The flick stick: the right stick of a 3D game as a camera turn. Flicking the stick out past
@@ -389,8 +409,7 @@ private:
     const FrameClock* m_clock;
     double m_flickSeconds;
     float m_deadZone;
-    double m_lastTime;
-    bool m_timeTaken;
+    double m_lastTime;   // NaN until a time is taken
     bool m_out;          // the stick was out at the last look
     float m_angle;       // its direction then, radians clockwise from up
     float m_flickLeft;   // the turn of the flick under way still to come

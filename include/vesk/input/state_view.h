@@ -68,8 +68,8 @@ public:
     /// The action's value in the last update; (0, 0, 0) when it did not hold.
     vesk::math::Vector3 getValue(const ActionId& id) const { return getState(id).value; }
     /// Whether the last update told the action `phase`, as a phase subscriber hears it:
-    /// `ACP_STARTED`, `ACP_PERFORMED`, `ACP_ENDED`, `ACP_CANCELLED` (its reason in the state's
-    /// `cancelReason`) or `ACP_PROGRESSED`. False for a value outside the enumeration.
+    /// `AP_STARTED`, `AP_PERFORMED`, `AP_ENDED`, `AP_CANCELLED` (its reason in the state's
+    /// `cancelReason`) or `AP_PROGRESSED`. False for a value outside the enumeration.
     bool hasPhase(const ActionId& id, ActionPhase phase) const;
 
     /// The label of the control that last drove the action, as a prompt shows it on the device

@@ -408,8 +408,9 @@ struct VESK_INPUT_API OnScreenControl {
     const TouchButtonCondition* button = nullptr;  ///< the button; null for a stick
 };
 
-/// The on-screen sticks and buttons bound in `map`, in the order `ActionMap::listBindings` lists
-/// them (a line on several touch screens gives one per screen).
+/// The on-screen sticks and buttons bound in `map`, by themselves or inside the library's
+/// interactions, composites and options (`hold(touch_button(...),0.5)`), in the order
+/// `ActionMap::listBindings` lists them (a line on several touch screens gives one per screen).
 /// @since 0.3
 VESK_INPUT_API std::vector<OnScreenControl> onScreenControlsOf(const ActionMap& map);
 

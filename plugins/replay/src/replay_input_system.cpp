@@ -164,25 +164,25 @@ public:
     bool setPlayerIndex(int index) override {
         if (!connected || index < -1) return false;
         playerIndex = index;
-        request(PRQ_PLAYER_INDEX).playerIndex = index;
+        request(PRK_PLAYER_INDEX).playerIndex = index;
         return true;
     }
     bool canRumble() const override { return connected; }
     bool canRumbleTriggers() const override { return connected; }
     bool rumble(float low, float high, unsigned int milliseconds) override {
         if (!connected) return false;
-        rumbling = ask(PRQ_RUMBLE, low, high, milliseconds);
+        rumbling = ask(PRK_RUMBLE, low, high, milliseconds);
         return true;
     }
     bool rumbleTriggers(float left, float right, unsigned int milliseconds) override {
         if (!connected) return false;
-        triggersRumbling = ask(PRQ_TRIGGER_RUMBLE, left, right, milliseconds);
+        triggersRumbling = ask(PRK_TRIGGER_RUMBLE, left, right, milliseconds);
         return true;
     }
     bool hasLight() const override { return connected; }
     bool setLight(unsigned char red, unsigned char green, unsigned char blue) override {
         if (!connected) return false;
-        PadRequest& made = request(PRQ_LIGHT);
+        PadRequest& made = request(PRK_LIGHT);
         made.red = red;
         made.green = green;
         made.blue = blue;
@@ -241,7 +241,7 @@ public:
     void arrive() {
         connected = true;
         ++changes;
-        if (playerIndex >= 0) request(PRQ_PLAYER_INDEX).playerIndex = playerIndex;
+        if (playerIndex >= 0) request(PRK_PLAYER_INDEX).playerIndex = playerIndex;
     }
     void play(const PadView& frame) {
         if (!connected) return;
@@ -500,16 +500,16 @@ std::string formatPadRequest(const PadRequest& request) {
     std::ostringstream line;
     line << "frame " << request.frame << " pad " << request.pad << ": ";
     switch (request.kind) {
-        case PRQ_RUMBLE:
+        case PRK_RUMBLE:
             line << "rumble " << request.low << ' ' << request.high << " for " << request.milliseconds << " ms";
             break;
-        case PRQ_TRIGGER_RUMBLE:
+        case PRK_TRIGGER_RUMBLE:
             line << "trigger rumble " << request.low << ' ' << request.high << " for " << request.milliseconds << " ms";
             break;
-        case PRQ_LIGHT:
+        case PRK_LIGHT:
             line << "light " << int{request.red} << ' ' << int{request.green} << ' ' << int{request.blue};
             break;
-        case PRQ_PLAYER_INDEX:
+        case PRK_PLAYER_INDEX:
             line << "player index " << request.playerIndex;
             break;
     }

@@ -83,12 +83,6 @@ std::unique_ptr<SdlJoystick> SdlJoystick::open(int deviceIndex) {
     return std::unique_ptr<SdlJoystick>(new SdlJoystick(joystick, nullptr));
 }
 
-bool SdlJoystick::Identity::samePad(const Identity& other) const {
-    if (!sameKind(other)) return false;
-    if (!serial.empty() || !other.serial.empty()) return serial == other.serial;
-    return !path.empty() && path == other.path;
-}
-
 SdlJoystick::SdlJoystick(SDL_Joystick* joystick, SDL_GameController* pad)
     : m_joystick(joystick),
       m_pad(pad),
@@ -106,8 +100,9 @@ SdlJoystick::SdlJoystick(SDL_Joystick* joystick, SDL_GameController* pad)
 SdlJoystick::~SdlJoystick() { close(); }
 
 void SdlJoystick::takeOver(SdlJoystick& other) {
-    // The bias belongs to the hardware: another pad of the kind starts uncalibrated.
-    if (!m_identity.samePad(other.m_identity)) m_tracker = MotionTracker(m_tracker.getSettings());
+    // The bias belongs to the hardware: another pad of the kind, as far as SDL tells, starts
+    // uncalibrated.
+    if (m_identity.toldApart(other.m_identity)) m_tracker = MotionTracker(m_tracker.getSettings());
     m_accelerationReported = false;
     m_joystick = other.m_joystick;
     m_pad = other.m_pad;

@@ -49,7 +49,20 @@ public:
         /// The same kind of pad: the same GUID, opened the same way.
         bool sameKind(const Identity& other) const { return guid == other.guid && gamepad == other.gamepad; }
         /// The same pad: the same kind, and the same serial, or failing one the same path.
-        bool samePad(const Identity& other) const;
+        bool samePad(const Identity& other) const {
+            if (!sameKind(other)) return false;
+            if (!serial.empty() || !other.serial.empty()) return serial == other.serial;
+            return !path.empty() && path == other.path;
+        }
+        /// Whether what SDL tells shows `other` to be another pad: another kind, another serial
+        /// (or a serial on one of the two only), or, with neither, another path. A pad of the
+        /// kind that SDL tells neither of (a virtual one, some raw joysticks) cannot be told
+        /// apart: it may be this very pad coming back.
+        bool toldApart(const Identity& other) const {
+            if (!sameKind(other)) return true;
+            if (!serial.empty() || !other.serial.empty()) return serial != other.serial;
+            return !path.empty() && !other.path.empty() && path != other.path;
+        }
     };
 
     /// Opens SDL's joystick at `deviceIndex`, as a gamepad when SDL knows it as one; null when SDL
@@ -120,7 +133,7 @@ private:
     bool m_motion = false;  // sensors on: read at each refresh
     vesk::math::Vector3 m_gyro;
     vesk::math::Vector3 m_acceleration;
-    MotionTracker m_tracker;                     // kept while the same pad comes back; afresh for another
+    MotionTracker m_tracker;                     // kept unless another pad takes the device
     vesk::math::Vector3 m_reportedAcceleration;  // the last accelerometer report, for the next gyro one
     bool m_accelerationReported = false;
     std::vector<bool> m_buttons;

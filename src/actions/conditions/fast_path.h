@@ -7,20 +7,22 @@
 #include <typeinfo>
 
 #include <vesk/input/action_conditions.h>
+#include <vesk/input/motion_conditions.h>
 #include <vesk/input/touch_conditions.h>
 
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
+#include "actions/conditions/frame_step.h"
 
 namespace vesk {
 namespace input {
 namespace detail {
 
 /// How a condition is evaluated: through its interface, or, for the library's own key, mouse
-/// button, joystick button and joystick axis conditions of exactly their class (a game's subclass
-/// may override operator()), by the decision below, without the virtual call and without a result
-/// built in memory and read back (a store-forwarding stall per evaluation, most of what a cheap
-/// condition costs). The touch conditions are decided here only on a screen with no finger,
+/// button, joystick button, joystick axis and gyro conditions of exactly their class (a game's
+/// subclass may override operator()), by the decision below, without the virtual call and without
+/// a result built in memory and read back (a store-forwarding stall per evaluation, most of what a
+/// cheap condition costs). The touch conditions are decided here only on a screen with no finger,
 /// while they rest; otherwise through their interface.
 enum class FastKind : std::uint8_t {
     None = 0,  // no condition: never holds
@@ -30,6 +32,8 @@ enum class FastKind : std::uint8_t {
     JoystickButton = 4,
     JoystickAxis = 5,
     Touch = 6,
+    Gyro = 7,
+    GyroAim = 8,
 };
 
 /// The kind of `condition`. Compares the addresses of the type descriptions, a load and a compare
@@ -46,7 +50,15 @@ inline FastKind fastKindOf(const ActionCondition* condition) {
     if (type == &typeid(TouchButtonCondition) || type == &typeid(TouchStickCondition) ||
         type == &typeid(TouchGestureCondition))
         return FastKind::Touch;
+    if (type == &typeid(GyroActionCondition)) return FastKind::Gyro;
+    if (type == &typeid(GyroAimActionCondition)) return FastKind::GyroAim;
     return FastKind::Virtual;
+}
+
+/// Whether conditions of `kind` always describe themselves (`describe` returns true): the touch
+/// conditions and gyro aim may not (gyro aim when its ratchet does not).
+inline bool alwaysDescribed(FastKind kind) {
+    return kind != FastKind::Virtual && kind != FastKind::Touch && kind != FastKind::GyroAim;
 }
 
 /// The edge test of the joystick conditions past a quiet look, run on a copy of the remembered
@@ -127,6 +139,24 @@ struct ConditionAccess {
         if (__builtin_expect(!c.m_engaged && !mayBePastDeadZone(raw, c.m_deadZone), 1)) return false;
         return moved(c, raw, value);
     }
+    /// Past the still-pad test: the step counted, the rate cleaned, past the dead zone, times the
+    /// step (motion_conditions.cpp).
+    static bool turned(GyroActionCondition& c, const vesk::math::Vector3& raw, double elapsed,
+                       vesk::math::Vector3& value);
+    [[gnu::always_inline]] static bool holds(GyroActionCondition& c, vesk::math::Vector3& value) {
+        // The time is taken at every look, so that a pad coming back does not count its absence.
+        const double elapsed = elapsedSince(c.m_clock, c.m_lastTime);
+        if (!c.reachable(0)) return false;
+        const vesk::math::Vector3 raw = c.m_motion->getAngularRate();
+        // A pad lying still, as most are in most frames: inside the dead zone as read, before any
+        // cleaning (a NaN fails the test and is cleaned the long way), whatever the step.
+        const float deadZone = c.m_deadZone;
+        if (__builtin_expect(c.m_axis == GA_AIM && raw.x * raw.x + raw.y * raw.y <= deadZone * deadZone, 1))
+            return false;
+        return turned(c, raw, elapsed, value);
+    }
+    /// Gyro aim's whole evaluation, out of line (gyro_aim_condition.cpp).
+    static bool holds(GyroAimActionCondition& c, vesk::math::Vector3& value);
 };
 
 /// Evaluates `condition` of kind `kind` once: whether it holds, with its value in `value` when it
@@ -150,6 +180,10 @@ struct ConditionAccess {
             return true;
         case FastKind::JoystickAxis:
             return ConditionAccess::holds(*static_cast<JoystickAxisActionCondition*>(condition), value);
+        case FastKind::Gyro:
+            return ConditionAccess::holds(*static_cast<GyroActionCondition*>(condition), value);
+        case FastKind::GyroAim:
+            return ConditionAccess::holds(*static_cast<GyroAimActionCondition*>(condition), value);
         case FastKind::Touch:
             if (ConditionAccess::quiet(*static_cast<TouchActionCondition*>(condition))) return false;
             break;

@@ -8,6 +8,7 @@
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
+#include "actions/conditions/frame_step.h"
 
 namespace vesk {
 namespace input {
@@ -32,8 +33,7 @@ FlickStickActionCondition::FlickStickActionCondition(JoystickDevice* pad, unsign
       m_clock(clock),
       m_flickSeconds(flickSeconds > 0.0 ? flickSeconds : 0.0),
       m_deadZone(std::min(detail::usableDeadZone(deadZone), 0.999f)),
-      m_lastTime(0.0),
-      m_timeTaken(false),
+      m_lastTime(detail::kNoTimeTaken),
       m_out(false),
       m_angle(0.0f),
       m_flickLeft(0.0f),
@@ -44,18 +44,11 @@ FlickStickActionCondition::~FlickStickActionCondition() = default;
 
 void FlickStickActionCondition::setClock(const FrameClock* clock) {
     m_clock = clock;
-    m_timeTaken = false;
+    m_lastTime = detail::kNoTimeTaken;
 }
 
 ActionCondition::Result FlickStickActionCondition::operator()() {
-    double elapsed = 0.0;
-    if (m_clock != nullptr) {
-        const double now = m_clock->now();
-        elapsed = m_timeTaken ? now - m_lastTime : 0.0;
-        m_lastTime = now;
-        m_timeTaken = true;
-    }
-    const double seconds = std::clamp(elapsed, 0.0, kMaxStep);
+    const double seconds = detail::takeStep(m_clock, m_lastTime, kMaxStep);
     if (!reachable(std::max(m_xAxis, m_yAxis))) {
         m_out = false;
         m_flickLeft = 0.0f;
@@ -95,8 +88,7 @@ ActionCondition::Result FlickStickActionCondition::operator()() {
 
 void FlickStickActionCondition::onStartConditionProcessing() {
     JoystickActionCondition::onStartConditionProcessing();
-    m_timeTaken = m_clock != nullptr;
-    if (m_clock != nullptr) m_lastTime = m_clock->now();
+    m_lastTime = detail::startTime(m_clock);
 }
 
 // A stick already out is no flick: it is taken as out, at its angle, with nothing to turn.

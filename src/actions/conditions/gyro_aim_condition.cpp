@@ -9,7 +9,7 @@
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
 #include "actions/conditions/fast_path.h"
-#include "actions/conditions/gyro_aim.h"
+#include "actions/conditions/frame_step.h"
 
 namespace vesk {
 namespace input {
@@ -20,23 +20,9 @@ using vesk::math::Vector3;
 float orDefault(float value, float fallback) { return std::isnan(value) ? fallback : value; }
 float rateOrZero(float value) { return value > 0.0f ? value : 0.0f; }
 
-}  // namespace
-
-const char* gyroSpaceName(GyroSpace space) {
-    switch (space) {
-        case GS_LOCAL:
-            return "local";
-        case GS_WORLD:
-            return "world";
-        case GS_PLAYER:
-            return "player";
-    }
-    return "";
-}
-
-namespace detail {
-
-GyroAimSettings cleanGyroAimSettings(const GyroAimSettings& settings) {
+// The settings as the condition uses them: NaN as the default, negative rates and times as 0,
+// the relax factor at least 1, each upper bound at least its lower one.
+GyroAimSettings cleanSettings(const GyroAimSettings& settings) {
     const GyroAimSettings defaults;
     GyroAimSettings s = settings;
     if (s.space != GS_LOCAL && s.space != GS_WORLD && s.space != GS_PLAYER) s.space = defaults.space;
@@ -55,7 +41,9 @@ GyroAimSettings cleanGyroAimSettings(const GyroAimSettings& settings) {
     return s;
 }
 
-Vector3 gyroAimRate(const Vector3& rate, const Vector3& gravity, GyroSpace space, float relax) {
+// The aim rate of `rate` (calibrated, the pad's axes) in `space`, with `gravity` the unit vector
+// of gravity in the pad: (x, y, 0), x to the right and y downwards, radians per second.
+[[gnu::always_inline]] inline Vector3 aimRate(const Vector3& rate, const Vector3& gravity, GyroSpace space, float relax) {
     switch (space) {
         case GS_LOCAL:
             break;
@@ -83,15 +71,19 @@ Vector3 gyroAimRate(const Vector3& rate, const Vector3& gravity, GyroSpace space
     return {-rate.y, -rate.x, 0.0f};
 }
 
-float gyroSensitivity(const GyroAimSettings& s, float speed) {
+// The sensitivity at `speed`: the low one up to the low speed, the high one from the high speed,
+// linear between.
+[[gnu::always_inline]] inline float sensitivityAt(const GyroAimSettings& s, float speed) {
     if (!(speed > s.lowSpeed)) return s.lowSensitivity;
     if (!(speed < s.highSpeed)) return s.highSensitivity;
     const float t = (speed - s.lowSpeed) / (s.highSpeed - s.lowSpeed);
     return s.lowSensitivity + (s.highSensitivity - s.lowSensitivity) * t;
 }
 
-Vector3 smoothGyroAim(const GyroAimSettings& s, const Vector3& aim, float speed, float seconds, Vector3& smoothed) {
-    if (!(s.smoothingHigh > 0.0f)) return aim;
+// Soft tiered smoothing of `aim` at `speed` over a step of `seconds` (more than 0), with
+// `smoothed` the average carried from frame to frame; for settings that ask for smoothing.
+[[gnu::always_inline]] inline Vector3 smoothAim(const GyroAimSettings& s, const Vector3& aim, float speed,
+                                                float seconds, Vector3& smoothed) {
     // The share that passes untouched grows from none at the low rate to all at the high one.
     float direct = 1.0f;
     if (!(speed >= s.smoothingHigh)) {
@@ -99,14 +91,65 @@ Vector3 smoothGyroAim(const GyroAimSettings& s, const Vector3& aim, float speed,
                      ? std::max(0.0f, (speed - s.smoothingLow) / (s.smoothingHigh - s.smoothingLow))
                      : 0.0f;
     }
-    const float pull = s.smoothingSeconds > 0.0f ? seconds / (s.smoothingSeconds + seconds) : 1.0f;
+    // No smoothing time pulls all the way: seconds is never 0 here.
+    const float pull = seconds / (s.smoothingSeconds + seconds);
     const float rest = 1.0f - direct;
     smoothed.x += (aim.x * rest - smoothed.x) * pull;
     smoothed.y += (aim.y * rest - smoothed.y) * pull;
     return {aim.x * direct + smoothed.x, aim.y * direct + smoothed.y, 0.0f};
 }
 
-}  // namespace detail
+// The steps of the turn that cleaned settings ask for, as bits, tested at each evaluation
+// without reading the settings.
+constexpr unsigned char kDeadZoneStep = 1;
+constexpr unsigned char kAccelerationStep = 2;
+constexpr unsigned char kSmoothingStep = 4;
+
+unsigned char stepsOf(const GyroAimSettings& s) {
+    unsigned char steps = 0;
+    if (s.deadZone > 0.0f) steps |= kDeadZoneStep;
+    if (s.lowSensitivity != s.highSensitivity) steps |= kAccelerationStep;
+    if (s.smoothingHigh > 0.0f) steps |= kSmoothingStep;
+    return steps;
+}
+
+// The binding-file text of gyro aim with those settings and, when not null, the ratchet's text;
+// empty when the ratchet's is.
+std::string aimText(const GyroAimSettings& s, const std::string* ratchet) {
+    std::string text = "gyro_aim(pad_gyro,";
+    text += gyroSpaceName(s.space);
+    if (s.space == GS_PLAYER) text += ",relax," + detail::numberText(s.relax);
+    text += ",dead_zone," + detail::numberText(s.deadZone);
+    if (s.smoothingHigh > 0.0f)
+        text += ",smooth," + detail::numberText(s.smoothingLow) + "," + detail::numberText(s.smoothingHigh) + "," +
+                detail::numberText(s.smoothingSeconds);
+    if (s.lowSensitivity == s.highSensitivity) {
+        if (s.lowSensitivity != 1.0f) text += ",sensitivity," + detail::numberText(s.lowSensitivity);
+    } else {
+        text += ",accel," + detail::numberText(s.lowSensitivity) + "," + detail::numberText(s.highSensitivity) + "," +
+                detail::numberText(s.lowSpeed) + "," + detail::numberText(s.highSpeed);
+    }
+    if (ratchet != nullptr) {
+        if (ratchet->empty()) return {};
+        text += s.ratchetMode == GRM_ON_WHILE_HELD ? ",ratchet_on," : ",ratchet,";
+        text += *ratchet;
+    }
+    return text + ")";
+}
+
+}  // namespace
+
+const char* gyroSpaceName(GyroSpace space) {
+    switch (space) {
+        case GS_LOCAL:
+            return "local";
+        case GS_WORLD:
+            return "world";
+        case GS_PLAYER:
+            return "player";
+    }
+    return "";
+}
 
 GyroAimActionCondition::GyroAimActionCondition(JoystickDevice* pad, const FrameClock* clock,
                                                const GyroAimSettings& settings, SharedPtr<ActionCondition> ratchet)
@@ -115,74 +158,103 @@ GyroAimActionCondition::GyroAimActionCondition(JoystickDevice* pad, const FrameC
       m_tracker(nullptr),
       m_ownTracker(false),
       m_clock(clock),
-      m_settings(detail::cleanGyroAimSettings(settings)),
+      m_settings(cleanSettings(settings)),
+      m_steps(stepsOf(m_settings)),
       m_ratchet(std::move(ratchet)),
-      m_lastTime(0.0),
-      m_timeTaken(false) {}
+      m_lastTime(detail::kNoTimeTaken),
+      m_own() {}
 
 GyroAimActionCondition::~GyroAimActionCondition() = default;
 
 void GyroAimActionCondition::setSettings(const GyroAimSettings& settings) {
-    m_settings = detail::cleanGyroAimSettings(settings);
+    m_settings = cleanSettings(settings);
+    m_steps = stepsOf(m_settings);
     m_smoothed = Vector3::kZero;
 }
 
 void GyroAimActionCondition::setClock(const FrameClock* clock) {
     m_clock = clock;
-    m_timeTaken = false;
+    m_lastTime = detail::kNoTimeTaken;
 }
 
-ActionCondition::Result GyroAimActionCondition::operator()() {
-    double now = 0.0;
-    double elapsed = 0.0;
-    if (m_clock != nullptr) {
-        now = m_clock->now();
-        elapsed = m_timeTaken ? now - m_lastTime : 0.0;
-        m_lastTime = now;
-        m_timeTaken = true;
+namespace {
+
+// A pad without a tracker of its own: the condition's is fed its readings at the clock's time.
+[[gnu::noinline]] void feedOwn(MotionTracker& own, const PadMotion& motion, double now) {
+    own.addReading(now, motion.getAngularRate(), motion.getAcceleration(), motion.hasAccelerometer());
+    own.finishUpdate();
+}
+
+}  // namespace
+
+// Past the step, when the binding has a ratchet, the pad offers no tracker or is not linked as
+// last seen: whether the evaluation goes on. The ratchet is evaluated at every look, so that its
+// own edge state follows its control.
+[[gnu::noinline]] bool GyroAimActionCondition::goOn() {
+    bool off = false;
+    if (m_ratchet) {
+        Vector3 ignored;
+        off = detail::evaluatePart(m_ratchet.get(), ignored) == (m_settings.ratchetMode == GRM_OFF_WHILE_HELD);
     }
-    const auto seconds = static_cast<float>(std::clamp(elapsed, 0.0, kMaxStep));
-    Vector3 ignored;
-    const bool held = detail::evaluatePart(m_ratchet.get(), ignored);
     if (!reachable(0)) {
         m_smoothed = Vector3::kZero;
-        return detail::kFalseResult;
+        return false;
     }
-    if (m_ownTracker) {
-        m_own.addReading(now, m_motion->getAngularRate(), m_motion->getAcceleration(), m_motion->hasAccelerometer());
-        m_own.finishUpdate();
+    if (m_ownTracker) feedOwn(m_own, *m_motion, m_clock != nullptr ? m_lastTime : 0.0);
+    if (!off) return true;
+    m_smoothed = Vector3::kZero;
+    return false;
+}
+
+// Inlined into both ways in: the interface and the fast path.
+[[gnu::always_inline]] inline bool GyroAimActionCondition::turn(Vector3& value) {
+    const auto seconds = static_cast<float>(detail::takeStep(m_clock, m_lastTime, kMaxStep));
+    // The plain binding on a pad linked as last seen, as most are at most looks, in one test:
+    // `reachable`'s quiet test, whose answer is then true and changes nothing; the rest apart.
+    const bool linkedAsSeen = *m_changes == m_changesSeen && m_count != 0;
+    const MotionTracker* tracker = m_tracker;  // the pad's, as its counts found it; null for none
+    if (__builtin_expect(!linkedAsSeen || m_ratchet != nullptr || tracker == nullptr, 0)) {
+        if (!goOn()) return false;
+        tracker = m_ownTracker ? &m_own : m_tracker;
     }
-    const bool off = m_ratchet && held == (m_settings.ratchetMode == GRM_OFF_WHILE_HELD);
-    if (off) {
-        m_smoothed = Vector3::kZero;
-        return detail::kFalseResult;
-    }
-    if (!(seconds > 0.0f)) return detail::kFalseResult;
-    const MotionTracker& tracker = m_ownTracker ? m_own : *m_tracker;
-    Vector3 aim =
-        detail::gyroAimRate(tracker.getCalibratedRate(), tracker.getGravity(), m_settings.space, m_settings.relax);
+    if (!(seconds > 0.0f)) return false;
+    const GyroAimSettings& s = m_settings;
+    Vector3 aim = aimRate(tracker->getCalibratedRate(), tracker->getGravity(), s.space, s.relax);
     float speed = std::sqrt(aim.x * aim.x + aim.y * aim.y);
-    if (m_settings.deadZone > 0.0f) {
-        if (!(speed > m_settings.deadZone)) {
+    const unsigned char steps = m_steps;
+    if ((steps & kDeadZoneStep) != 0) {
+        if (!(speed > s.deadZone)) {
             aim = Vector3::kZero;
         } else {
-            aim = aim * ((speed - m_settings.deadZone) / speed);
+            aim = aim * ((speed - s.deadZone) / speed);
         }
-        speed = std::max(0.0f, speed - m_settings.deadZone);
+        speed = std::max(0.0f, speed - s.deadZone);
     }
-    const float sensitivity = detail::gyroSensitivity(m_settings, speed);
-    aim = detail::smoothGyroAim(m_settings, aim, speed, seconds, m_smoothed);
-    const Vector3 turned = aim * (sensitivity * seconds);
-    if (turned == Vector3::kZero || !stillConnected()) return detail::kFalseResult;
-    return {true, turned};
+    const float sensitivity = (steps & kAccelerationStep) != 0 ? sensitivityAt(s, speed) : s.lowSensitivity;
+    if ((steps & kSmoothingStep) != 0) aim = smoothAim(s, aim, speed, seconds, m_smoothed);
+    // Gyro aim's value has no z.
+    const float x = aim.x * (sensitivity * seconds);
+    const float y = aim.y * (sensitivity * seconds);
+    if (detail::bothZero(x, y)) return false;
+    // The connection asked without a call out of the library while the pad stays.
+    if (!m_joystick->isConnected() && !stillConnected()) return false;
+    value = {x, y, 0.0f};
+    return true;
+}
+
+bool detail::ConditionAccess::holds(GyroAimActionCondition& c, Vector3& value) { return c.turn(value); }
+
+ActionCondition::Result GyroAimActionCondition::operator()() {
+    Vector3 value;
+    if (!turn(value)) return detail::kFalseResult;
+    return detail::heldResult(value);
 }
 
 void GyroAimActionCondition::onStartConditionProcessing() {
     JoystickActionCondition::onStartConditionProcessing();
     if (m_ratchet) m_ratchet->onStartConditionProcessing();
     m_smoothed = Vector3::kZero;
-    m_timeTaken = m_clock != nullptr;
-    if (m_clock != nullptr) m_lastTime = m_clock->now();
+    m_lastTime = detail::startTime(m_clock);
 }
 
 void GyroAimActionCondition::onStopConditionProcessing() {
@@ -208,38 +280,13 @@ bool GyroAimActionCondition::describe(BindingDescription& out) const {
     BindingDescription ratchet;
     if (m_ratchet && !m_ratchet->describe(ratchet)) return false;
     out = BindingDescription();
-    out.controls.push_back({CTL_PAD_GYRO, GYA_AIM, 0});
+    out.controls.push_back({CTL_PAD_GYRO, GA_AIM, 0});
     out.controls.insert(out.controls.end(), ratchet.controls.begin(), ratchet.controls.end());
     out.deadZone = m_settings.deadZone;
-    out.text = detail::gyroAimText(m_settings, m_ratchet ? &ratchet.text : nullptr);
+    out.text = aimText(m_settings, m_ratchet ? &ratchet.text : nullptr);
     return !out.text.empty();
 }
 
-namespace detail {
-
-std::string gyroAimText(const GyroAimSettings& s, const std::string* ratchet) {
-    std::string text = "gyro_aim(pad_gyro,";
-    text += gyroSpaceName(s.space);
-    if (s.space == GS_PLAYER) text += ",relax," + numberText(s.relax);
-    text += ",dead_zone," + numberText(s.deadZone);
-    if (s.smoothingHigh > 0.0f)
-        text += ",smooth," + numberText(s.smoothingLow) + "," + numberText(s.smoothingHigh) + "," +
-                numberText(s.smoothingSeconds);
-    if (s.lowSensitivity == s.highSensitivity) {
-        if (s.lowSensitivity != 1.0f) text += ",sensitivity," + numberText(s.lowSensitivity);
-    } else {
-        text += ",accel," + numberText(s.lowSensitivity) + "," + numberText(s.highSensitivity) + "," +
-                numberText(s.lowSpeed) + "," + numberText(s.highSpeed);
-    }
-    if (ratchet != nullptr) {
-        if (ratchet->empty()) return {};
-        text += s.ratchetMode == GRM_ON_WHILE_HELD ? ",ratchet_on," : ",ratchet,";
-        text += *ratchet;
-    }
-    return text + ")";
-}
-
-}  // namespace detail
 
 }  // namespace input
 }  // namespace vesk

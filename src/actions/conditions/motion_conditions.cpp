@@ -9,6 +9,8 @@
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
+#include "actions/conditions/fast_path.h"
+#include "actions/conditions/frame_step.h"
 
 namespace vesk {
 namespace input {
@@ -36,16 +38,16 @@ Vector3 pastDeadZone(const Vector3& v, float deadZone) {
 // The rate of one axis, or aim's (-yaw, -pitch); false for an axis that names none.
 bool gyroRate(const Vector3& rate, GyroAxis axis, Vector3& out) {
     switch (axis) {
-        case GYA_X:
+        case GA_X:
             out = {rate.x, 0.0f, 0.0f};
             return true;
-        case GYA_Y:
+        case GA_Y:
             out = {rate.y, 0.0f, 0.0f};
             return true;
-        case GYA_Z:
+        case GA_Z:
             out = {rate.z, 0.0f, 0.0f};
             return true;
-        case GYA_AIM:
+        case GA_AIM:
             out = {-rate.y, -rate.x, 0.0f};
             return true;
     }
@@ -67,47 +69,37 @@ GyroActionCondition::GyroActionCondition(JoystickDevice* pad, GyroAxis axis, con
       m_axis(axis),
       m_clock(clock),
       m_deadZone(detail::usableDeadZone(deadZone)),
-      m_lastTime(0.0),
-      m_timeTaken(false) {}
+      m_lastTime(detail::kNoTimeTaken) {}
 
 GyroActionCondition::~GyroActionCondition() = default;
 
 void GyroActionCondition::setClock(const FrameClock* clock) {
     m_clock = clock;
-    m_timeTaken = false;
+    m_lastTime = detail::kNoTimeTaken;
 }
 
 void GyroActionCondition::setDeadZone(float deadZone) { m_deadZone = detail::usableDeadZone(deadZone); }
 
-// The clock's step since the last look, within 0 to kMaxStep; 0 at the first look.
-double GyroActionCondition::step() {
-    if (m_clock == nullptr) return 0.0;
-    const double now = m_clock->now();
-    const double elapsed = m_timeTaken ? now - m_lastTime : 0.0;
-    m_lastTime = now;
-    m_timeTaken = true;
-    return std::clamp(elapsed, 0.0, kMaxStep);
+bool detail::ConditionAccess::turned(GyroActionCondition& c, const Vector3& raw, double elapsed, Vector3& value) {
+    const auto seconds = static_cast<float>(countedStep(elapsed, GyroActionCondition::kMaxStep));
+    if (!(seconds > 0.0f)) return false;
+    Vector3 rate;
+    if (!gyroRate(motionReading(raw, PadMotion::kMaxAngularRate), c.m_axis, rate)) return false;
+    const Vector3 turned = pastDeadZone(rate, c.m_deadZone) * seconds;
+    if (turned == Vector3::kZero || !c.stillConnected()) return false;
+    value = turned;
+    return true;
 }
 
 ActionCondition::Result GyroActionCondition::operator()() {
-    // The time is taken at every look, so that a pad coming back does not count its absence.
-    const auto seconds = static_cast<float>(step());
-    if (!reachable(0) || !(seconds > 0.0f)) return detail::kFalseResult;
-    const Vector3 raw = m_motion->getAngularRate();
-    // A pad lying still, as most are in most frames: inside the dead zone as read, before any
-    // cleaning (a NaN fails the test and is cleaned below).
-    if (m_axis == GYA_AIM && raw.x * raw.x + raw.y * raw.y <= m_deadZone * m_deadZone) return detail::kFalseResult;
-    Vector3 rate;
-    if (!gyroRate(motionReading(raw, PadMotion::kMaxAngularRate), m_axis, rate)) return detail::kFalseResult;
-    const Vector3 turned = pastDeadZone(rate, m_deadZone) * seconds;
-    if (turned == Vector3::kZero || !stillConnected()) return detail::kFalseResult;
-    return {true, turned};
+    Vector3 value;
+    if (!detail::ConditionAccess::holds(*this, value)) return detail::kFalseResult;
+    return {true, value};
 }
 
 void GyroActionCondition::onStartConditionProcessing() {
     JoystickActionCondition::onStartConditionProcessing();
-    m_timeTaken = false;
-    step();
+    m_lastTime = detail::startTime(m_clock);
 }
 
 unsigned int GyroActionCondition::resync(bool) {
@@ -135,14 +127,14 @@ ActionCondition::Result TiltActionCondition::operator()() {
     const float y = -force.z / length;
     Vector3 value;
     switch (m_axis) {
-        case TLA_X:
-        case TLA_Y: {
-            const float v = m_axis == TLA_X ? x : y;
+        case TA_X:
+        case TA_Y: {
+            const float v = m_axis == TA_X ? x : y;
             const float magnitude = detail::rescaleFromDeadZone(std::fabs(v), m_deadZone);
             value = {v < 0.0f ? -magnitude : magnitude, 0.0f, 0.0f};
             break;
         }
-        case TLA_XY:
+        case TA_XY:
             value = detail::rescaleRadially(x, y, m_deadZone);
             break;
         default:

@@ -13,6 +13,7 @@
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
+#include "actions/map/binding_devices.h"
 
 namespace vesk {
 namespace input {
@@ -506,15 +507,19 @@ bool TouchButtonCondition::describe(BindingDescription& out) const {
 
 std::vector<OnScreenControl> onScreenControlsOf(const ActionMap& map) {
     std::vector<OnScreenControl> controls;
+    std::vector<TouchActionCondition*> parts;
     for (const ActionMap::ActionBindings& action : map.listBindings()) {
         for (const ActionMap::BindingInfo& binding : action.bindings) {
             if (!binding.connection.connected()) continue;
-            const auto* condition = static_cast<const ActionCondition*>(binding.connection.condition());
-            OnScreenControl control;
-            control.action = action.id;
-            control.stick = dynamic_cast<const TouchStickCondition*>(condition);
-            control.button = dynamic_cast<const TouchButtonCondition*>(condition);
-            if (control.stick != nullptr || control.button != nullptr) controls.push_back(control);
+            parts.clear();
+            detail::appendTouchParts(*static_cast<const ActionCondition*>(binding.connection.condition()), parts);
+            for (const TouchActionCondition* part : parts) {
+                OnScreenControl control;
+                control.action = action.id;
+                control.stick = dynamic_cast<const TouchStickCondition*>(part);
+                control.button = dynamic_cast<const TouchButtonCondition*>(part);
+                if (control.stick != nullptr || control.button != nullptr) controls.push_back(control);
+            }
         }
     }
     return controls;

@@ -53,12 +53,12 @@ ControlSpans spansOf(const Control& control) {
             break;
         // Aim turns with yaw and pitch, a tilt stick with both of its axes.
         case CTL_PAD_GYRO:
-            spans.push_back({CTL_PAD_GYRO, control.index == GYA_AIM ? int{GYA_Y} : control.index, 1u});
-            if (control.index == GYA_AIM) spans.push_back({CTL_PAD_GYRO, GYA_X, 1u});
+            spans.push_back({CTL_PAD_GYRO, control.index == GA_AIM ? int{GA_Y} : control.index, 1u});
+            if (control.index == GA_AIM) spans.push_back({CTL_PAD_GYRO, GA_X, 1u});
             break;
         case CTL_PAD_TILT:
-            spans.push_back({CTL_PAD_TILT, control.index == TLA_XY ? int{TLA_X} : control.index, 1u});
-            if (control.index == TLA_XY) spans.push_back({CTL_PAD_TILT, TLA_Y, 1u});
+            spans.push_back({CTL_PAD_TILT, control.index == TA_XY ? int{TA_X} : control.index, 1u});
+            if (control.index == TA_XY) spans.push_back({CTL_PAD_TILT, TA_Y, 1u});
             break;
         case CTL_MOUSE_MOVE:
         case CTL_MOUSE_LOOK: {

@@ -41,16 +41,27 @@ void describePlainBinding(const Control& control, KeyboardActionMode mode, bool 
     out.mode = traits != nullptr && traits->continuousOnly ? -1 : mode;
     out.deadZone = zone;
     out.text.clear();
-    // The plain kinds describe themselves by the control, the mode and, for an axis, the dead
-    // zone they keep: described here as they would be, without making one for each line.
+    // The kinds of the library's plain controls describe themselves by the control, the mode and,
+    // for axes and sticks, the dead zone they keep: described here as they would be, without
+    // making one for each line.
     switch (control.kind) {
         case CTL_KEY:
         case CTL_MOUSE_BUTTON:
         case CTL_PAD_BUTTON:
             describeControl(out, {control.kind, control.index, 0}, mode);
             return;
+        case CTL_PAD_HAT:
+            describeControl(out, control, mode);
+            return;
         case CTL_PAD_AXIS:
+        case CTL_PAD_STICK:
             describeControl(out, control, mode, true, usableDeadZone(zone));
+            return;
+        case CTL_MOUSE_MOVE:
+            // Movement has no mode: its text is the control's name alone.
+            out.mode = -1;
+            out.deadZone = 0.0f;
+            out.text = controlName(control);
             return;
         default:
             break;

@@ -129,9 +129,38 @@ bool openReported(const std::string& path, std::ifstream& in, LoadReport& report
     return report.status == BFS_READ;
 }
 
+namespace {
+
+// How many lines the report will keep, guessed from what is left of a stream that can tell (a
+// file's or a string's), so that its lines are not moved each time they outgrow their memory;
+// 0 for one that cannot. A line is seldom shorter than the guess, and a guess twice too large
+// leaves no more unused than the growth would.
+std::size_t expectedLines(std::istream& in) {
+    constexpr std::streamoff kShortLine = 16;
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return 0;
+    try {
+        const std::streampos here = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+        if (here == std::streampos(-1)) return 0;
+        const std::streampos end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
+        buffer->pubseekpos(here, std::ios::in);
+        if (end == std::streampos(-1) || end < here) return 0;
+        const std::streamoff lines = (end - here) / kShortLine + 1;
+        return static_cast<std::size_t>(std::min<std::streamoff>(lines, LoadReport::kMaxLines));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        // A buffer that cannot seek says nothing of its size; the reading finds what it holds.
+        return 0;
+    }
+}
+
+}  // namespace
+
 bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& report, const ReportedLineUse& use,
                   const boost::function<void(const BindingLineExplanation&, std::size_t)>& observe) {
     report = LoadReport();
+    report.lines.reserve(expectedLines(in));
     std::size_t number = 0;
     LineScanner scanner(actionFieldLimit());
     // The lines past the report's limit are explained here; those within it where the report
@@ -144,12 +173,32 @@ bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& r
         const bool kept = report.lines.size() < LoadReport::kMaxLines;
         if (kept) report.lines.emplace_back();
         BindingLineExplanation& line = kept ? report.lines.back().explanation : omitted;
-        explainFields(fields, Explain::Fully, line);
-        scanner.reset();
+        const auto make = [&](Explain explained) {
+            conditions.clear();
+            forEachCondition(
+                line, devices, [&](ConditionPtr condition) { conditions.push_back(std::move(condition)); },
+                explained);
+        };
+        explainFields(fields, Explain::AllButForms, line);
         explainOnDevices(line, devices);
+        if (line.form.empty()) {
+            make(Explain::Fully);
+        } else {
+            // A form that binds is built once on each device, as a load without a report builds
+            // it, and described from the first it made; one that binds nothing is explained
+            // again in full, for what it would bind and why it does not.
+            BindingDescription description;
+            if (line.outcome == BLO_BINDS) make(Explain::ForBinding);
+            if (line.outcome == BLO_BINDS && !conditions.empty() && conditions.front()->describe(description)) {
+                line.binding = std::move(description);
+            } else {
+                explainFields(fields, Explain::Fully, line);
+                explainOnDevices(line, devices);
+                make(Explain::Fully);
+            }
+        }
+        scanner.reset();
         if (observe) observe(line, number);
-        conditions.clear();
-        forEachCondition(line, devices, [&](ConditionPtr condition) { conditions.push_back(std::move(condition)); });
         const bool clears = line.outcome != BLO_BLANK && line.outcome != BLO_COMMENT && use(line, conditions);
         countLine(report, line, kept, number, conditions.size(), clears);
     };

@@ -568,7 +568,7 @@ private:
     Built gyroAim(const Items& items, int depth) {
         if (items.empty()) return Built();
         const Control control = meet(items[0]);
-        if (control.kind != CTL_PAD_GYRO || control.index != GYA_AIM)
+        if (control.kind != CTL_PAD_GYRO || control.index != GA_AIM)
             return fail("gyro_aim turns pad_gyro into aim, not " + quoted(items[0]));
         GyroAimSettings settings;
         bool deadZoneGiven = false;
@@ -714,13 +714,13 @@ void explainForm(const CutText& binding, Explain how, BindingLineExplanation& ou
     // Binding needs only the controls, to choose the devices, and a text that builds the form
     // again: the line's own, which builds what its description would. The form is then only
     // checked here, and built once on each device chosen.
-    if (how == Explain::ForBinding) {
+    if (how != Explain::Fully) {
         none.controls = &out.binding.controls;
         none.validating = true;
     }
     FormBuilder builder(none);
     const Built built = builder.form(text, 0);
-    if (built && how == Explain::ForBinding) {
+    if (built && how != Explain::Fully) {
         out.binding.text.assign(text);
         out.outcome = BLO_BINDS;
         return;

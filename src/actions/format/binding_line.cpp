@@ -67,7 +67,7 @@ void explainControl(const LineFields& fields, Explain how, BindingLineExplanatio
     } else {
         out.usedFieldCount = std::min<std::size_t>(out.fieldCount, 2);
     }
-    if (how == Explain::Fully) {
+    if (how != Explain::ForBinding) {
         describePlainBinding(control, mode, withDeadZone, deadZone, out.binding);
     } else {
         out.binding.controls.assign(1, control);
@@ -225,7 +225,7 @@ void explainFields(const LineFields& fields, Explain how, BindingLineExplanation
         return;
     }
     out.equalsCount = fields.equalsCount;
-    const bool copies = how == Explain::Fully;
+    const bool copies = how != Explain::ForBinding;
     if (copies) copyField(fields.action, out.actionField, out.fieldCut);
     if (fields.equalsCount == 0) {
         out.outcome = BLO_NO_EQUALS;

@@ -85,8 +85,10 @@ LineFields scanLine(std::string_view line);
 
 /// How much an explanation tells: everything, or only what binding the line needs (the outcome,
 /// the action, and the controls, mode and dead zone of a plain control without its text or the
-/// fields as written), which loading a long file should not pay more for.
-enum class Explain { Fully, ForBinding };
+/// fields as written), which loading a long file should not pay more for; or everything but a
+/// form's description, which is then as binding needs it (its controls as met in its text, the
+/// line's own text), for a reader that describes what it builds from it.
+enum class Explain { Fully, ForBinding, AllButForms };
 
 /// Applies the rule to gathered fields.
 BindingLineExplanation explainFields(const LineFields& fields, Explain how = Explain::Fully);

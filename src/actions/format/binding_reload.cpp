@@ -175,8 +175,9 @@ private:
 };
 
 // Makes the action's described bindings those of `wanted`: those that already read the same, on
-// the same devices, in the same place, stay (with their edge and timing state); the rest go and
-// the new ones follow. `entry` is null for an action the map has no entry for.
+// the same devices, in the same place from the start or from the end, stay (with their edge and
+// timing state); the rest go and the new ones take their place. `entry` is null for an action
+// the map has no entry for.
 void apply(ActionMap& map, const SharedPtr<Entry>& entry, const ActionId& id, const std::vector<ConditionPtr>& wanted) {
     const SharedPtr<ActionMapImpl>& part = MapAccess::partOf(map);
     // The list as it stands: unbinding makes the entry a list of its own and leaves this one whole.
@@ -190,8 +191,7 @@ void apply(ActionMap& map, const SharedPtr<Entry>& entry, const ActionId& id, co
             const ActionCondition& c = *condition;
             looks.emplace_back(c);
             // The library's plain kinds always describe themselves; other kinds are asked.
-            const detail::FastKind kind = detail::fastKindOf(&c);
-            if ((kind != detail::FastKind::Virtual && kind != detail::FastKind::Touch) || looks.back().described()) {
+            if (detail::alwaysDescribed(detail::fastKindOf(&c)) || looks.back().described()) {
                 described.push_back(&condition);
             } else {
                 looks.pop_back();
@@ -205,9 +205,18 @@ void apply(ActionMap& map, const SharedPtr<Entry>& entry, const ActionId& id, co
         ++same;
     }
     if (same == described.size() && same == wanted.size()) return;
-    for (std::size_t i = same; i < described.size(); ++i)
+    // Those that read the same at the end stay too, in their places from the end, so that a line
+    // changed among an action's many replaces that line alone; the file's new ones go before them.
+    std::size_t tail = 0;
+    while (same + tail < described.size() && same + tail < wanted.size()) {
+        Likeness next(*wanted[wanted.size() - 1 - tail]);
+        if (!looks[described.size() - 1 - tail].same(next)) break;
+        ++tail;
+    }
+    const void* const before = tail > 0 ? described[described.size() - tail]->get() : nullptr;
+    for (std::size_t i = same; i + tail < described.size(); ++i)
         MapAccess::connectionOf(part, entry, *described[i]).disconnect();
-    for (std::size_t i = same; i < wanted.size(); ++i) map.reg(id, wanted[i]);
+    for (std::size_t i = same; i + tail < wanted.size(); ++i) MapAccess::bindBefore(map, id, wanted[i], before);
 }
 
 }  // namespace

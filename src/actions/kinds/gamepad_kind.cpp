@@ -62,13 +62,13 @@ constexpr NamedControl kNamedPadControls[] = {
     {"pad_right_trigger", CTL_PAD_AXIS, GPA_RIGHT_TRIGGER, AXD_POSITIVE, "Right trigger"},
     {"pad_left_stick", CTL_PAD_STICK, GPA_LEFT_X, GPA_LEFT_Y, "Left stick"},
     {"pad_right_stick", CTL_PAD_STICK, GPA_RIGHT_X, GPA_RIGHT_Y, "Right stick"},
-    {"pad_gyro", CTL_PAD_GYRO, GYA_AIM, 0, "Gyro aim"},
-    {"pad_gyro_x", CTL_PAD_GYRO, GYA_X, 0, "Gyro pitch"},
-    {"pad_gyro_y", CTL_PAD_GYRO, GYA_Y, 0, "Gyro yaw"},
-    {"pad_gyro_z", CTL_PAD_GYRO, GYA_Z, 0, "Gyro roll"},
-    {"pad_tilt", CTL_PAD_TILT, TLA_XY, 0, "Tilt"},
-    {"pad_tilt_x", CTL_PAD_TILT, TLA_X, 0, "Tilt sideways"},
-    {"pad_tilt_y", CTL_PAD_TILT, TLA_Y, 0, "Tilt forwards and back"},
+    {"pad_gyro", CTL_PAD_GYRO, GA_AIM, 0, "Gyro aim"},
+    {"pad_gyro_x", CTL_PAD_GYRO, GA_X, 0, "Gyro pitch"},
+    {"pad_gyro_y", CTL_PAD_GYRO, GA_Y, 0, "Gyro yaw"},
+    {"pad_gyro_z", CTL_PAD_GYRO, GA_Z, 0, "Gyro roll"},
+    {"pad_tilt", CTL_PAD_TILT, TA_XY, 0, "Tilt"},
+    {"pad_tilt_x", CTL_PAD_TILT, TA_X, 0, "Tilt sideways"},
+    {"pad_tilt_y", CTL_PAD_TILT, TA_Y, 0, "Tilt forwards and back"},
 };
 
 // The numbered names reach controls that have no fixed name: any button, axis, stick or hat.

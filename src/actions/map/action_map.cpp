@@ -237,7 +237,7 @@ ConditionList::iterator ActionMapImpl::findCondition(ConditionList& conditions, 
 }
 
 ConditionConnection ActionMapImpl::bind(const SharedPtr<ActionMapImpl>& map, const ActionId& id,
-                                        SharedPtr<ActionCondition> condition) {
+                                        SharedPtr<ActionCondition> condition, const void* before) {
     // Shares are passed on rather than copied where they can be: each copy or release of a share
     // is an atomic operation, which made up half of a binding's cost when a file is loaded.
     const SharedPtr<void> entry = map->entryFor(id);
@@ -245,12 +245,13 @@ ConditionConnection ActionMapImpl::bind(const SharedPtr<ActionMapImpl>& map, con
     ConditionConnection connection(map, id, entry, condition);
     map->bindingsChanged();
     ConditionList& conditions = static_cast<Entry*>(entry.get())->editConditions();
+    const auto at = before != nullptr ? findCondition(conditions, before) : conditions.end();
     if (!map->started) {
-        conditions.push_back(std::move(condition));
+        conditions.insert(at, std::move(condition));
         return connection;
     }
     // Its start may unbind it: this share keeps it alive until the call returns.
-    conditions.push_back(condition);
+    conditions.insert(at, condition);
     condition->onStartConditionProcessing();
     return connection;
 }

@@ -49,7 +49,7 @@ struct ActionMap::ActionMapEntry {
     // Firings of this entry under way: 0 or 1, a nested one firing with a result of its own.
     std::uint16_t firing = 0;
     // How the values of bindings that hold together combine (an `ActionCombining`).
-    unsigned char combining = ACB_FIRST;
+    unsigned char combining = AC_FIRST;
     // The action's state: its slot in `statePool`, null until someone asks for the state or
     // subscribes to its phases.
     std::uint32_t keptSlot = 0;
@@ -86,8 +86,8 @@ struct BindingKey {
 struct PendingAction {
     Entry* entry;
     vesk::math::Vector3 value;
-    float bound;  // under ACB_SUM: the largest magnitude the sum may reach
-    // The condition whose value the action took (under ACB_SUM the first summed), for its state,
+    float bound;  // under AC_SUM: the largest magnitude the sum may reach
+    // The condition whose value the action took (under AC_SUM the first summed), for its state,
     // and its binding's index in the snapshot walked.
     const ActionCondition* driver;
     std::uint32_t binding;
@@ -151,9 +151,10 @@ struct ActionMapImpl : boost::intrusive_ref_counter<ActionMapImpl, boost::thread
     /// The first occurrence of the condition at `key` in `conditions`, or their end.
     static ConditionList::iterator findCondition(ConditionList& conditions, const void* key);
 
-    /// Binds `condition` to `id` behind the action's others and starts it on a started map.
+    /// Binds `condition` to `id` behind the action's others (or right before its binding of the
+    /// condition at `before`, when it has one) and starts it on a started map.
     static ConditionConnection bind(const SharedPtr<ActionMapImpl>& map, const ActionId& id,
-                                    SharedPtr<ActionCondition> condition);
+                                    SharedPtr<ActionCondition> condition, const void* before = nullptr);
     /// Removes the binding that `connection` names, if this map still holds it.
     void unbind(const ConditionConnection& connection);
 
@@ -200,6 +201,12 @@ struct MapAccess {
     static ConditionConnection connectionOf(const SharedPtr<ActionMapImpl>& part, const SharedPtr<Entry>& entry,
                                             const SharedPtr<ActionCondition>& condition) {
         return ConditionConnection(part, entry->result.id, entry, condition);
+    }
+    /// Binds `condition` as `ActionMap::reg` does, but right before the action's binding of the
+    /// condition at `before` while it has one.
+    static ConditionConnection bindBefore(const ActionMap& map, const ActionId& id,
+                                          SharedPtr<ActionCondition> condition, const void* before) {
+        return ActionMapImpl::bind(map.m_impl, id, std::move(condition), before);
     }
 };
 

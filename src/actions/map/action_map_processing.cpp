@@ -61,7 +61,7 @@ float largestComponent(const vesk::math::Vector3& v) {
 // Out of line: only actions that ask for it get here.
 [[gnu::noinline]] void combine(PendingAction& action, const vesk::math::Vector3& value,
                                const SnapshotBinding& binding) {
-    if (action.entry->combining == ACB_LARGEST) {
+    if (action.entry->combining == AC_LARGEST) {
         if (value.length() > action.value.length()) {
             action.value = value;
             action.driver = binding.condition;
@@ -87,7 +87,7 @@ float largestComponent(const vesk::math::Vector3& v) {
     const bool held = detail::evaluateFast(binding.evaluator, binding.condition, value);
     if (__builtin_expect(!held || binding.blocked, 1)) return false;
     Entry* entry = snapshot.entries[binding.action].get();
-    if (__builtin_expect(entry->combining == ACB_FIRST, 1)) {
+    if (__builtin_expect(entry->combining == AC_FIRST, 1)) {
         pending.push_back(PendingAction{entry, value, 0.0f, binding.condition, binding.index});
         return true;
     }
@@ -178,14 +178,14 @@ void ActionMap::update() { detail::updateOver(*m_impl, nullptr); }
 
 bool ActionMap::setCombining(const ActionId& id, ActionCombining rule) {
     Entry* entry = m_impl->findEntry(id.id());
-    if (entry == nullptr || rule < ACB_FIRST || rule > ACB_SUM) return false;
+    if (entry == nullptr || rule < AC_FIRST || rule > AC_SUM) return false;
     entry->combining = static_cast<unsigned char>(rule);
     return true;
 }
 
 ActionCombining ActionMap::getCombining(const ActionId& id) const {
     const Entry* entry = m_impl->findEntry(id.id());
-    return entry != nullptr ? static_cast<ActionCombining>(entry->combining) : ACB_FIRST;
+    return entry != nullptr ? static_cast<ActionCombining>(entry->combining) : AC_FIRST;
 }
 
 ActionState ActionMap::getState(const ActionId& id) const {

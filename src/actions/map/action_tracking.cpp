@@ -271,7 +271,9 @@ struct Step {
         StatePool& pool = *entry.statePool;
         const std::uint32_t slot = entry.keptSlot;
         ActionState& state = pool.state(slot);
+        // Looked up at the first phase told, if the action has subscribers.
         const bool told = phases != nullptr && pool.hasPhases(slot);
+        PhaseSignal* signal = nullptr;
         // What the stretch under way keeps, worked on here and kept again only while one is.
         Stretch stretch;
         if (const Stretch* kept = pool.stretch(slot)) stretch = *kept;
@@ -290,8 +292,10 @@ struct Step {
         const bool active = stepState(
             state, stretch.performed, stretch.startedAt, now, clocked, found,
             [&](ActionPhase phase) {
-                stretch.progressed = stretch.progressed || phase == ACP_PROGRESSED;
-                if (told) phases->push_back(PhaseEvent{&entry, phase});
+                stretch.progressed = stretch.progressed || phase == AP_PROGRESSED;
+                if (!told) return;
+                if (signal == nullptr) signal = pool.findPhases(slot);
+                phases->push_back(PhaseEvent{&entry, phase, signal});
             },
             [&] { return leaving ? ACR_DISABLED : endingOf(stretch, entry, bindings, masked); });
         if (!active) {
@@ -468,11 +472,8 @@ void settleStates(ActionMapImpl& map, const BindingSnapshot& snapshot, const Sna
 
 void tellPhases(const std::vector<PhaseEvent>& phases) {
     // A subscriber's nested update of the same map tells its phases from a list of its own.
-    for (const PhaseEvent& event : phases) {
-        Entry& entry = *event.entry;
-        // Looked up at each: a subscriber may subscribe others, and so move the signals' table.
-        if (PhaseSignal* signal = entry.statePool->findPhases(entry.keptSlot)) (*signal)(event.phase, entry.keptState());
-    }
+    for (const PhaseEvent& event : phases)
+        if (event.signal != nullptr) (*event.signal)(event.phase, event.entry->keptState());
 }
 
 void endStates(ActionMapImpl& map) {
@@ -539,15 +540,15 @@ ActionState& trackEntry(ActionMapImpl& map, Entry& entry) {
 
 std::string_view actionPhaseName(ActionPhase phase) {
     switch (phase) {
-        case ACP_STARTED:
+        case AP_STARTED:
             return "started";
-        case ACP_PERFORMED:
+        case AP_PERFORMED:
             return "performed";
-        case ACP_ENDED:
+        case AP_ENDED:
             return "ended";
-        case ACP_CANCELLED:
+        case AP_CANCELLED:
             return "cancelled";
-        case ACP_PROGRESSED:
+        case AP_PROGRESSED:
             return "progressed";
     }
     return {};

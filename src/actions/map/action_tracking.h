@@ -28,7 +28,7 @@ struct Stretch {
     // The condition of the binding that last drove the action: compared, never called.
     const ActionCondition* driver = nullptr;
     bool performed = false;  // held at least once in the stretch
-    // Whether the last update told (or would have told) `ACP_PROGRESSED`, for a view's phases.
+    // Whether the last update told (or would have told) `AP_PROGRESSED`, for a view's phases.
     bool progressed = false;
     // The driver's index in the snapshot it was found in, for an action without records: checked
     // against the snapshot the stretch ends in before it is trusted.
@@ -120,10 +120,12 @@ struct TrackedAction {
     bool resting;
 };
 
-/// A phase to tell once the update's other subscribers have been called.
+/// A phase to tell once the update's other subscribers have been called, with the action's
+/// phase signal: the entry, held by the snapshot of the update, keeps it until then.
 struct PhaseEvent {
     ActionMap::ActionMapEntry* entry;
     ActionPhase phase;
+    PhaseSignal* signal;
 };
 
 /// Whether the bindings of `conditions` need records (`TrackedBinding`): one is timed or of a

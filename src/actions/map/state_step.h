@@ -50,7 +50,7 @@ bool stepState(ActionState& state, bool& performed, double& startedAt, double no
     if (restarted) {
         state.ended = true;
         state.cancelReason = performed ? ACR_NONE : ACR_INCOMPLETE;
-        tell(performed ? ACP_ENDED : ACP_CANCELLED);
+        tell(performed ? AP_ENDED : AP_CANCELLED);
     }
     if (!active) {
         state.active = false;
@@ -67,7 +67,7 @@ bool stepState(ActionState& state, bool& performed, double& startedAt, double no
         state.seconds = clocked ? std::max(0.0, now - startedAt) : 0.0;
         state.ended = true;
         state.cancelReason = ending();
-        tell(state.cancelReason == ACR_NONE ? ACP_ENDED : ACP_CANCELLED);
+        tell(state.cancelReason == ACR_NONE ? AP_ENDED : AP_CANCELLED);
         return false;
     }
     if (!wasActive || restarted) {
@@ -75,7 +75,7 @@ bool stepState(ActionState& state, bool& performed, double& startedAt, double no
         state.frames = 1;
         startedAt = now;
         performed = false;
-        tell(ACP_STARTED);
+        tell(AP_STARTED);
     } else {
         ++state.frames;
     }
@@ -88,10 +88,10 @@ bool stepState(ActionState& state, bool& performed, double& startedAt, double no
     state.waiting = found.waiting;
     if (found.held) {
         performed = true;
-        tell(ACP_PERFORMED);
+        tell(AP_PERFORMED);
     } else if (!state.started &&
                (state.progress != progressBefore || state.taps != tapsBefore || state.steps != stepsBefore)) {
-        tell(ACP_PROGRESSED);
+        tell(AP_PROGRESSED);
     }
     return true;
 }

@@ -19,15 +19,15 @@ ActionState ActionStateView::findState(const ActionId& id) const {
 bool ActionStateView::hasPhase(const ActionId& id, ActionPhase phase) const {
     const ActionState state = getState(id);
     switch (phase) {
-        case ACP_STARTED:
+        case AP_STARTED:
             return state.started;
-        case ACP_PERFORMED:
+        case AP_PERFORMED:
             return state.held;
-        case ACP_ENDED:
+        case AP_ENDED:
             return state.ended && state.cancelReason == ACR_NONE;
-        case ACP_CANCELLED:
+        case AP_CANCELLED:
             return state.ended && state.cancelReason != ACR_NONE;
-        case ACP_PROGRESSED: {
+        case AP_PROGRESSED: {
             const detail::Entry* entry = state.bound ? m_map->findEntry(id.id()) : nullptr;
             if (entry == nullptr || !entry->isKept()) return false;
             const detail::Stretch* stretch = entry->statePool->stretch(entry->keptSlot);

@@ -120,7 +120,7 @@ TEST_F(GyroAim, PitchIsThePadsOwnInLocalAndPlayerSpaceAndLevelInWorldSpace) {
 TEST_F(GyroAim, TakesTheBiasOffWherePadGyroDoesNot) {
     pad.tracker.setBias({0, 0.3f, 0});
     GyroAimActionCondition aim(&pad, &clock, inSpace(GS_LOCAL));
-    GyroActionCondition old(&pad, GYA_AIM, &clock, 0);
+    GyroActionCondition old(&pad, GA_AIM, &clock, 0);
     pad.report(time += kFrame);
     aim();
     old();

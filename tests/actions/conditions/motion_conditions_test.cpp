@@ -42,24 +42,24 @@ TEST_F(MotionConditions, GyroTurnsTheRateIntoTheTurnOfTheFrame) {
         bool holds;
         Vector3 value;
     } rows[] = {
-        {"yaw at 60 frames a second", GYA_Y, {0, 2, 0}, 1.0 / 60, 0, true, {2.0f / 60, 0, 0}},
-        {"pitch keeps its sign", GYA_X, {-1.5f, 0, 0}, 0.1, 0, true, {-0.15f, 0, 0}},
-        {"roll", GYA_Z, {0, 0, 3}, 0.25, 0, true, {0.75f, 0, 0}},
-        {"one axis ignores the others", GYA_Y, {5, 0, 5}, 0.5, 0, false, {}},
-        {"aim: turning left moves left, tipping up moves up", GYA_AIM, {1, 2, 7}, 0.25, 0, true, {-0.5f, -0.25f, 0}},
-        {"the dead zone is taken off the rate", GYA_Y, {0, 1, 0}, 0.25, 0.25f, true, {0.1875f, 0, 0}},
-        {"a negative rate loses the dead zone too", GYA_Y, {0, -1, 0}, 0.25, 0.25f, true, {-0.1875f, 0, 0}},
-        {"inside the dead zone", GYA_Y, {0, 0.04f, 0}, 0.5, GyroActionCondition::kDefaultDeadZone, false, {}},
-        {"at the dead zone", GYA_Y, {0, 0.25f, 0}, 0.5, 0.25f, false, {}},
-        {"aim's dead zone is round", GYA_AIM, {4, 3, 0}, 0.1, 1, true, {-0.24f, -0.32f, 0}},
-        {"aim inside its round dead zone", GYA_AIM, {0.6f, 0.6f, 0}, 0.1, 1, false, {}},
-        {"a clock standing still turns nothing", GYA_Y, {0, 2, 0}, 0, 0, false, {}},
-        {"a clock going back turns nothing", GYA_Y, {0, 2, 0}, -1, 0, false, {}},
-        {"a stalled frame counts as the longest step", GYA_Y, {0, 2, 0}, 3, 0, true, {0.5f, 0, 0}},
-        {"NaN reads as still", GYA_Y, {0, kNaN, 0}, 0.5, 0, false, {}},
-        {"infinity reads as still", GYA_Y, {0, -kInf, 0}, 0.5, 0, false, {}},
-        {"a huge rate is clamped", GYA_Y, {0, -1e9f, 0}, 0.1, 0, true, {-PadMotion::kMaxAngularRate * 0.1f, 0, 0}},
-        {"aim keeps its good component", GYA_AIM, {kNaN, 2, 0}, 0.25, 0, true, {-0.5f, 0, 0}},
+        {"yaw at 60 frames a second", GA_Y, {0, 2, 0}, 1.0 / 60, 0, true, {2.0f / 60, 0, 0}},
+        {"pitch keeps its sign", GA_X, {-1.5f, 0, 0}, 0.1, 0, true, {-0.15f, 0, 0}},
+        {"roll", GA_Z, {0, 0, 3}, 0.25, 0, true, {0.75f, 0, 0}},
+        {"one axis ignores the others", GA_Y, {5, 0, 5}, 0.5, 0, false, {}},
+        {"aim: turning left moves left, tipping up moves up", GA_AIM, {1, 2, 7}, 0.25, 0, true, {-0.5f, -0.25f, 0}},
+        {"the dead zone is taken off the rate", GA_Y, {0, 1, 0}, 0.25, 0.25f, true, {0.1875f, 0, 0}},
+        {"a negative rate loses the dead zone too", GA_Y, {0, -1, 0}, 0.25, 0.25f, true, {-0.1875f, 0, 0}},
+        {"inside the dead zone", GA_Y, {0, 0.04f, 0}, 0.5, GyroActionCondition::kDefaultDeadZone, false, {}},
+        {"at the dead zone", GA_Y, {0, 0.25f, 0}, 0.5, 0.25f, false, {}},
+        {"aim's dead zone is round", GA_AIM, {4, 3, 0}, 0.1, 1, true, {-0.24f, -0.32f, 0}},
+        {"aim inside its round dead zone", GA_AIM, {0.6f, 0.6f, 0}, 0.1, 1, false, {}},
+        {"a clock standing still turns nothing", GA_Y, {0, 2, 0}, 0, 0, false, {}},
+        {"a clock going back turns nothing", GA_Y, {0, 2, 0}, -1, 0, false, {}},
+        {"a stalled frame counts as the longest step", GA_Y, {0, 2, 0}, 3, 0, true, {0.5f, 0, 0}},
+        {"NaN reads as still", GA_Y, {0, kNaN, 0}, 0.5, 0, false, {}},
+        {"infinity reads as still", GA_Y, {0, -kInf, 0}, 0.5, 0, false, {}},
+        {"a huge rate is clamped", GA_Y, {0, -1e9f, 0}, 0.1, 0, true, {-PadMotion::kMaxAngularRate * 0.1f, 0, 0}},
+        {"aim keeps its good component", GA_AIM, {kNaN, 2, 0}, 0.25, 0, true, {-0.5f, 0, 0}},
         {"an axis of no name", static_cast<GyroAxis>(9), {1, 1, 1}, 0.5, 0, false, {}},
     };
     for (const auto& row : rows) {
@@ -94,7 +94,7 @@ TEST_F(MotionConditions, GyroHoldsNothingWithoutASensorAClockOrAPad) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         for (FakeMotionPad* motion : {&pad, &noGyro, &gone}) motion->angularRate = {3, 3, 3};
-        GyroActionCondition gyro(row.pad, GYA_AIM, row.clock, 0);
+        GyroActionCondition gyro(row.pad, GA_AIM, row.clock, 0);
         for (int frame = 0; frame < 3; ++frame) {
             clock.advance(0.1);
             EXPECT_FALSE(gyro().first);
@@ -107,7 +107,7 @@ TEST_F(MotionConditions, GyroHoldsNothingWithoutASensorAClockOrAPad) {
 // The sensors cost the pad reports: they are turned on when a condition first looks at the pad,
 // at a start and when the pad comes back, never at every frame.
 TEST_F(MotionConditions, GyroTurnsTheSensorsOnWhenItReadsThePadNotEveryFrame) {
-    GyroActionCondition gyro(&pad, GYA_Y, &clock);
+    GyroActionCondition gyro(&pad, GA_Y, &clock);
     EXPECT_FALSE(pad.motionEnabled);  // building asks nothing
     gyro();
     EXPECT_TRUE(pad.motionEnabled);
@@ -136,7 +136,7 @@ TEST_F(MotionConditions, GyroTurnsTheSensorsOnWhenItReadsThePadNotEveryFrame) {
 
 TEST_F(MotionConditions, GyroCountsOnlyTheTimeSinceItLastLookedOrStarted) {
     pad.angularRate = {0, 1, 0};
-    GyroActionCondition gyro(&pad, GYA_Y, &clock, 0);
+    GyroActionCondition gyro(&pad, GA_Y, &clock, 0);
     pad.motionEnabled = true;
 
     // A start takes the time, so that the first frame after it turns.
@@ -184,26 +184,26 @@ TEST_F(MotionConditions, TiltReadsWhereGravityPointsAsAStick) {
         bool holds;
         Vector3 value;
     } rows[] = {
-        {"level", TLA_XY, gravityAt(0, 0), 0, false, {}},
-        {"right side down", TLA_X, gravityAt(sixth, 0), 0, true, {0.5f, 0, 0}},
-        {"left side down", TLA_X, gravityAt(-sixth, 0), 0, true, {-0.5f, 0, 0}},
-        {"far edge up", TLA_Y, gravityAt(0, sixth), 0, true, {0.5f, 0, 0}},
-        {"sideways ignores lengthways", TLA_X, gravityAt(0, sixth), 0, false, {}},
-        {"rescaled from the dead zone", TLA_X, gravityAt(sixth, 0), 0.2f, true, {0.375f, 0, 0}},
-        {"inside the dead zone", TLA_X, gravityAt(sixth, 0), 0.5f, false, {}},
-        {"on its side", TLA_X, {-kGravity, 0, 0}, 0, true, {1, 0, 0}},
-        {"both, as a stick", TLA_XY, gravityAt(sixth, 0), 0, true, {0.5f, 0, 0}},
+        {"level", TA_XY, gravityAt(0, 0), 0, false, {}},
+        {"right side down", TA_X, gravityAt(sixth, 0), 0, true, {0.5f, 0, 0}},
+        {"left side down", TA_X, gravityAt(-sixth, 0), 0, true, {-0.5f, 0, 0}},
+        {"far edge up", TA_Y, gravityAt(0, sixth), 0, true, {0.5f, 0, 0}},
+        {"sideways ignores lengthways", TA_X, gravityAt(0, sixth), 0, false, {}},
+        {"rescaled from the dead zone", TA_X, gravityAt(sixth, 0), 0.2f, true, {0.375f, 0, 0}},
+        {"inside the dead zone", TA_X, gravityAt(sixth, 0), 0.5f, false, {}},
+        {"on its side", TA_X, {-kGravity, 0, 0}, 0, true, {1, 0, 0}},
+        {"both, as a stick", TA_XY, gravityAt(sixth, 0), 0, true, {0.5f, 0, 0}},
         {"both, round dead zone",
-         TLA_XY,
+         TA_XY,
          Vector3(-0.3f, 0.8660254f, -0.4f) * kGravity,
          0.25f,
          true,
          {0.2f, 0.8f / 3, 0}},
-        {"the strength of gravity does not count", TLA_X, gravityAt(sixth, 0) * 2.0f, 0, true, {0.5f, 0, 0}},
-        {"free fall reads no direction", TLA_XY, {-0.5f, 0, 0}, 0, false, {}},
-        {"NaN reads as 0", TLA_X, {kNaN, kGravity, 0}, 0, false, {}},
-        {"a huge reading is clamped", TLA_X, {-1e9f, PadMotion::kMaxAcceleration, 0}, 0, true, {std::sqrt(0.5f), 0, 0}},
-        {"a dead zone of 1 never holds", TLA_X, {-kGravity, 0, 0}, 1, false, {}},
+        {"the strength of gravity does not count", TA_X, gravityAt(sixth, 0) * 2.0f, 0, true, {0.5f, 0, 0}},
+        {"free fall reads no direction", TA_XY, {-0.5f, 0, 0}, 0, false, {}},
+        {"NaN reads as 0", TA_X, {kNaN, kGravity, 0}, 0, false, {}},
+        {"a huge reading is clamped", TA_X, {-1e9f, PadMotion::kMaxAcceleration, 0}, 0, true, {std::sqrt(0.5f), 0, 0}},
+        {"a dead zone of 1 never holds", TA_X, {-kGravity, 0, 0}, 1, false, {}},
         {"an axis of no name", static_cast<TiltAxis>(5), gravityAt(sixth, 0), 0, false, {}},
     };
     for (const auto& row : rows) {
@@ -224,7 +224,7 @@ TEST_F(MotionConditions, TiltHoldsNothingWithoutAnAccelerometer) {
     gyroOnly.acceleration = {-kGravity, 0, 0};
     for (JoystickDevice* device : {static_cast<JoystickDevice*>(&plain), static_cast<JoystickDevice*>(&gyroOnly),
                                    static_cast<JoystickDevice*>(nullptr)}) {
-        TiltActionCondition tilt(device, TLA_X, 0);
+        TiltActionCondition tilt(device, TA_X, 0);
         tilt.onStartConditionProcessing();
         EXPECT_FALSE(tilt().first);
         EXPECT_FALSE(tilt().first);
@@ -234,8 +234,8 @@ TEST_F(MotionConditions, TiltHoldsNothingWithoutAnAccelerometer) {
 
 TEST_F(MotionConditions, DeadZonesTakeNoNegativeOrNaNValue) {
     for (float given : {-1.0f, kNaN}) {
-        GyroActionCondition gyro(&pad, GYA_Y, &clock, given);
-        TiltActionCondition tilt(&pad, TLA_X, given);
+        GyroActionCondition gyro(&pad, GA_Y, &clock, given);
+        TiltActionCondition tilt(&pad, TA_X, given);
         EXPECT_EQ(gyro.getDeadZone(), 0.0f);
         EXPECT_EQ(tilt.getDeadZone(), 0.0f);
         gyro.setDeadZone(0.5f);

@@ -118,9 +118,9 @@ TEST_F(ControlCaptureTest, AnAxisCountsOnlyStrictlyPastTheThreshold) {
     EXPECT_EQ(capture.update(), CPS_CAPTURED);
 
     capture.setAxisThreshold(7.0f);  // clamped to 1: a full push never counts
-    EXPECT_EQ(capture.axisThreshold(), 1.0f);
+    EXPECT_EQ(capture.getAxisThreshold(), 1.0f);
     capture.setAxisThreshold(std::nanf(""));
-    EXPECT_EQ(capture.axisThreshold(), 1.0f);
+    EXPECT_EQ(capture.getAxisThreshold(), 1.0f);
 }
 
 TEST_F(ControlCaptureTest, SeveralControlsInOneFrameGiveTheKeyboardFirstThenLowerIndices) {

@@ -400,7 +400,7 @@ TEST_F(BindingFile, DescriptionsReadBackToTheSameBinding) {
     add(new AxisComposite(key, trigger));
     add(new VectorComposite(key, ctrl, trigger, stick));
     add(new ScaleModifier(look, vesk::math::Vector3(2.0f, -1.5f, 1e-7f)));
-    add(new ScaleModifier(SharedPtr<ActionCondition>(new GyroActionCondition(&pad0, GYA_AIM, &clock)), {1.5f, -2, 1}));
+    add(new ScaleModifier(SharedPtr<ActionCondition>(new GyroActionCondition(&pad0, GA_AIM, &clock)), {1.5f, -2, 1}));
     add(new InvertModifier(look, false, true));
     add(new InvertModifier(stick, true, false, true));
     add(new ClampModifier(stick, -0.25f, 0.75f));

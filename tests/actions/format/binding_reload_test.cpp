@@ -128,6 +128,36 @@ TEST_F(BindingReload, FormsStayWhenTheyReadTheSame) {
     }
 }
 
+// A line changed among an action's many replaces that binding alone: those before and after it
+// stay the same conditions, and the action's bindings stay in file order.
+TEST_F(BindingReload, OneLineChangedAmongManyReplacesItAlone) {
+    const auto file = [](const char* middle) {
+        return std::string("forward=key_a\nforward=key_b\n") + middle + "\nforward=key_d\nforward=key_e\n";
+    };
+    ASSERT_TRUE(reload(file("forward=key_c")));
+    map.start();
+    const auto conditions = [this] {
+        std::vector<const void*> out;
+        const std::vector<ActionMap::ActionBindings> listed = map.listBindings();
+        for (const ActionMap::BindingInfo& info : listed.at(0).bindings) out.push_back(info.connection.condition());
+        return out;
+    };
+    const std::vector<const void*> before = conditions();
+    ASSERT_TRUE(reload(file("forward=key_x")));
+    EXPECT_EQ(bindings(), (Log{"forward: key_a,pressed key_b,pressed key_x,pressed key_d,pressed key_e,pressed"}));
+    const std::vector<const void*> after = conditions();
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_NE(after[2], before[2]);
+    EXPECT_EQ(after[3], before[3]);
+    EXPECT_EQ(after[4], before[4]);
+    // Started with the map: the new binding holds at once.
+    keyboard.press(KC_X);
+    map.update();
+    EXPECT_TRUE(map.getState(ACTIONID_FORWARD).held);
+}
+
 TEST_F(BindingReload, AFileThatCannotBeReadChangesNothing) {
     ASSERT_TRUE(reload("forward=key_w,continuous\nfire1=key_space\n"));
     const Log before = bindings();

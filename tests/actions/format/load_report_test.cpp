@@ -24,6 +24,7 @@ using vesk::input::testing::FakeJoystick;
 using vesk::input::testing::FakeKeyboard;
 using vesk::input::testing::FakeMouse;
 using vesk::input::testing::TempDir;
+using vesk::input::testing::explanationText;
 
 class LoadReportTest : public ::testing::Test {
 protected:
@@ -87,6 +88,15 @@ TEST_F(LoadReportTest, EachLineSaysWhatExplainBindingLineSaysOnTheSameDevices) {
         {"use=combo(key_down,key_right,key_p,0.2)", noClock, BLO_NO_CLOCK, 0},
         {"forward=smooth_time(mouse_move_up,0.1)", noClock, BLO_NO_CLOCK, 0},
         {"forward=smooth(mouse_move_up,4)", noClock, BLO_BINDS, 1},
+        {"left=axis(key_a,continuous,key_d,continuous)", all(), BLO_BINDS, 1},
+        {"user=vector(key_w,continuous,key_s,continuous,key_a,continuous,key_d,continuous)", all(), BLO_BINDS, 1},
+        {"fire2=chord(pad_a,pad_left_shoulder)", all(), BLO_BINDS, 2},
+        {"forward=vector(hold(key_w,1),key_s,key_a,key_d)", all(), BLO_BINDS, 1},
+        {"strafe_left=pad_left_stick_left,continuous,0.3", all(), BLO_BINDS, 2},
+        {"forward=pad_left_stick,continuous,0.2", all(), BLO_BINDS, 2},
+        {"pitch_up=pad_hat_0_up", all(), BLO_BINDS, 2},
+        {"rotate_left=mouse_move_left", all(), BLO_BINDS, 1},
+        {"fire2=Mouse_Right,pressed_released", all(), BLO_BINDS, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line.substr(0, 60));
@@ -102,7 +112,8 @@ TEST_F(LoadReportTest, EachLineSaysWhatExplainBindingLineSaysOnTheSameDevices) {
         EXPECT_EQ(line.explanation.outcome, row.outcome);
         EXPECT_EQ(alone.outcome, row.outcome);
         EXPECT_EQ(line.explanation.problem, alone.problem);
-        EXPECT_EQ(line.explanation.binding.text, alone.binding.text);
+        EXPECT_EQ(explanationText(line.explanation), explanationText(alone));
+        EXPECT_EQ(line.explanation.binding.controls, alone.binding.controls);
         EXPECT_EQ(line.bindings, row.bindings);
         EXPECT_EQ(made, row.bindings);
         EXPECT_EQ(report.bindings, row.bindings);

@@ -140,7 +140,7 @@ TEST_F(MotionBindings, GyroAimAndFlickStickLinesSayTheirSettings) {
     const BindingLineExplanation ratcheted =
         explainBindingLine("user=gyro_aim(pad_gyro,ratchet,pad_right_shoulder)", devices);
     EXPECT_EQ(ratcheted.binding.controls,
-              (std::vector<Control>{{CTL_PAD_GYRO, GYA_AIM, 0}, {CTL_PAD_BUTTON, GPB_RIGHT_SHOULDER, 0}}));
+              (std::vector<Control>{{CTL_PAD_GYRO, GA_AIM, 0}, {CTL_PAD_BUTTON, GPB_RIGHT_SHOULDER, 0}}));
 }
 
 // The gyro turns rates into a frame's turn with the clock: without it a line binds nothing and
@@ -182,13 +182,13 @@ TEST_F(MotionBindings, MotionHasNamesLabelsAndOverlapsOfItsOwn) {
         Control control;
         const char* label;
     } names[] = {
-        {"pad_gyro", {CTL_PAD_GYRO, GYA_AIM, 0}, "Gyro aim"},
-        {"pad_gyro_x", {CTL_PAD_GYRO, GYA_X, 0}, "Gyro pitch"},
-        {"pad_gyro_y", {CTL_PAD_GYRO, GYA_Y, 0}, "Gyro yaw"},
-        {"pad_gyro_z", {CTL_PAD_GYRO, GYA_Z, 0}, "Gyro roll"},
-        {"pad_tilt", {CTL_PAD_TILT, TLA_XY, 0}, "Tilt"},
-        {"pad_tilt_x", {CTL_PAD_TILT, TLA_X, 0}, "Tilt sideways"},
-        {"pad_tilt_y", {CTL_PAD_TILT, TLA_Y, 0}, "Tilt forwards and back"},
+        {"pad_gyro", {CTL_PAD_GYRO, GA_AIM, 0}, "Gyro aim"},
+        {"pad_gyro_x", {CTL_PAD_GYRO, GA_X, 0}, "Gyro pitch"},
+        {"pad_gyro_y", {CTL_PAD_GYRO, GA_Y, 0}, "Gyro yaw"},
+        {"pad_gyro_z", {CTL_PAD_GYRO, GA_Z, 0}, "Gyro roll"},
+        {"pad_tilt", {CTL_PAD_TILT, TA_XY, 0}, "Tilt"},
+        {"pad_tilt_x", {CTL_PAD_TILT, TA_X, 0}, "Tilt sideways"},
+        {"pad_tilt_y", {CTL_PAD_TILT, TA_Y, 0}, "Tilt forwards and back"},
     };
     const std::vector<std::string> listed = controlNames();
     for (const auto& row : names) {

@@ -132,6 +132,15 @@ TEST_F(TouchBindings, NamesAndLabelsReadBack) {
     }
 }
 
+// A button inside an interaction is still one to draw; a gesture is none.
+TEST_F(TouchBindings, OnScreenControlsInsideInteractionsAreListedToo) {
+    EXPECT_EQ(load("use=hold(touch_button(0.8,0.8,0.2,0.2,continuous),0.5)\nuser=touch_tap\n"), 2u);
+    const std::vector<OnScreenControl> controls = onScreenControlsOf(map);
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_NE(controls[0].button, nullptr);
+    EXPECT_EQ(controls[0].action, ACTIONID_USE);
+}
+
 TEST_F(TouchBindings, AStickOnTheScreenAndThePadsStickDriveOneActionAndTheGameCanDrawIt) {
     const ActionId& move = ACTIONID_USER;
     const ActionId& jump = ACTIONID_USE;

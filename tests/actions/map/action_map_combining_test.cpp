@@ -37,34 +37,34 @@ TEST(ActionMapCombining, CombinesTheValuesOfBindingsThatHold) {
     const Part key{true, {1, 0, 0}};
     const Part off{false, {1, 0, 0}};
     const CombiningRow rows[] = {
-        {"first: the keyboard hides the stick", ACB_FIRST, {key, {true, {0.4f, 0.3f, 0}}}, {"R:forward(1,0,0)"}},
-        {"first: only those that hold", ACB_FIRST, {off, {true, {0.4f, 0.3f, 0}}}, {"R:forward(0.4,0.3,0)"}},
+        {"first: the keyboard hides the stick", AC_FIRST, {key, {true, {0.4f, 0.3f, 0}}}, {"R:forward(1,0,0)"}},
+        {"first: only those that hold", AC_FIRST, {off, {true, {0.4f, 0.3f, 0}}}, {"R:forward(0.4,0.3,0)"}},
         {"largest: a full push beats a small one",
-         ACB_LARGEST,
+         AC_LARGEST,
          {{true, {0.2f, 0, 0}}, {true, {0, -0.9f, 0}}},
          {"R:forward(0,-0.9,0)"}},
         {"largest: the first of equal ones",
-         ACB_LARGEST,
+         AC_LARGEST,
          {{true, {0.6f, 0, 0}}, {true, {0, 0.6f, 0}}},
          {"R:forward(0.6,0,0)"}},
         {"largest: one that does not hold counts not",
-         ACB_LARGEST,
+         AC_LARGEST,
          {{true, {0.2f, 0, 0}}, {false, {1, 0, 0}}},
          {"R:forward(0.2,0,0)"}},
         {"sum: within the range",
-         ACB_SUM,
+         AC_SUM,
          {{true, {0.25f, 0, 0}}, off, {true, {0.5f, -0.5f, 0}}},
          {"R:forward(0.75,-0.5,0)"}},
         {"sum: clamped to the range of keys and sticks",
-         ACB_SUM,
+         AC_SUM,
          {key, {true, {0.75f, -1, 0}}, {true, {0, -1, 0}}},
          {"R:forward(1,-1,0)"}},
         {"sum: mouse movement widens the range",
-         ACB_SUM,
+         AC_SUM,
          {{true, {30, -4, 0}}, key, {true, {2, 0, 0}}},
          {"R:forward(30,-4,0)"}},
-        {"sum: opposite pushes cancel", ACB_SUM, {{true, {1, 0, 0}}, {true, {-1, 0, 0}}}, {"R:forward(0,0,0)"}},
-        {"sum: none holds, nothing fires", ACB_SUM, {off, off}, {}},
+        {"sum: opposite pushes cancel", AC_SUM, {{true, {1, 0, 0}}, {true, {-1, 0, 0}}}, {"R:forward(0,0,0)"}},
+        {"sum: none holds, nothing fires", AC_SUM, {off, off}, {}},
     };
     for (const CombiningRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -88,21 +88,21 @@ TEST(ActionMapCombining, CombinesTheValuesOfBindingsThatHold) {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const bool earlierHeld = std::any_of(row.parts.begin(), row.parts.begin() + static_cast<long>(i),
                                                  [](const Part& p) { return p.holds; });
-            EXPECT_EQ(parts[i]->evaluations, row.rule == ACB_FIRST && earlierHeld ? 0 : 1) << "binding " << i;
+            EXPECT_EQ(parts[i]->evaluations, row.rule == AC_FIRST && earlierHeld ? 0 : 1) << "binding " << i;
         }
     }
 }
 
 TEST(ActionMapCombining, TheRuleLivesWithTheEntry) {
     ActionMap map;
-    EXPECT_FALSE(map.setCombining(ACTIONID_FIRE1, ACB_SUM));  // never bound
-    EXPECT_EQ(map.getCombining(ACTIONID_FIRE1), ACB_FIRST);
+    EXPECT_FALSE(map.setCombining(ACTIONID_FIRE1, AC_SUM));  // never bound
+    EXPECT_EQ(map.getCombining(ACTIONID_FIRE1), AC_FIRST);
     const ConditionConnection a = map.reg(ACTIONID_FIRE1, new FakeCondition(true, {0.5f, 0, 0}));
     EXPECT_FALSE(map.setCombining(ACTIONID_FIRE1, static_cast<ActionCombining>(7)));
-    EXPECT_EQ(map.getCombining(ACTIONID_FIRE1), ACB_FIRST);
-    ASSERT_TRUE(map.setCombining(ACTIONID_FIRE1, ACB_SUM));
+    EXPECT_EQ(map.getCombining(ACTIONID_FIRE1), AC_FIRST);
+    ASSERT_TRUE(map.setCombining(ACTIONID_FIRE1, AC_SUM));
     ActionMap copy(map);
-    EXPECT_EQ(copy.getCombining(ACTIONID_FIRE1), ACB_SUM);
+    EXPECT_EQ(copy.getCombining(ACTIONID_FIRE1), AC_SUM);
     const ConditionConnection b = map.replace(a, SharedPtr<ActionCondition>(new FakeCondition(true, {0.5f, 0, 0})));
     map.reg(ACTIONID_FIRE1, new FakeCondition(true, {0.25f, 0, 0}));
     ActionRecorder recorder;
@@ -111,7 +111,7 @@ TEST(ActionMapCombining, TheRuleLivesWithTheEntry) {
     EXPECT_EQ(recorder.take(), (Log{"V:fire1", "R:fire1(0.75,0,0)"}));
     map.clear();
     map.reg(ACTIONID_FIRE1, new FakeCondition(true));
-    EXPECT_EQ(map.getCombining(ACTIONID_FIRE1), ACB_FIRST);
+    EXPECT_EQ(map.getCombining(ACTIONID_FIRE1), AC_FIRST);
 }
 
 // A binding blocked by a higher layer counts as not holding under every rule.
@@ -124,7 +124,7 @@ TEST(ActionMapCombining, ABlockedBindingAddsNothing) {
     key->describeAs({{CTL_KEY, KC_W, 0}}, "key_w,continuous");
     gameplay.reg(ACTIONID_FORWARD, key);
     gameplay.reg(ACTIONID_FORWARD, new FakeCondition(true, {0.5f, 0, 0}));
-    ASSERT_TRUE(gameplay.setCombining(ACTIONID_FORWARD, ACB_SUM));
+    ASSERT_TRUE(gameplay.setCombining(ACTIONID_FORWARD, AC_SUM));
     ActionMapLayers layers;
     layers.add(gameplay, 0);
     layers.add(menu, 10);

@@ -1,13 +1,17 @@
 // Start, stop, update and subscriptions: what fires, in which order, and what exceptions leave.
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
 
 #include <vesk/input/action_map.h>
+#include <vesk/input/interactions.h>
+#include <vesk/input/motion_conditions.h>
 
 #include "action_recorder.h"
 #include "fake_devices.h"
@@ -31,7 +35,9 @@ using vesk::input::testing::ActionRecorder;
 using vesk::input::testing::FakeCondition;
 using vesk::input::testing::FakeJoystick;
 using vesk::input::testing::FakeKeyboard;
+using vesk::input::testing::FakeMotionPad;
 using vesk::input::testing::FakeMouse;
+using vesk::input::testing::FakeTrackedPad;
 using vesk::math::Vector3;
 using Log = std::vector<std::string>;
 
@@ -384,6 +390,97 @@ TEST(ActionMapProcessing, JoystickAxisConditionsFireAsTheirOwnEvaluationSays) {
                     EXPECT_EQ(mapConnectedQueries, joystick.connectedQueries - connectedQueries - mapConnectedQueries);
                 }
             }
+        }
+    }
+}
+
+// The same for the gyro conditions, which the walk decides itself too: pad_gyro as aim and on
+// one axis, gyro aim smoothed, with a ratchet and on a pad that offers no tracker, over a pad
+// lying still and turning, a NaN reading, the clock stalling, going back and leaping, the
+// ratchet held and the pad leaving and coming back. The map fires exactly when operator() holds,
+// with the same value to the bit, and asks the pad exactly as often.
+TEST(ActionMapProcessing, GyroConditionsFireAsTheirOwnEvaluationSays) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Frame {
+        Vector3 rate;
+        double step;
+        bool connected;
+        bool ratchetHeld;
+    };
+    const Vector3 turning{0.5f, 1.0f, 0.2f};
+    const Frame frames[] = {
+        {{0.01f, 0.02f, 0.0f}, 0.01, true, false}, {turning, 0.01, true, false},
+        {turning, 0.0, true, false},                {turning, -1.0, true, false},
+        {turning, 3.0, true, false},                {{nan, 1.0f, 0.0f}, 0.01, true, false},
+        {{0.3f, -0.8f, 0.0f}, 0.01, true, true},    {{0.3f, -0.8f, 0.0f}, 0.01, false, false},
+        {turning, 0.01, false, false},              {turning, 0.01, true, false},
+        {{0.04f, 0.03f, 0.0f}, 0.01, true, false},  {{0.04f, 0.03f, 0.0f}, 0.01, true, false},
+        {{}, 0.01, true, false},                    {{}, 0.01, true, false},
+    };
+    GyroAimSettings smoothed;
+    smoothed.smoothingLow = 0.05f;
+    smoothed.smoothingHigh = 0.2f;
+    smoothed.deadZone = 0.0f;
+    using Make = std::function<ActionCondition*(JoystickDevice*, const FrameClock*)>;
+    const struct {
+        const char* what;
+        bool tracked;  // else the pad offers motion but no tracker
+        Make make;
+    } kinds[] = {
+        {"pad_gyro as aim", true,
+         [](JoystickDevice* pad, const FrameClock* clock) { return new GyroActionCondition(pad, GA_AIM, clock); }},
+        {"pad_gyro_y", true,
+         [](JoystickDevice* pad, const FrameClock* clock) { return new GyroActionCondition(pad, GA_Y, clock); }},
+        {"gyro_aim, smoothed", true,
+         [&](JoystickDevice* pad, const FrameClock* clock) { return new GyroAimActionCondition(pad, clock, smoothed); }},
+        {"gyro_aim with a ratchet", true,
+         [](JoystickDevice* pad, const FrameClock* clock) {
+             return new GyroAimActionCondition(
+                 pad, clock, {}, SharedPtr<ActionCondition>(new JoystickButtonActionCondition(pad, GPB_A, KAM_CONTINUOUS)));
+         }},
+        {"gyro_aim on a pad without a tracker", false,
+         [](JoystickDevice* pad, const FrameClock* clock) { return new GyroAimActionCondition(pad, clock); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        FakeTrackedPad tracked;
+        FakeMotionPad plain;
+        FakeMotionPad& pad = kind.tracked ? tracked : plain;
+        pad.acceleration = {0.0f, 8.49f, 4.9f};
+        FrameClock clock;
+        ActionMap map;
+        map.reg(ACTIONID_FIRE1, kind.make(&pad, &clock));
+        const std::unique_ptr<ActionCondition> reference(kind.make(&pad, &clock));
+        std::vector<ActionMap::ActionResult> fired;
+        map.subscribeToActionIdR(ACTIONID_FIRE1, [&fired](const ActionMap::ActionResult& r) { fired.push_back(r); });
+        map.start();
+        reference->onStartConditionProcessing();
+        double time = 0.0;
+        for (const Frame& frame : frames) {
+            SCOPED_TRACE(::testing::Message() << "rate " << frame.rate.x << "," << frame.rate.y << ", step "
+                                              << frame.step << (frame.connected ? "" : ", away"));
+            pad.angularRate = frame.rate;
+            if (pad.connected != frame.connected) ++pad.hardwareChanges;
+            pad.connected = frame.connected;
+            pad.buttons[GPB_A] = frame.ratchetHeld;
+            clock.advance(frame.step);
+            if (kind.tracked) tracked.report(time += 0.01);
+            const int readings = pad.readings, connectedQueries = pad.connectedQueries;
+            const int buttonQueries = pad.buttonQueries;
+            map.update();
+            const int mapReadings = pad.readings - readings, mapConnectedQueries = pad.connectedQueries - connectedQueries;
+            const int mapButtonQueries = pad.buttonQueries - buttonQueries;
+            const ActionCondition::Result expected = (*reference)();
+            ASSERT_EQ(fired.size(), expected.first ? 1u : 0u);
+            if (expected.first) {
+                EXPECT_TRUE(sameBits(fired[0].value, expected.second))
+                    << fired[0].value.x << "," << fired[0].value.y << " against " << expected.second.x << ","
+                    << expected.second.y;
+            }
+            fired.clear();
+            EXPECT_EQ(mapReadings, pad.readings - readings - mapReadings);
+            EXPECT_EQ(mapConnectedQueries, pad.connectedQueries - connectedQueries - mapConnectedQueries);
+            EXPECT_EQ(mapButtonQueries, pad.buttonQueries - buttonQueries - mapButtonQueries);
         }
     }
 }

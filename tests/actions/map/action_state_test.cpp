@@ -59,8 +59,8 @@ public:
             map.subscribeToActionPhase(c.actionId(), [this, name](ActionPhase phase, const ActionState& state) {
                 std::ostringstream out;
                 out << name << ' ' << actionPhaseName(phase);
-                if (phase == ACP_PROGRESSED) out << ' ' << state.progress;
-                if (phase == ACP_CANCELLED) out << ": " << cancelReasonName(state.cancelReason);
+                if (phase == AP_PROGRESSED) out << ' ' << state.progress;
+                if (phase == AP_CANCELLED) out << ": " << cancelReasonName(state.cancelReason);
                 log.push_back(out.str());
             });
         }
@@ -483,7 +483,7 @@ TEST(ActionState, TellsTheDeviceAndControlThatDroveIt) {
     pad1.setAxis(GPA_LEFT_X, 0.4f);
     map.update();
     EXPECT_EQ(map.getState(ACTIONID_FORWARD).device, &pad1);
-    ASSERT_TRUE(map.setCombining(ACTIONID_FORWARD, ACB_LARGEST));
+    ASSERT_TRUE(map.setCombining(ACTIONID_FORWARD, AC_LARGEST));
     map.update();
     EXPECT_EQ(map.getState(ACTIONID_FORWARD).device, &pad2);
     pad1.setAxis(GPA_LEFT_X, 0.0f);
@@ -627,7 +627,7 @@ TEST(ActionState, AThrowingPhaseSubscriberLeavesTheStatesSettled) {
     Rig rig("forward=key_w,continuous");
     bool thrown = false;
     rig.gameplay.subscribeToActionPhase(ACTIONID_FORWARD, [&](ActionPhase phase, const ActionState&) {
-        if (phase == ACP_STARTED && !thrown) {
+        if (phase == AP_STARTED && !thrown) {
             thrown = true;
             throw std::runtime_error("game");
         }
@@ -650,8 +650,8 @@ TEST(ActionState, PhaseSubscribersMayChangeOrDestroyTheMap) {
     int nested = 0;
     map->subscribeToActionPhase(ACTIONID_FORWARD, [&](ActionPhase phase, const ActionState&) {
         told.push_back("forward " + std::string(actionPhaseName(phase)));
-        if (phase == ACP_PERFORMED && nested++ == 0) map->update();
-        if (phase == ACP_ENDED) map.reset();
+        if (phase == AP_PERFORMED && nested++ == 0) map->update();
+        if (phase == AP_ENDED) map.reset();
     });
     map->subscribeToActionPhase(ACTIONID_USE, [&](ActionPhase phase, const ActionState& state) {
         told.push_back("use " + std::string(actionPhaseName(phase)) + " " + std::to_string(state.frames));

@@ -17,7 +17,7 @@ std::string describeForward(const ActionStateView& view) {
     std::string out = state.bound ? "bound" : "unbound";
     if (view.isHeld(ACTIONID_FORWARD)) out += " held " + std::to_string(view.getValue(ACTIONID_FORWARD).x);
     if (view.isActive(ACTIONID_FORWARD)) out += " active";
-    const ActionPhase phases[] = {ACP_STARTED, ACP_PERFORMED, ACP_PROGRESSED, ACP_ENDED, ACP_CANCELLED};
+    const ActionPhase phases[] = {AP_STARTED, AP_PERFORMED, AP_PROGRESSED, AP_ENDED, AP_CANCELLED};
     for (const ActionPhase phase : phases)
         if (view.hasPhase(ACTIONID_FORWARD, phase)) out += " " + std::string(actionPhaseName(phase));
     const std::string label = view.getControlLabel(ACTIONID_FORWARD);

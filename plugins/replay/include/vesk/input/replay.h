@@ -274,10 +274,18 @@ public:
 /// What a game asked of a replay pad's outputs, kept so that a test or a tool can show it.
 /// @since 0.2
 enum PadRequestKind : int {
-    PRQ_RUMBLE = 0,          ///< `PadRumble::rumble`
-    PRQ_TRIGGER_RUMBLE = 1,  ///< `PadRumble::rumbleTriggers`
-    PRQ_LIGHT = 2,           ///< `PadLight::setLight`
-    PRQ_PLAYER_INDEX = 3,    ///< `PadPlayerIndex::setPlayerIndex`
+    PRK_RUMBLE = 0,          ///< `PadRumble::rumble`
+    PRK_TRIGGER_RUMBLE = 1,  ///< `PadRumble::rumbleTriggers`
+    PRK_LIGHT = 2,           ///< `PadLight::setLight`
+    PRK_PLAYER_INDEX = 3,    ///< `PadPlayerIndex::setPlayerIndex`
+    /// the 0.2 name of `PRK_RUMBLE` @deprecated since 0.3: `PRK_RUMBLE`
+    PRQ_RUMBLE [[deprecated("use PRK_RUMBLE")]] = PRK_RUMBLE,
+    /// the 0.2 name of `PRK_TRIGGER_RUMBLE` @deprecated since 0.3: `PRK_TRIGGER_RUMBLE`
+    PRQ_TRIGGER_RUMBLE [[deprecated("use PRK_TRIGGER_RUMBLE")]] = PRK_TRIGGER_RUMBLE,
+    /// the 0.2 name of `PRK_LIGHT` @deprecated since 0.3: `PRK_LIGHT`
+    PRQ_LIGHT [[deprecated("use PRK_LIGHT")]] = PRK_LIGHT,
+    /// the 0.2 name of `PRK_PLAYER_INDEX` @deprecated since 0.3: `PRK_PLAYER_INDEX`
+    PRQ_PLAYER_INDEX [[deprecated("use PRK_PLAYER_INDEX")]] = PRK_PLAYER_INDEX,
 };
 
 /// One request that a game made of a replay pad.
@@ -285,7 +293,7 @@ enum PadRequestKind : int {
 struct VESK_INPUT_API PadRequest {
     std::size_t frame = 0;             ///< how many frames had been played when it was asked
     std::size_t pad = 0;               ///< the pad's index among the system's joysticks (its trace number)
-    PadRequestKind kind = PRQ_RUMBLE;  ///< what was asked
+    PadRequestKind kind = PRK_RUMBLE;  ///< what was asked
     float low = 0.0f;                  ///< rumble: the low-frequency strength; trigger rumble: the left's (0 to 1)
     float high = 0.0f;                 ///< rumble: the high-frequency strength; trigger rumble: the right's (0 to 1)
     unsigned int milliseconds = 0;     ///< how long a rumble lasts (0 stops it)
