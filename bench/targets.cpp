@@ -203,8 +203,7 @@ void stateRows(Table& t, const Results& r) {
     {
         // The floor: the map without phases plus one signal call per phase told.
         const std::string name = "State_UpdateTracked/4096/1";
-        const double floor =
-            r.counter(name, "plain_ns") + r.counter(name, "events") * r.ns("Floor_PhaseSignal");
+        const double floor = r.counter(name, "plain_ns") + r.counter(name, "events") * r.ns("Floor_PhaseSignal");
         t.row("update, a phase subscriber on every action, a tenth toggling, N=4096, / floor",
               r.counter(name, "tracked_ns") / floor, 2.0);
         Table::note("phases told per update", r.counter(name, "events"));
@@ -219,10 +218,10 @@ void onlineRows(Table& t, const Results& r) {
     t.row("online: decode a 32-action frame, fixed: ns", r.ns("Online_DecodeFixed"), 100);
     t.row("online: encode a 32-action frame, delta: ns", r.ns("Online_EncodeDelta"), 100);
     t.row("online: decode a 32-action frame, delta: ns", r.ns("Online_DecodeDelta"), 100);
-    t.row("online: allocations per encode or decode (largest)",
-          largest(r, {"Online_EncodeFixed", "Online_DecodeFixed", "Online_EncodeDelta", "Online_DecodeDelta"},
-                  "allocs"),
-          0);
+    t.row(
+        "online: allocations per encode or decode (largest)",
+        largest(r, {"Online_EncodeFixed", "Online_DecodeFixed", "Online_EncodeDelta", "Online_DecodeDelta"}, "allocs"),
+        0);
     const std::string trace = "Online_TraceBytes/iterations:1";
     t.row("online: the example's quiet frames, delta bytes a frame", r.counter(trace, "quiet_bytes"), 4);
     t.row("online: the example's frames, delta bytes a frame / the raw devices' state",

@@ -29,7 +29,7 @@ VESK_BUILD_PACKAGES=(cmake ninja-build g++ libboost-dev pkg-config)
 # and GLFW plug-ins with their X input tests, the benchmarks, lint and the API reference.
 VESK_TEST_PACKAGES=(googletest libgtest-dev clang-14 libclang-rt-14-dev libbenchmark-dev valgrind
                     libsdl2-dev libglfw3-dev xvfb xdotool x11-xkb-utils clang-tidy-14 doxygen libenet-dev librsvg2-bin
-                    iproute2 python3)
+                    iproute2 python3 clang-format-14)
 
 # The online example plays over the loopback address. A sandbox with a network namespace of its own
 # may start with its loopback interface down (nothing sent to 127.0.0.1 arrives): bring it up where

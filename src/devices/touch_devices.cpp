@@ -84,7 +84,9 @@ std::size_t TouchFingerSet::countDown() const {
         std::count_if(m_fingers.begin(), m_fingers.end(), [](const TouchFinger& f) { return f.down; }));
 }
 
-TouchFinger TouchFingerSet::at(std::size_t index) const { return index < m_fingers.size() ? m_fingers[index] : TouchFinger(); }
+TouchFinger TouchFingerSet::at(std::size_t index) const {
+    return index < m_fingers.size() ? m_fingers[index] : TouchFinger();
+}
 
 }  // namespace input
 }  // namespace vesk

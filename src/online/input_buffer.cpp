@@ -25,9 +25,9 @@ struct Kept {
 };
 
 struct Slot {
-    bool received = false;  // or given up, for a silent player
-    ActionFrame got;        // as received
-    ActionFrame sample;     // what the game plays: as received, or predicted
+    bool received = false;            // or given up, for a silent player
+    ActionFrame got;                  // as received
+    ActionFrame sample;               // what the game plays: as received, or predicted
     std::vector<ActionState> states;  // in schema order, side by side for re-simulation's reads
     std::vector<Kept> kept;
 };
@@ -56,9 +56,7 @@ struct InputBuffer::Impl {
 
     Slot& slot(int player, std::uint32_t frame) { return players[player].ring[frame & mask]; }
     const Slot& slot(int player, std::uint32_t frame) const { return players[player].ring[frame & mask]; }
-    bool inWindow(std::uint32_t frame) const {
-        return distance(base, frame) >= 0 && distance(frame, end) >= 0;
-    }
+    bool inWindow(std::uint32_t frame) const { return distance(base, frame) >= 0 && distance(frame, end) >= 0; }
     // Frames `from` to the newest computed, for one player, as received or predicted anew; a frame
     // already played whose frame changes is reported.
     void recompute(const ActionFrameSchema& schema, const InputBufferOptions& options, std::uint32_t live, int player,
@@ -105,8 +103,9 @@ namespace {
 
 // `sample` one frame further from the last one received: values decayed, or, past the silent
 // limit, released.
-void predict(const ActionFrameSchema& schema, const InputBufferOptions& options, const std::vector<unsigned char>& valued,
-             std::uint32_t sinceHeard, const ActionFrame& before, const ActionFrame& released, ActionFrame& out) {
+void predict(const ActionFrameSchema& schema, const InputBufferOptions& options,
+             const std::vector<unsigned char>& valued, std::uint32_t sinceHeard, const ActionFrame& before,
+             const ActionFrame& released, ActionFrame& out) {
     if (options.silentFrames > 0 && sinceHeard > options.silentFrames) {
         out = released;
         return;
@@ -243,7 +242,8 @@ void InputBuffer::writePacketFrom(int player, std::uint32_t first, ActionFrameFo
         std::min(static_cast<std::size_t>(distance(first, newest)) + 1, ActionFrameSchema::kMaxPacketFrames);
     std::vector<ActionFrame> sent;
     sent.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) sent.push_back(impl.slot(player, first + static_cast<std::uint32_t>(i)).got);
+    for (std::size_t i = 0; i < count; ++i)
+        sent.push_back(impl.slot(player, first + static_cast<std::uint32_t>(i)).got);
     m_schema.writePacket(player, first, sent.data(), sent.size(), form, out);
 }
 
@@ -256,9 +256,9 @@ Result InputBuffer::setLiveFrame(std::uint32_t frame) {
     std::uint32_t base = frame - 1;
     for (std::size_t p = 0; p < impl.players.size(); ++p) {
         const Player& player = impl.players[p];
-        silent[p] = player.silent ||
-                    (m_options.silentFrames > 0 &&
-                     distance(player.heard, frame) > static_cast<std::int32_t>(m_options.silentFrames));
+        silent[p] =
+            player.silent || (m_options.silentFrames > 0 &&
+                              distance(player.heard, frame) > static_cast<std::int32_t>(m_options.silentFrames));
         if (!silent[p] && after(base, player.confirmed)) base = player.confirmed;
     }
     if (after(impl.base, base)) base = impl.base;

@@ -69,13 +69,10 @@ TEST(TouchFingerSet, EventsTheSystemGetsWrongFollowClearRules) {
              s.touch(3, 0.9f, 0.9f);
          },
          2, 1, 0.9f, 0.9f, 1.0f},
-        {"positions off the screen are clamped",
-         [](TouchFingerSet& s) {
-             s.touch(1, -0.5f, 2.0f, 3.0f);
-         },
-         1, 1, 0.0f, 1.0f, 1.0f},
-        {"NaN places a new finger at 0 and pressure at 1",
-         [](TouchFingerSet& s) { s.touch(1, kNaN, kNaN, kNaN); }, 1, 1, 0.0f, 0.0f, 1.0f},
+        {"positions off the screen are clamped", [](TouchFingerSet& s) { s.touch(1, -0.5f, 2.0f, 3.0f); }, 1, 1, 0.0f,
+         1.0f, 1.0f},
+        {"NaN places a new finger at 0 and pressure at 1", [](TouchFingerSet& s) { s.touch(1, kNaN, kNaN, kNaN); }, 1,
+         1, 0.0f, 0.0f, 1.0f},
         {"a NaN move leaves the finger where it was",
          [](TouchFingerSet& s) {
              s.touch(1, 0.25f, 0.75f, 0.5f);

@@ -27,8 +27,8 @@ const ActionId kActions[] = {
 
 const ActionFrameSchema& schemaOf(unsigned which) {
     static const std::vector<ActionFrameAction> actions = {
-        {kActions[0], AFK_BUTTON},       {kActions[1], AFK_AXIS},      {kActions[2], AFK_2D},
-        {kActions[3], AFK_3D, true},     {kActions[4], AFK_BUTTON, true}, {kActions[5], AFK_BUTTON},
+        {kActions[0], AFK_BUTTON},   {kActions[1], AFK_AXIS},         {kActions[2], AFK_2D},
+        {kActions[3], AFK_3D, true}, {kActions[4], AFK_BUTTON, true}, {kActions[5], AFK_BUTTON},
     };
     static const ActionFrameSchema quantised(actions, AFV_QUANTISED);
     static const ActionFrameSchema exact(actions, AFV_EXACT);

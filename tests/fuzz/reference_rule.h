@@ -18,8 +18,7 @@ struct ReferenceBinding {
     int mode = -1;          ///< -1 for mouse movement, which has none
     float deadZone = 0.0f;  ///< for axes and sticks
     bool operator==(const ReferenceBinding& other) const {
-        return action == other.action && control == other.control && mode == other.mode &&
-               deadZone == other.deadZone;
+        return action == other.action && control == other.control && mode == other.mode && deadZone == other.deadZone;
     }
 };
 

@@ -34,8 +34,8 @@ const ActionId kSpecial(24006, "frame_special");
 std::vector<ActionFrameAction> numbered(unsigned first, std::size_t count, ActionFrameKind kind, bool timed = false) {
     std::vector<ActionFrameAction> actions;
     for (std::size_t i = 0; i < count; ++i)
-        actions.push_back({ActionId(first + static_cast<unsigned>(i), "frame_n" + std::to_string(first + i)), kind,
-                           timed});
+        actions.push_back(
+            {ActionId(first + static_cast<unsigned>(i), "frame_n" + std::to_string(first + i)), kind, timed});
     return actions;
 }
 
@@ -117,10 +117,14 @@ TEST(ActionFrameSizes, ADeltaCarriesOnlyWhatChanged) {
 // Frames whose every sample is already as the encoding carries it.
 std::vector<ActionFrame> sampleFrames(const ActionFrameSchema& schema) {
     std::vector<ActionFrame> frames(5, schema.makeFrame());
-    frames[1].samples = {held(), held(Vector3(1.0f, -1.0f, 0.0f)), held(Vector3(0.5f, 0.0f, 0.0f)),
-                         held(Vector3(-0.25f, 0.75f, 1.0f)), underway(0.4f), underway(0.0f, 2)};
+    frames[1].samples = {held(),
+                         held(Vector3(1.0f, -1.0f, 0.0f)),
+                         held(Vector3(0.5f, 0.0f, 0.0f)),
+                         held(Vector3(-0.25f, 0.75f, 1.0f)),
+                         underway(0.4f),
+                         underway(0.0f, 2)};
     frames[2].samples = {ActionSample(), held(Vector3(0.0f, 0.3f, 0.0f)), ActionSample(), held(Vector3(-1.0f, 0, 0)),
-                         held(), underway(0.6f, 3, true)};
+                         held(),         underway(0.6f, 3, true)};
     frames[3] = frames[2];
     frames[3].samples[5] = held(Vector3(0.125f, 0.0f, 0.0f));
     frames[3].samples[5].count = 15;
@@ -145,7 +149,8 @@ TEST(ActionFrameCoding, EveryFrameRoundTripsInBothFormsAndBothValueRules) {
             ASSERT_TRUE(schema.decodeFixed(fixed.data(), fixed.size(), decoded)) << "fixed";
             EXPECT_EQ(decoded, frames[i]);
             EXPECT_EQ(fixedOf(schema, decoded), fixed);
-            for (const ActionFrame* previous : {static_cast<const ActionFrame*>(nullptr), &frames[i == 0 ? 4 : i - 1]}) {
+            for (const ActionFrame* previous :
+                 {static_cast<const ActionFrame*>(nullptr), &frames[i == 0 ? 4 : i - 1]}) {
                 const Bytes delta = deltaOf(schema, frames[i], previous);
                 EXPECT_LE(delta.size(), schema.getMaxDeltaSize());
                 std::size_t used = 0;
@@ -242,8 +247,7 @@ TEST(ActionFrameSchemaHash, TellsApartEverythingTheEncodingDependsOn) {
 }
 
 TEST(ActionFrameSchemaBuild, LeavesOutRepeatsAndMendsKinds) {
-    const ActionFrameSchema schema(
-        {{kJump, AFK_AXIS}, {kJump, AFK_2D}, {kMove, static_cast<ActionFrameKind>(9)}});
+    const ActionFrameSchema schema({{kJump, AFK_AXIS}, {kJump, AFK_2D}, {kMove, static_cast<ActionFrameKind>(9)}});
     ASSERT_EQ(schema.getActions().size(), 2u);
     EXPECT_EQ(schema.getActions()[0].kind, AFK_AXIS);
     EXPECT_EQ(schema.getActions()[1].kind, AFK_BUTTON);
@@ -409,7 +413,7 @@ TEST(ActionFrameHostile, DeltaPayloadsThatBreakTheRulesAreRefused) {
     const ActionFrame previous = schema.makeFrame();
     const std::vector<Hostile> cases = {
         {"empty", {}, RK_BAD_INPUT},
-        {"no end mark", {0x10}, RK_BAD_INPUT},               // 0, 1, then the bytes end
+        {"no end mark", {0x10}, RK_BAD_INPUT},                  // 0, 1, then the bytes end
         {"an index past the schema", {0x0E}, RK_OUT_OF_RANGE},  // 7
         {"indexes out of order", {0x14}, RK_OUT_OF_RANGE},      // 2, then 1
         {"an axis listed unchanged", {0x0A}, RK_BAD_INPUT},     // 5: released, as it was

@@ -80,7 +80,7 @@ TEST(InputBufferStates, AreWhatARemotePlayerFedTheSameFramesSays) {
         remote.update(buffer.getFrame(0, n));
         for (std::size_t a = 0; a < schema().getActions().size(); ++a)
             expectSameState(remote.getMap().getState(schema().getActions()[a].id), buffer.getState(0, n, a),
-                       std::to_string(n) + "/" + std::to_string(a));
+                            std::to_string(n) + "/" + std::to_string(a));
     }
     EXPECT_EQ(&buffer.getState(0, 99, kCharge), &buffer.getState(0, 99, 2));
     EXPECT_EQ(&buffer.getStates(0, 99)[2], &buffer.getState(0, 99, 2));
@@ -137,7 +137,8 @@ TEST(InputBufferPrediction, DecaysAxesAtTheGamesRate) {
     pushed.samples[1].value = Vector3(1.0f, -1.0f, 0.0f);
     ASSERT_TRUE(buffer.addFrame(0, 0, pushed));
     ASSERT_TRUE(buffer.setLiveFrame(3));
-    for (const auto& [frame, x] : std::vector<std::pair<std::uint32_t, float>>{{0, 1.0f}, {1, 0.5f}, {2, 0.25f}, {3, 0.125f}}) {
+    for (const auto& [frame, x] :
+         std::vector<std::pair<std::uint32_t, float>>{{0, 1.0f}, {1, 0.5f}, {2, 0.25f}, {3, 0.125f}}) {
         EXPECT_NEAR(buffer.getFrame(0, frame).samples[1].value.x, x, 1.0f / 32767) << frame;
         EXPECT_NEAR(buffer.getFrame(0, frame).samples[1].value.y, -x, 1.0f / 32767) << frame;
         EXPECT_TRUE(buffer.getFrame(0, frame).samples[0].held) << frame;  // buttons stay held
@@ -158,12 +159,14 @@ Played playInTime(std::uint32_t first, std::uint32_t frames) {
         EXPECT_TRUE(buffer.setLiveFrame(n));
         played.emplace_back();
         for (int p = 0; p < 2; ++p)
-            for (std::size_t a = 0; a < schema().getActions().size(); ++a) played.back().push_back(buffer.getState(p, n, a));
+            for (std::size_t a = 0; a < schema().getActions().size(); ++a)
+                played.back().push_back(buffer.getState(p, n, a));
     }
     return played;
 }
 
-void expectPlayed(const Played& want, const InputBuffer& got, std::uint32_t first, std::uint32_t from, std::uint32_t to) {
+void expectPlayed(const Played& want, const InputBuffer& got, std::uint32_t first, std::uint32_t from,
+                  std::uint32_t to) {
     const std::size_t actions = schema().getActions().size();
     for (std::uint32_t n = from; n != to; ++n) {
         for (std::size_t i = 0; i < 2 * actions; ++i) {
@@ -230,9 +233,9 @@ TEST(InputBufferWindow, RefusesWhatItCannotHoldAndSaysWhy) {
         std::uint32_t frame;
         ResultKind kind;
     };
-    for (const Case& c : {Case{1, 31, RK_OUT_OF_RANGE}, Case{1, 1000000, RK_OUT_OF_RANGE},
-                          Case{1, 0xFFFFFF00u, RK_OK}, Case{2, 0, RK_OUT_OF_RANGE}, Case{-1, 0, RK_OUT_OF_RANGE},
-                          Case{1, 30, RK_OK}, Case{0, 0, RK_OK}}) {
+    for (const Case& c :
+         {Case{1, 31, RK_OUT_OF_RANGE}, Case{1, 1000000, RK_OUT_OF_RANGE}, Case{1, 0xFFFFFF00u, RK_OK},
+          Case{2, 0, RK_OUT_OF_RANGE}, Case{-1, 0, RK_OUT_OF_RANGE}, Case{1, 30, RK_OK}, Case{0, 0, RK_OK}}) {
         const Result r = buffer.addFrame(c.player, c.frame, playerFrame(c.player < 0 ? 0 : c.player % 2, c.frame));
         EXPECT_EQ(r.kind, c.kind) << c.player << " " << c.frame << ": " << r.message;
         EXPECT_EQ(r.message.empty(), r.isOk()) << c.player << " " << c.frame;

@@ -58,10 +58,10 @@ public:
     PhaseLog(ActionMap& map, const ActionFrameSchema& schema, const int& frame) {
         for (const ActionFrameAction& action : schema.getActions()) {
             const std::string name = action.id.getName();
-            connections.push_back(map.subscribeToActionPhase(action.id, [this, name, &frame](ActionPhase phase,
-                                                                                               const ActionState&) {
-                lines.push_back(std::to_string(frame) + ' ' + name + ' ' + std::string(actionPhaseName(phase)));
-            }));
+            connections.push_back(
+                map.subscribeToActionPhase(action.id, [this, name, &frame](ActionPhase phase, const ActionState&) {
+                    lines.push_back(std::to_string(frame) + ' ' + name + ' ' + std::string(actionPhaseName(phase)));
+                }));
         }
     }
     std::vector<std::string> lines;
@@ -148,7 +148,8 @@ struct Trip {
 };
 
 TEST(RemotePlayer, TellsTheSendersStatesAndPhasesFrameForFrame) {
-    for (const Trip trip : {Trip{AFV_QUANTISED, AFF_FIXED}, Trip{AFV_QUANTISED, AFF_DELTA}, Trip{AFV_EXACT, AFF_DELTA}}) {
+    for (const Trip trip :
+         {Trip{AFV_QUANTISED, AFF_FIXED}, Trip{AFV_QUANTISED, AFF_DELTA}, Trip{AFV_EXACT, AFF_DELTA}}) {
         SCOPED_TRACE(std::to_string(trip.values) + "/" + std::to_string(trip.form));
         const ActionFrameSchema schema = schemaOf(trip.values);
         Sender sender;

@@ -73,12 +73,9 @@ TEST(ReplayTouch, MalformedTouchFieldsAreRefusedWithTheirReason) {
         const char* line;
         const char* reason;
     } rows[] = {
-        {"touch=1:0.5", "takes id:x:y"},
-        {"touch=a:0.5:0.5", "is not a finger id"},
-        {"touch=1:1.5:0.5", "run from 0 to 1"},
-        {"touch=1:nan:0.5", "is not a number"},
-        {"touch=1:0.5:0.5,1:0.2:0.2", "twice"},
-        {"touch_taps=1:0.5:0.5:2", "run from 0 to 1"},
+        {"touch=1:0.5", "takes id:x:y"},        {"touch=a:0.5:0.5", "is not a finger id"},
+        {"touch=1:1.5:0.5", "run from 0 to 1"}, {"touch=1:nan:0.5", "is not a number"},
+        {"touch=1:0.5:0.5,1:0.2:0.2", "twice"}, {"touch_taps=1:0.5:0.5:2", "run from 0 to 1"},
         {"touches=1:0.5:0.5", "unknown field"},
     };
     for (const auto& row : rows) {

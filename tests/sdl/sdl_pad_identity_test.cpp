@@ -14,18 +14,27 @@ TEST(SdlPadIdentity, ThePlaceGoesByWhatSdlTellsAndTheCalibrationStaysUnlessItTel
     const struct {
         const char* what;
         Identity back;
-        Identity left;  // the pad that left the device
-        bool samePad;   // the device is this pad's own place
+        Identity left;   // the pad that left the device
+        bool samePad;    // the device is this pad's own place
         bool toldApart;  // its bias goes
     } rows[] = {
-        {"the same serial", {ds4.guid, true, "a4:53:85:01", ""}, {ds4.guid, true, "a4:53:85:01", "/dev/hidraw1"}, true,
+        {"the same serial",
+         {ds4.guid, true, "a4:53:85:01", ""},
+         {ds4.guid, true, "a4:53:85:01", "/dev/hidraw1"},
+         true,
          false},
         {"another serial", {ds4.guid, true, "a4:53:85:02", ""}, {ds4.guid, true, "a4:53:85:01", ""}, false, true},
         {"a serial on one only", {ds4.guid, true, "a4:53:85:01", ""}, ds4, false, true},
-        {"no serial, the same path", {ds4.guid, true, "", "/dev/input/event7"},
-         {ds4.guid, true, "", "/dev/input/event7"}, true, false},
-        {"no serial, another path", {ds4.guid, true, "", "/dev/input/event9"},
-         {ds4.guid, true, "", "/dev/input/event7"}, false, true},
+        {"no serial, the same path",
+         {ds4.guid, true, "", "/dev/input/event7"},
+         {ds4.guid, true, "", "/dev/input/event7"},
+         true,
+         false},
+        {"no serial, another path",
+         {ds4.guid, true, "", "/dev/input/event9"},
+         {ds4.guid, true, "", "/dev/input/event7"},
+         false,
+         true},
         {"no serial, a path on one only", {ds4.guid, true, "", "/dev/input/event9"}, ds4, false, false},
         {"nothing told, as of a virtual pad", ds4, ds4, false, false},
         {"another kind", {"030000007e0500000920000000010000", true, "", ""}, ds4, false, true},

@@ -33,7 +33,7 @@ void pushFinger(Uint32 type, SDL_TouchID touch, SDL_FingerID finger, float x, fl
 
 TouchDevice* touchAt(IInputSystem& system, std::size_t index) {
     return system.getNumDevices(IDT_TOUCH) > index ? static_cast<TouchDevice*>(system.getDevice(IDT_TOUCH, index))
-                                                    : nullptr;
+                                                   : nullptr;
 }
 
 TEST(SdlTouch, FingerEventsMakeATouchDevicePerTouchIdInTheSystemsOwnLoop) {

@@ -120,7 +120,8 @@ TEST(ReplayCommand, MalformedTracesNameTheirLine) {
         {"colour=red\n",
          ":1: unknown field \"colour\" (keys, mouse, buttons, mouse_counts, text, frames, pad_buttons, pad_axes, "
          "pad_hats, step, "
-         "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, touch, touch_taps, and pad1_buttons and the like for pads 1 to 31)"},
+         "pad_type, pad_gyro, pad_accel, pad_leaves, pad_arrives, touch, touch_taps, and pad1_buttons and the like for "
+         "pads 1 to 31)"},
         {"step=-0.01\n", ":1: step= takes a time in seconds, 0 or more, not \"-0.01\""},
         {"step=1/60\n", ":1: step= takes a time in seconds, 0 or more, not \"1/60\""},
         {"step=inf\n", ":1: step= takes a time in seconds, 0 or more, not \"inf\""},

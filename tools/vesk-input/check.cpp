@@ -262,43 +262,43 @@ void checkFile(const std::string& fileName, const std::string& shown, bool quiet
     PlayerOptions options;
     // Every kind of device and the clock are at hand, so that a line's verdict is the rule's alone.
     StandIns standIns;
-    const LoadResult explained = explainBindings(fileName, standIns.devices(), [&](const BindingLine& line,
-                                                                                    std::size_t number) {
-        const std::string where = shown + ":" + std::to_string(number) + ": ";
-        switch (line.outcome) {
-            case BLO_BLANK:
-                if (!quiet) out << where << "blank\n";
-                return;
-            case BLO_COMMENT:
-                if (!quiet) out << where << "comment\n";
-                return;
-            case BLO_BINDS:
-                if (!quiet) out << where << describeBinding(line) << '\n';
-                for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
-                return;
-            default:
-                if (playerFile && isOptionLine(line)) {
-                    const OptionSaid said = describeOption(line, options);
-                    if (said.problem) ++counts.findings;
-                    if (said.problem || said.warning)
-                        out << where << (said.warning ? "warning: " : "") << said.text << '\n';
-                    else if (!quiet)
-                        out << where << said.text << '\n';
+    const LoadResult explained =
+        explainBindings(fileName, standIns.devices(), [&](const BindingLine& line, std::size_t number) {
+            const std::string where = shown + ":" + std::to_string(number) + ": ";
+            switch (line.outcome) {
+                case BLO_BLANK:
+                    if (!quiet) out << where << "blank\n";
                     return;
-                }
-                if (playerFile && !describeSection(line).empty()) {
-                    if (!quiet) out << where << describeSection(line) << '\n';
+                case BLO_COMMENT:
+                    if (!quiet) out << where << "comment\n";
                     return;
-                }
-                if (playerFile && !describeClearing(line).empty()) {
-                    if (!quiet) out << where << describeClearing(line) << '\n';
+                case BLO_BINDS:
+                    if (!quiet) out << where << describeBinding(line) << '\n';
+                    for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
                     return;
-                }
-                ++counts.findings;
-                out << where << describeProblem(line, names) << '\n';
-                for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
-        }
-    });
+                default:
+                    if (playerFile && isOptionLine(line)) {
+                        const OptionSaid said = describeOption(line, options);
+                        if (said.problem) ++counts.findings;
+                        if (said.problem || said.warning)
+                            out << where << (said.warning ? "warning: " : "") << said.text << '\n';
+                        else if (!quiet)
+                            out << where << said.text << '\n';
+                        return;
+                    }
+                    if (playerFile && !describeSection(line).empty()) {
+                        if (!quiet) out << where << describeSection(line) << '\n';
+                        return;
+                    }
+                    if (playerFile && !describeClearing(line).empty()) {
+                        if (!quiet) out << where << describeClearing(line) << '\n';
+                        return;
+                    }
+                    ++counts.findings;
+                    out << where << describeProblem(line, names) << '\n';
+                    for (const std::string& warning : warnings(line)) out << where << "warning: " << warning << '\n';
+            }
+        });
     if (!explained) {
         err << explained.result.message << '\n';
         counts.ioError = true;

@@ -72,8 +72,8 @@ public:
         std::vector<std::uint8_t> delta;
         m_schema.encodeFixed(frame, fixed);
         m_schema.encodeDelta(frame, m_frames == 0 ? nullptr : &m_previous, delta);
-        m_lines << "frame " << number << ": fixed " << fixed.size() << " " << hexOf(fixed) << ", delta "
-                << delta.size() << " " << hexOf(delta) << '\n';
+        m_lines << "frame " << number << ": fixed " << fixed.size() << " " << hexOf(fixed) << ", delta " << delta.size()
+                << " " << hexOf(delta) << '\n';
         m_fixed += fixed.size();
         m_delta += delta.size();
         ++m_frames;

@@ -56,8 +56,8 @@ enum ActionFrameForm : int {
 /// One action of a schema.
 /// @since 0.3
 struct ActionFrameAction {
-    ActionId id;                       ///< the action, compared by number
-    ActionFrameKind kind = AFK_BUTTON; ///< what its value carries
+    ActionId id;                        ///< the action, compared by number
+    ActionFrameKind kind = AFK_BUTTON;  ///< what its value carries
     /// Whether it carries the state of timed interactions (holds, taps, multi-taps, combos): whether
     /// one is under way, its progress, its taps or steps and whether a series began again (15 bits
     /// more in quantised frames, 39 in exact ones), so that the receiving end tells the
@@ -68,16 +68,16 @@ struct ActionFrameAction {
 /// One action in one frame: what the receiving end's conditions yield for it.
 /// @since 0.3
 struct ActionSample {
-    bool held = false;           ///< whether it held (fired) in the update
+    bool held = false;  ///< whether it held (fired) in the update
     /// Whether it was active: held, or a timed interaction under way; carried by timed actions only
     /// (the others are active while held).
     bool active = false;
-    vesk::math::Vector3 value;   ///< the value while held; (0, 0, 0) otherwise
-    float progress = 0.0f;       ///< as `ActionState::progress`; carried by timed actions only
+    vesk::math::Vector3 value;  ///< the value while held; (0, 0, 0) otherwise
+    float progress = 0.0f;      ///< as `ActionState::progress`; carried by timed actions only
     /// The taps of a multi-tap, or with `steps` set the steps of a combo, under way; 0 to 15 (more
     /// are carried as 15). Carried by timed actions only.
     std::uint8_t count = 0;
-    bool steps = false;          ///< whether `count` counts a combo's steps rather than taps
+    bool steps = false;  ///< whether `count` counts a combo's steps rather than taps
     /// Whether a series (taps, steps) was broken and begun again in the update, so that its stretch
     /// ended and a new one started; active and not held only. Carried by timed actions only.
     bool begunAgain = false;
@@ -171,9 +171,10 @@ public:
     /// to the same bytes.
     Result decodeFixed(const std::uint8_t* data, std::size_t size, ActionFrame& out) const;
     /// Reads a delta payload that begins at `data` and ends within `size` bytes against `previous`
-    /// (null for none; a frame as the encoding carries it: decoded, captured or normalised) into `out`; `used`, when not null, receives its length. Refuses, leaving `out`
-    /// as it was: a payload that ends past `size` (`RK_BAD_INPUT`, "truncated"), an action index past
-    /// the schema or not in ascending order (`RK_OUT_OF_RANGE`), a delta without a previous frame
+    /// (null for none; a frame as the encoding carries it: decoded, captured or normalised) into `out`; `used`, when
+    /// not null, receives its length. Refuses, leaving `out` as it was: a payload that ends past `size`
+    /// (`RK_BAD_INPUT`, "truncated"), an action index past the schema or not in ascending order (`RK_OUT_OF_RANGE`), a
+    /// delta without a previous frame
     /// (`RK_MISMATCH`), and what `decodeFixed` refuses. Bytes past the payload are the caller's.
     Result decodeDelta(const std::uint8_t* data, std::size_t size, const ActionFrame* previous, ActionFrame& out,
                        std::size_t* used = nullptr) const;
@@ -188,10 +189,10 @@ public:
 
     /// What `readPacket` found.
     struct Packet {
-        int player = 0;                   ///< the sender's player number
-        std::uint32_t firstFrame = 0;     ///< the number of `frames[0]`; the others follow it
-        ActionFrameForm form = AFF_FIXED; ///< how the payloads were encoded
-        std::vector<ActionFrame> frames;  ///< at most `kMaxPacketFrames`
+        int player = 0;                    ///< the sender's player number
+        std::uint32_t firstFrame = 0;      ///< the number of `frames[0]`; the others follow it
+        ActionFrameForm form = AFF_FIXED;  ///< how the payloads were encoded
+        std::vector<ActionFrame> frames;   ///< at most `kMaxPacketFrames`
     };
     /// Reads a packet of exactly `size` bytes. Refuses, with `out` unspecified: another version or
     /// schema hash (`RK_MISMATCH`), an unknown form, a count of 0 or past `kMaxPacketFrames`

@@ -22,7 +22,7 @@ public:
     /// Takes both fields, leaving `other` with its number and an empty name; registers nothing.
     /// Never throws, so that vectors of what holds identifiers move them as they grow. @since 0.3
     ActionId(ActionId&& other) noexcept;
-    ~ActionId();                      ///< Releases the name; the registry keeps what it registered.
+    ~ActionId();  ///< Releases the name; the registry keeps what it registered.
     /// Copies number and name; registers nothing.
     ActionId& operator=(const ActionId& other);
     /// Takes number and name, leaving `other` with its number and an unspecified name; registers

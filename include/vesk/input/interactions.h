@@ -537,7 +537,7 @@ public:
 
 private:
     std::vector<SharedPtr<ActionCondition>> m_steps;
-    std::vector<unsigned char> m_held;  // whether each step held at the last evaluation, or may have
+    std::vector<unsigned char> m_held;                   // whether each step held at the last evaluation, or may have
     std::vector<const JoystickActionCondition*> m_pads;  // the pad condition of each step, or null
     const FrameClock* m_clock;
     double m_interval;

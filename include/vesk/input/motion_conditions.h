@@ -348,7 +348,7 @@ private:
     unsigned char m_steps;  // which of the dead zone, acceleration and smoothing the settings ask for
     SharedPtr<ActionCondition> m_ratchet;
     vesk::math::Vector3 m_smoothed;
-    double m_lastTime;  // NaN until a time is taken
+    double m_lastTime;    // NaN until a time is taken
     MotionTracker m_own;  // last, out of the way of what every evaluation reads
 };
 

@@ -28,8 +28,8 @@ struct ActionMapImpl;
 /// the library, which keeps it up to date; not for games to name.
 struct StateIndex {
     const ActionState* const* states = nullptr;  ///< by number from `first`; null for none kept
-    unsigned int first = 0;                       ///< the number of `states[0]`
-    unsigned int count = 0;                       ///< how many numbers the index covers
+    unsigned int first = 0;                      ///< the number of `states[0]`
+    unsigned int count = 0;                      ///< how many numbers the index covers
 };
 }  // namespace detail
 

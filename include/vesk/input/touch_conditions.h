@@ -403,8 +403,8 @@ private:
 /// set. The pointers are valid while the binding stays in the map.
 /// @since 0.3
 struct VESK_INPUT_API OnScreenControl {
-    ActionId action = ACTIONID_NONE;              ///< the action it is bound to
-    const TouchStickCondition* stick = nullptr;   ///< the stick; null for a button
+    ActionId action = ACTIONID_NONE;               ///< the action it is bound to
+    const TouchStickCondition* stick = nullptr;    ///< the stick; null for a button
     const TouchButtonCondition* button = nullptr;  ///< the button; null for a stick
 };
 

@@ -82,8 +82,9 @@ public:
 /// component, (16/9, 1) for a wide screen.
 /// @since 0.3
 struct VESK_INPUT_API TouchAspect {
-    float across = 1.0f;  ///< the width over the shorter side: a fraction of the width times it is one of the shorter side
-    float down = 1.0f;    ///< the height over the shorter side
+    float across =
+        1.0f;  ///< the width over the shorter side: a fraction of the width times it is one of the shorter side
+    float down = 1.0f;  ///< the height over the shorter side
 };
 
 /// The aspect of a screen of that size, as `TouchAspect` says.

@@ -84,7 +84,8 @@ public:
     void play(const std::vector<TraceFinger>& down, const std::vector<TraceFinger>* taps) {
         fingers.beginUpdate();
         for (const TouchFinger& held : fingers.fingers()) {
-            const bool stays = std::any_of(down.begin(), down.end(), [&](const TraceFinger& f) { return f.id == held.id; });
+            const bool stays =
+                std::any_of(down.begin(), down.end(), [&](const TraceFinger& f) { return f.id == held.id; });
             if (!stays) fingers.lift(held.id);
         }
         for (const TraceFinger& f : down) {

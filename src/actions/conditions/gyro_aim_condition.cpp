@@ -43,7 +43,8 @@ GyroAimSettings cleanSettings(const GyroAimSettings& settings) {
 
 // The aim rate of `rate` (calibrated, the pad's axes) in `space`, with `gravity` the unit vector
 // of gravity in the pad: (x, y, 0), x to the right and y downwards, radians per second.
-[[gnu::always_inline]] inline Vector3 aimRate(const Vector3& rate, const Vector3& gravity, GyroSpace space, float relax) {
+[[gnu::always_inline]] inline Vector3 aimRate(const Vector3& rate, const Vector3& gravity, GyroSpace space,
+                                              float relax) {
     switch (space) {
         case GS_LOCAL:
             break;
@@ -286,7 +287,6 @@ bool GyroAimActionCondition::describe(BindingDescription& out) const {
     out.text = aimText(m_settings, m_ratchet ? &ratchet.text : nullptr);
     return !out.text.empty();
 }
-
 
 }  // namespace input
 }  // namespace vesk

@@ -71,8 +71,9 @@ void takeDownIds(const TouchDevice* device, std::vector<std::int64_t>& ids) {
 }
 
 const char* const kGestureNames[] = {
-    "touch_tap",     "touch_hold",    "touch_double_tap",     "touch_swipe_left", "touch_swipe_right", "touch_swipe_up",
-    "touch_swipe_down", "touch_two_finger_tap", "touch_drag", "touch_pinch",      "touch_rotate",
+    "touch_tap",         "touch_hold",     "touch_double_tap", "touch_swipe_left",
+    "touch_swipe_right", "touch_swipe_up", "touch_swipe_down", "touch_two_finger_tap",
+    "touch_drag",        "touch_pinch",    "touch_rotate",
 };
 
 bool knownGesture(TouchGesture gesture) { return gesture >= TG_TAP && gesture <= TG_ROTATE; }
@@ -259,11 +260,10 @@ ActionCondition::Result TouchGestureCondition::evaluate(double now, std::size_t 
         }
     }
     // Fingers that went without a lift being seen (a screen that left) end with nothing.
-    m_tracked.erase(std::remove_if(m_tracked.begin(), m_tracked.end(),
-                                   [&](const Tracked& t) {
-                                       return std::find(seen.begin(), seen.end(), t.id) == seen.end();
-                                   }),
-                    m_tracked.end());
+    m_tracked.erase(
+        std::remove_if(m_tracked.begin(), m_tracked.end(),
+                       [&](const Tracked& t) { return std::find(seen.begin(), seen.end(), t.id) == seen.end(); }),
+        m_tracked.end());
 
     if (m_gesture == TG_DRAG || m_gesture == TG_PINCH || m_gesture == TG_ROTATE) {
         // The condition's fingers, oldest first, as the device lists them.
@@ -444,8 +444,8 @@ bool TouchStickCondition::describe(BindingDescription& out) const {
     out.deadZone = m_deadZone;
     const std::string zone = detail::deadZoneText(m_deadZone);
     out.text = zone.empty() ? std::string()
-                            : "touch_stick(" + regionText(m_region) + "," + detail::numberText(m_radius) + "," +
-                                  zone + (m_floating ? ",floating)" : ",fixed)");
+                            : "touch_stick(" + regionText(m_region) + "," + detail::numberText(m_radius) + "," + zone +
+                                  (m_floating ? ",floating)" : ",fixed)");
     return true;
 }
 

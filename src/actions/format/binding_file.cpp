@@ -176,8 +176,7 @@ bool readReported(std::istream& in, const BindingDevices& devices, LoadReport& r
         const auto make = [&](Explain explained) {
             conditions.clear();
             forEachCondition(
-                line, devices, [&](ConditionPtr condition) { conditions.push_back(std::move(condition)); },
-                explained);
+                line, devices, [&](ConditionPtr condition) { conditions.push_back(std::move(condition)); }, explained);
         };
         explainFields(fields, Explain::AllButForms, line);
         explainOnDevices(line, devices);

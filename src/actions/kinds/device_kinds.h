@@ -111,8 +111,8 @@ struct DeviceKind {
     /// by `clock` where its traits are `clocked`; null, with `problem` set to what the arguments
     /// should be, when they are wrong. Null for a kind whose controls take no arguments.
     SharedPtr<ActionCondition> (*newArgumentCondition)(const Control& control, const std::string_view* arguments,
-                                                       std::size_t count, InputDevice* device,
-                                                       const FrameClock* clock, std::string& problem) = nullptr;
+                                                       std::size_t count, InputDevice* device, const FrameClock* clock,
+                                                       std::string& problem) = nullptr;
     /// What a line says of a mode other than continuous on a control of the kind that takes none
     /// ("mouse movement takes no mode but continuous").
     std::string_view continuousOnlyProblem = {};

@@ -123,7 +123,8 @@ boost::intrusive_ptr<BindingSnapshot> buildSnapshot(const ActionMapImpl::Entries
         }
     }
     snapshot->count = bindingCount;
-    snapshot->bindings.resize(bindingCount + kPrefetchDistance, SnapshotBinding{nullptr, 0, 0, FastKind::None, false, 0});
+    snapshot->bindings.resize(bindingCount + kPrefetchDistance,
+                              SnapshotBinding{nullptr, 0, 0, FastKind::None, false, 0});
     buildTracked(*snapshot, trackingSerial);
     return snapshot;
 }

@@ -162,7 +162,8 @@ DeviceControl plainControl(const ActionCondition& condition) {
         }
         case FastKind::JoystickAxis: {
             const auto& axis = static_cast<const JoystickAxisActionCondition&>(condition);
-            return {{CTL_PAD_AXIS, static_cast<int>(axis.getAxis()), axis.getDirection()}, axis.getJoystick(),
+            return {{CTL_PAD_AXIS, static_cast<int>(axis.getAxis()), axis.getDirection()},
+                    axis.getJoystick(),
                     axis.getDeadZone()};
         }
         default:
@@ -249,8 +250,8 @@ ActionCancelReason endingOf(const Stretch& stretch, const Entry& entry, const Bi
     if (!same) {
         // Bound again since, or found in another snapshot: searched for among the action's own.
         const auto range = plainRange(snapshot, entry);
-        const SnapshotBinding* driver = std::find_if(range.first, range.second,
-                                                     [condition](const SnapshotBinding& b) { return b.condition == condition; });
+        const SnapshotBinding* driver = std::find_if(
+            range.first, range.second, [condition](const SnapshotBinding& b) { return b.condition == condition; });
         if (driver == range.second) return ACR_UNBOUND;
         index = driver->index;
     }
@@ -323,7 +324,7 @@ struct Step {
 };
 
 Step stepOf(const ActionMapImpl& map, const SnapshotBinding* masked, std::vector<PhaseEvent>* phases,
-           bool leaving = false) {
+            bool leaving = false) {
     return Step{map.clock != nullptr ? map.clock->now() : 0.0, map.clock != nullptr, masked, phases, leaving};
 }
 

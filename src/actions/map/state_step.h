@@ -26,8 +26,8 @@ struct StepFound {
     bool begunAgain = false;  // a series broken and begun again in this update
 };
 
-/// Moves `state` on by one update at time `now` (its seconds stay 0 unless `clocked`), with what it keeps beside it: `performed`, whether
-/// it held in the active stretch, and `startedAt`, when the stretch began. `tell(phase)` is called
+/// Moves `state` on by one update at time `now` (its seconds stay 0 unless `clocked`), with what it keeps beside it:
+/// `performed`, whether it held in the active stretch, and `startedAt`, when the stretch began. `tell(phase)` is called
 /// with each phase in order, `ending()` asked for the reason of a stretch that ends without a
 /// restart. Returns whether the action is active after it.
 template <typename Tell, typename Ending>

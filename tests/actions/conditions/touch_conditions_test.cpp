@@ -87,7 +87,8 @@ TEST_F(TouchConditions, ATapHoldsAtTheLiftOfAQuickStillTouchInsideItsRegionOnly)
     for (const auto& miss : misses) {
         SCOPED_TRACE(miss.what);
         frame(tap, [&] { screen.touch(3, miss.x, miss.y); });
-        frame(tap, [&] { screen.move(3, miss.toX, miss.y); }, miss.held);
+        frame(
+            tap, [&] { screen.move(3, miss.toX, miss.y); }, miss.held);
         EXPECT_FALSE(frame(tap, [&] { screen.lift(3); }).first);
     }
 }
@@ -114,7 +115,7 @@ TEST_F(TouchConditions, HoldDoubleTapAndSwipesFollowTheirTimesAndDistances) {
         float dx, dy;
         bool holds;
     } swipes[] = {
-        {TG_SWIPE_LEFT, -0.3f, 0.0f, true},   {TG_SWIPE_RIGHT, 0.3f, 0.05f, true}, {TG_SWIPE_UP, 0.0f, -0.3f, true},
+        {TG_SWIPE_LEFT, -0.3f, 0.0f, true},   {TG_SWIPE_RIGHT, 0.3f, 0.05f, true},  {TG_SWIPE_UP, 0.0f, -0.3f, true},
         {TG_SWIPE_DOWN, 0.1f, 0.3f, true},    {TG_SWIPE_RIGHT, -0.3f, 0.0f, false}, {TG_SWIPE_UP, 0.3f, -0.2f, false},
         {TG_SWIPE_LEFT, -0.05f, 0.0f, false},
     };
@@ -202,7 +203,8 @@ TEST_F(TouchConditions, PinchRotateAndTwoFingerTapFollowTwoFingers) {
 TEST_F(TouchConditions, WhenTheClockGoesBackAHoldBeginsAgainAtTheNewTime) {
     TouchGestureCondition hold(&screen, TG_HOLD, &clock);
     clock.set(10.0);
-    frame(hold, [&] { screen.touch(1, 0.5f, 0.5f); }, 0.0);
+    frame(
+        hold, [&] { screen.touch(1, 0.5f, 0.5f); }, 0.0);
     frame(hold, {}, 0.4);
     clock.set(2.0);
     EXPECT_FALSE(frame(hold, {}, 0.0).first);
@@ -297,11 +299,17 @@ TEST_F(TouchConditions, ANullScreenHoldsNothingAndConditionsDescribeThemselves) 
         const char* text;
     } rows[] = {
         {[] { return new TouchGestureCondition(nullptr, TG_TAP, nullptr); }, "touch_tap"},
-        {[] { return new TouchGestureCondition(nullptr, TG_DRAG, nullptr, {0.5f, 0, 0.5f, 1}); },
+        {[] {
+             return new TouchGestureCondition(nullptr, TG_DRAG, nullptr, {0.5f, 0, 0.5f, 1});
+         },
          "touch_drag(0.5,0,0.5,1)"},
-        {[] { return new TouchStickCondition(nullptr, {0, 0.5f, 0.5f, 0.5f}, 0.15f, 0.2f, false); },
+        {[] {
+             return new TouchStickCondition(nullptr, {0, 0.5f, 0.5f, 0.5f}, 0.15f, 0.2f, false);
+         },
          "touch_stick(0,0.5,0.5,0.5,0.15,0.2,fixed)"},
-        {[] { return new TouchButtonCondition(nullptr, {0.8f, 0.8f, 0.2f, 0.2f}, KAM_PRESSED); },
+        {[] {
+             return new TouchButtonCondition(nullptr, {0.8f, 0.8f, 0.2f, 0.2f}, KAM_PRESSED);
+         },
          "touch_button(0.8,0.8,0.2,0.2,pressed)"},
         {[] { return new TouchButtonCondition(nullptr, {}, KAM_CONTINUOUS); }, "touch_button,continuous"},
     };

@@ -20,11 +20,11 @@ namespace {
 
 using namespace vesk::input;
 using vesk::input::testing::BrokenBuffer;
+using vesk::input::testing::explanationText;
 using vesk::input::testing::FakeJoystick;
 using vesk::input::testing::FakeKeyboard;
 using vesk::input::testing::FakeMouse;
 using vesk::input::testing::TempDir;
-using vesk::input::testing::explanationText;
 
 class LoadReportTest : public ::testing::Test {
 protected:

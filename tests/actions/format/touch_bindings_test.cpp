@@ -119,8 +119,12 @@ TEST_F(TouchBindings, NamesAndLabelsReadBack) {
         const char* name;
         const char* label;
     } rows[] = {
-        {"touch_tap", "Tap"},           {"touch_double_tap", "Double tap"}, {"touch_swipe_left", "Swipe left"},
-        {"touch_drag", "Drag"},         {"touch_pinch", "Pinch"},           {"touch_stick", "On-screen stick"},
+        {"touch_tap", "Tap"},
+        {"touch_double_tap", "Double tap"},
+        {"touch_swipe_left", "Swipe left"},
+        {"touch_drag", "Drag"},
+        {"touch_pinch", "Pinch"},
+        {"touch_stick", "On-screen stick"},
         {"touch_button", "On-screen button"},
     };
     const std::vector<std::string> names = controlNames();

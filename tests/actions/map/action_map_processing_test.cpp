@@ -409,13 +409,20 @@ TEST(ActionMapProcessing, GyroConditionsFireAsTheirOwnEvaluationSays) {
     };
     const Vector3 turning{0.5f, 1.0f, 0.2f};
     const Frame frames[] = {
-        {{0.01f, 0.02f, 0.0f}, 0.01, true, false}, {turning, 0.01, true, false},
-        {turning, 0.0, true, false},                {turning, -1.0, true, false},
-        {turning, 3.0, true, false},                {{nan, 1.0f, 0.0f}, 0.01, true, false},
-        {{0.3f, -0.8f, 0.0f}, 0.01, true, true},    {{0.3f, -0.8f, 0.0f}, 0.01, false, false},
-        {turning, 0.01, false, false},              {turning, 0.01, true, false},
-        {{0.04f, 0.03f, 0.0f}, 0.01, true, false},  {{0.04f, 0.03f, 0.0f}, 0.01, true, false},
-        {{}, 0.01, true, false},                    {{}, 0.01, true, false},
+        {{0.01f, 0.02f, 0.0f}, 0.01, true, false},
+        {turning, 0.01, true, false},
+        {turning, 0.0, true, false},
+        {turning, -1.0, true, false},
+        {turning, 3.0, true, false},
+        {{nan, 1.0f, 0.0f}, 0.01, true, false},
+        {{0.3f, -0.8f, 0.0f}, 0.01, true, true},
+        {{0.3f, -0.8f, 0.0f}, 0.01, false, false},
+        {turning, 0.01, false, false},
+        {turning, 0.01, true, false},
+        {{0.04f, 0.03f, 0.0f}, 0.01, true, false},
+        {{0.04f, 0.03f, 0.0f}, 0.01, true, false},
+        {{}, 0.01, true, false},
+        {{}, 0.01, true, false},
     };
     GyroAimSettings smoothed;
     smoothed.smoothingLow = 0.05f;
@@ -432,11 +439,14 @@ TEST(ActionMapProcessing, GyroConditionsFireAsTheirOwnEvaluationSays) {
         {"pad_gyro_y", true,
          [](JoystickDevice* pad, const FrameClock* clock) { return new GyroActionCondition(pad, GA_Y, clock); }},
         {"gyro_aim, smoothed", true,
-         [&](JoystickDevice* pad, const FrameClock* clock) { return new GyroAimActionCondition(pad, clock, smoothed); }},
+         [&](JoystickDevice* pad, const FrameClock* clock) {
+             return new GyroAimActionCondition(pad, clock, smoothed);
+         }},
         {"gyro_aim with a ratchet", true,
          [](JoystickDevice* pad, const FrameClock* clock) {
              return new GyroAimActionCondition(
-                 pad, clock, {}, SharedPtr<ActionCondition>(new JoystickButtonActionCondition(pad, GPB_A, KAM_CONTINUOUS)));
+                 pad, clock, {},
+                 SharedPtr<ActionCondition>(new JoystickButtonActionCondition(pad, GPB_A, KAM_CONTINUOUS)));
          }},
         {"gyro_aim on a pad without a tracker", false,
          [](JoystickDevice* pad, const FrameClock* clock) { return new GyroAimActionCondition(pad, clock); }},
@@ -468,7 +478,8 @@ TEST(ActionMapProcessing, GyroConditionsFireAsTheirOwnEvaluationSays) {
             const int readings = pad.readings, connectedQueries = pad.connectedQueries;
             const int buttonQueries = pad.buttonQueries;
             map.update();
-            const int mapReadings = pad.readings - readings, mapConnectedQueries = pad.connectedQueries - connectedQueries;
+            const int mapReadings = pad.readings - readings,
+                      mapConnectedQueries = pad.connectedQueries - connectedQueries;
             const int mapButtonQueries = pad.buttonQueries - buttonQueries;
             const ActionCondition::Result expected = (*reference)();
             ASSERT_EQ(fired.size(), expected.first ? 1u : 0u);

@@ -100,8 +100,9 @@ TEST(TouchInMaps, TheMapDecidesEveryFrameAsTheConditionItselfDoes) {
         ActionMap map;
         map.reg(ACTIONID_FIRE1, made[c]());
         Log bound;
-        map.subscribeToActionIdR(ACTIONID_FIRE1,
-                                 [&](const ActionMap::ActionResult& r) { bound.push_back(resultText({true, r.value})); });
+        map.subscribeToActionIdR(ACTIONID_FIRE1, [&](const ActionMap::ActionResult& r) {
+            bound.push_back(resultText({true, r.value}));
+        });
         map.start();
         alone->onStartConditionProcessing();
         for (std::size_t f = 0; f < 2 * frames.size(); ++f) {
@@ -225,8 +226,8 @@ TEST_F(TouchMenu, AWrappedTouchBindingTakesItsRegionToo) {
     FrameClock clock;
     menuButton.disconnect();
     menu.reg(ACTIONID_USE,
-             new HoldInteraction(boost::make_shared<TouchButtonCondition>(&screen, kMenuRegion, KAM_CONTINUOUS),
-                                 &clock, 0.5));
+             new HoldInteraction(boost::make_shared<TouchButtonCondition>(&screen, kMenuRegion, KAM_CONTINUOUS), &clock,
+                                 0.5));
     frame();
     EXPECT_TRUE(frame([&] { screen.tapWithin(1, 0.6f, 0.6f); }).empty());
     EXPECT_EQ(frame([&] { screen.tapWithin(2, 0.8f, 0.8f); }), (Log{"V:fire1", "R:fire1(1,0,0)"}));
