@@ -93,17 +93,23 @@ void checkKeysOnly(const std::vector<ReferenceLine>& lines, Devices& devices) {
 
 void checkEveryControl(const std::vector<std::string>& text, const std::vector<ReferenceLine>& lines,
                        Devices& devices) {
-    // Gamepad lines bind once per listed pad; form lines are what the library's explanation says.
+    // Gamepad lines bind once per listed pad, touch lines on none (the loads are given no touch
+    // screen); form lines are what the library's explanation says.
+    const auto copiesOn = [](const std::vector<Control>& controls) {
+        const auto on = [&controls](InputDeviceType type) {
+            return std::any_of(controls.begin(), controls.end(),
+                               [type](const Control& c) { return c.deviceType() == type; });
+        };
+        return on(IDT_TOUCH) ? 0 : on(IDT_JOYSTICK) ? 2 : 1;
+    };
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ReferenceLine& line = lines[i];
         if (line.isForm) {
             const BindingLineExplanation explained = explainBindingLine(text[i]);
             if (explained.outcome != BLO_BINDS) continue;
-            const std::vector<Control>& controls = explained.binding.controls;
-            const bool onPads = std::any_of(controls.begin(), controls.end(),
-                                            [](const Control& c) { return c.deviceType() == IDT_JOYSTICK; });
-            for (int copy = 0; copy < (onPads ? 2 : 1); ++copy) expected.push_back(explained.binding.text);
+            const int copies = copiesOn(explained.binding.controls);
+            for (int copy = 0; copy < copies; ++copy) expected.push_back(explained.binding.text);
             continue;
         }
         if (!line.binds) continue;
@@ -112,7 +118,7 @@ void checkEveryControl(const std::vector<std::string>& text, const std::vector<R
         const std::string entry = std::to_string(b.action) + " " + std::to_string(b.control.kind) + " " +
                                   std::to_string(b.control.index) + " " + std::to_string(b.control.direction) + " " +
                                   std::to_string(b.mode) + " " + std::to_string(b.deadZone);
-        const int copies = b.control.deviceType() == IDT_JOYSTICK ? 2 : 1;
+        const int copies = copiesOn({b.control});
         for (int copy = 0; copy < copies; ++copy) expected.push_back(entry);
     }
 
