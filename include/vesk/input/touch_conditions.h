@@ -236,8 +236,7 @@ private:
     TouchGesture m_gesture;
     const FrameClock* m_clock;
     std::vector<Tracked> m_tracked;
-    double m_lastTime = 0.0;
-    bool m_timeTaken = false;
+    double m_lastTime = 0.0;  // NaN before the first timed evaluation
     // The last tap of a double tap's first half.
     bool m_hasTap = false;
     double m_tapTime = 0.0;

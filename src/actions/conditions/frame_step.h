@@ -1,5 +1,5 @@
-// The clock's step of the conditions that integrate over time (gyro aim, the flick stick): one
-// step per evaluation, taken the same way by each.
+// The clock's step of the conditions that measure time over their evaluations (gyro aim, the
+// flick stick, touch gestures): one step per evaluation, taken the same way by each.
 #pragma once
 
 #include <algorithm>

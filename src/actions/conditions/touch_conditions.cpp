@@ -13,6 +13,7 @@
 #include "actions/conditions/analog.h"
 #include "actions/conditions/condition_results.h"
 #include "actions/conditions/description_text.h"
+#include "actions/conditions/frame_step.h"
 #include "actions/map/binding_devices.h"
 
 namespace vesk {
@@ -126,7 +127,7 @@ bool TouchActionCondition::takesFingerAt(float x, float y) const {
 
 TouchGestureCondition::TouchGestureCondition(TouchDevice* device, TouchGesture gesture, const FrameClock* clock,
                                              const TouchRegion& region)
-    : TouchActionCondition(device, region), m_gesture(gesture), m_clock(clock) {}
+    : TouchActionCondition(device, region), m_gesture(gesture), m_clock(clock), m_lastTime(detail::kNoTimeTaken) {}
 
 TouchGestureCondition::~TouchGestureCondition() = default;
 
@@ -138,7 +139,7 @@ void TouchGestureCondition::forget() {
     m_group = false;
     m_hasFirst = false;
     m_hasPair = false;
-    m_timeTaken = false;
+    m_lastTime = detail::kNoTimeTaken;
     setResting(true);
 }
 
@@ -158,15 +159,13 @@ ActionCondition::Result TouchGestureCondition::operator()() {
     double now = 0.0;
     if (isTimed(m_gesture)) {
         if (m_clock == nullptr) return detail::kFalseResult;
-        now = m_clock->now();
         // The frame clock's rule: a measurement under way begins again when the clock goes back.
-        if (m_timeTaken && now < m_lastTime) {
-            for (Tracked& t : m_tracked) t.start = now;
-            m_tapTime = now;
-            m_groupStart = now;
+        if (detail::elapsedSince(m_clock, m_lastTime) < 0.0) {
+            for (Tracked& t : m_tracked) t.start = m_lastTime;
+            m_tapTime = m_lastTime;
+            m_groupStart = m_lastTime;
         }
-        m_lastTime = now;
-        m_timeTaken = true;
+        now = m_lastTime;
     }
     const Result result = evaluate(now, count);
     setResting(m_tracked.empty() && !m_hasTap && !m_group && !m_hasFirst && !m_hasPair);
